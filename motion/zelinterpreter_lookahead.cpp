@@ -458,6 +458,21 @@ static double cornerLength(QCmdRec *r, bool isArc)
     return r->lengthMode == 64 ? r->getL3() : getLineLengthXYZBC(r);
 }
 
+// The acceleration along its path with which a move ramps its speed, as the splitter will ramp
+// it: an arc its ramp share of its own; an arc flat enough to run as its chord (isArc false)
+// becomes a line before it is split and ramps as one, with the acceleration of the axis that
+// leads its travel, not with its plane axes' (which may be far lower).
+static double rampAcceleration(QCmdRec *r, bool isArc)
+{
+    if (isArc)
+        return zelcnc->cmdAcceleration(r) * ZelInterpreter::ArcRampShare;
+    if (r->code != QCmdRec::CodeArc)
+        return zelcnc->cmdAcceleration(r);
+    QCmdRec chord(r);
+    chord.code = QCmdRec::CodeLine;
+    return zelcnc->cmdAcceleration(&chord);
+}
+
 // The least share of an axis's acceleration that a junction's speed jump keeps beside the
 // moves around it.
 static const double JumpShareBesideRamps = 0.05;
@@ -637,8 +652,8 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
     // axis's acceleration, counted where the smoothing sees one side more than the other.
     const double t1 = l1 / vRec, t2 = l2 / vNext;
     const double u = std::min(minAccelerationTime(), (t1 + t2) / 2);
-    const double a1 = zelcnc->cmdAcceleration(rec) * (recArc ? ArcRampShare : 1.0);
-    const double a2 = zelcnc->cmdAcceleration(next) * (nextArc ? ArcRampShare : 1.0);
+    const double a1 = rampAcceleration(rec, recArc);
+    const double a2 = rampAcceleration(next, nextArc);
     // Over half the smoothing time either side of the junction an arc's direction to its
     // centre turns, and its centripetal acceleration with it: a small arc turns it toward an
     // axis that feels little of it at the junction itself.
@@ -745,8 +760,8 @@ void ZelInterpreter::checkShortMoveJumps(QCmdRec *rec, QCmdRec *next, QCmdRec *c
         !moveDirection(next, nextArc, next->start, lNext, d, n))
         return;
     // Beside the two jumps, the move before brakes into rec and the move after speeds up.
-    const double aPrev = zelcnc->cmdAcceleration(prev) * (prevArc ? ArcRampShare : 1.0);
-    const double aNext = zelcnc->cmdAcceleration(next) * (nextArc ? ArcRampShare : 1.0);
+    const double aPrev = rampAcceleration(prev, prevArc);
+    const double aNext = rampAcceleration(next, nextArc);
     double in = carried;
     for (int j = 0; j < 8; ++j) {
         const double a = zelcnc->acceleration(j);
@@ -882,8 +897,8 @@ void ZelInterpreter::fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy
             asLine = checkCornerSpeed(rec, next, angle, c);
             // A move too short to reach the junction's speed sooner than the shortest
             // acceleration time before it speeds up all the way into it.
-            const double a =
-                zelcnc->cmdAcceleration(rec) * (rec->code == QCmdRec::CodeArc ? ArcRampShare : 1.0);
+            const double a = rampAcceleration(
+                rec, rec->code == QCmdRec::CodeArc && !flatArc(rec, runDirection));
             const double start = copy->startSpeeds[0];
             const double length = std::fabs(zelcnc->getCmdLength(rec, 1));
             if (a > 0.0 && start < c &&

@@ -486,6 +486,34 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
         p->end[1] = -14.1577;
         p->end[2] = 5;
     }
+    {
+        // Helical arcs of R4 flat enough to run as their chords, the last dropping Z by 0.4 over
+        // 0.55 in the plane, between short level lines, Y at 118 mm/s^2 and Z at 204 (seed
+        // 3287594216): such an arc becomes a line before it is split and ramps with the
+        // acceleration of the axis leading its travel (Z), not with its plane axes', so its
+        // junctions must count that ramp beside Z's jump.
+        PathProgram *p = add("steep helical arcs run as their chords between short lines", 734);
+        p->acceleration[1] = 118;
+        p->acceleration[2] = 204;
+        p->maxSpeed[0] = 6672;
+        p->maxSpeed[1] = 8490;
+        p->maxSpeed[2] = 4354;
+        p->text = QStringList{"G21 G90 G17",
+                              "G0 X-20.4518 Y7.8476 Z-3.7718",
+                              "G1 X-20.4636 Y6.5283 Z-3.5914 F2249",
+                              "G1 X-20.7591 Y6.0866 Z-3.5914",
+                              "G2 X-21.5910 Y5.7315 Z-3.7718 I-0.6883 J0.4605",
+                              "G1 X-22.1144 Y5.8236 Z-3.7718",
+                              "G3 X-24.1539 Y5.6065 Z-3.3744 I-0.6425 J-3.6514",
+                              "G1 X-24.6462 Y5.4063 Z-3.3744",
+                              "G2 X-25.1666 Y5.2338 Z-3.7718 I-1.5601 J3.8354",
+                              "G1 X-25.6810 Y5.1004 Z-3.7718",
+                              "G1 X-27.6810 Y4.6004 Z-3.7718",
+                              "M30"};
+        p->end[0] = -27.681;
+        p->end[1] = 4.6004;
+        p->end[2] = -3.7718;
+    }
     for (double a : {500.0, 50.0}) {
         // Surfacing rows of 0.5 mm lines following a floor that falls by 0.007 mm a point and
         // rises by 0.09 mm about every 14th: at each end of a rise Z turns round while X runs
@@ -563,7 +591,10 @@ const unsigned FixedSeeds[] = {1,           2,           3,           5,        
                                // at the limit: a tip of R0.39 turning 98 degrees with Y at
                                // 385 mm/s^2, an R1.7 arc between a short line and an R6.6 arc
                                // with Y at 168.
-                               3405797828u, 3251133355u};
+                               3405797828u, 3251133355u,
+                               // Steep helical arcs run as their chords beside short lines, Z
+                               // at 190 and 204 mm/s^2.
+                               3111370513u, 3287594216u};
 
 // Runs the program on the path rig and checks every axis against its limits where the machine
 // feels them: the mean speed over 5 ms at most 1 % over the axis maximum, the acceleration over
