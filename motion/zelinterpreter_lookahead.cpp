@@ -458,6 +458,21 @@ static double cornerLength(QCmdRec *r, bool isArc)
     return r->lengthMode == 64 ? r->getL3() : getLineLengthXYZBC(r);
 }
 
+// The acceleration along its path with which a move ramps its speed, as the splitter will ramp
+// it: an arc its ramp share of its own; an arc flat enough to run as its chord (isArc false)
+// becomes a line before it is split and ramps as one, with the acceleration of the axis that
+// leads its travel, not with its plane axes' (which may be far lower).
+static double rampAcceleration(QCmdRec *r, bool isArc)
+{
+    if (isArc)
+        return zelcnc->cmdAcceleration(r) * ZelInterpreter::ArcRampShare;
+    if (r->code != QCmdRec::CodeArc)
+        return zelcnc->cmdAcceleration(r);
+    QCmdRec chord(r);
+    chord.code = QCmdRec::CodeLine;
+    return zelcnc->cmdAcceleration(&chord);
+}
+
 // The least share of an axis's acceleration that a junction's speed jump keeps beside the
 // moves around it.
 static const double JumpShareBesideRamps = 0.05;
@@ -512,6 +527,58 @@ static double bendTurn(QCmdRec *rec, bool isArc, const ZelXPoint &p, double v, d
     if (!(r > 1e-9))
         return 0.0;
     return std::min({v * rec->planeShare() * time / r, std::fabs(rec->getDeltaAn()), M_PI});
+}
+
+// Whether the junction of rec and next turns by no more than `stopAngle` in the plane of its
+// moves, with only the axis normal to the plane (Z in G17) turning further: a helix stepping up
+// and down along tangent arcs, a ramp starting or ending at a line. Each axis's speed jump there
+// is limited within its acceleration by checkCornerSpeed as at any other junction, so such a
+// junction need not stop. Lines and arcs of one plane on the three linear axes only, each at
+// most 45 degrees steep to the plane; an arc run as its chord counts as a line.
+static bool turnsOnlyOffThePlane(QCmdRec *rec, QCmdRec *next, int runDirection, double stopAngle)
+{
+    auto pathMove = [](QCmdRec *r) {
+        return r->code == QCmdRec::CodeLine || r->code == QCmdRec::CodeArc;
+    };
+    if (!pathMove(rec) || !pathMove(next) || rec->rtcp || next->rtcp)
+        return false;
+    const int plane = rec->state.plane;
+    if (plane < 0 || plane > 2 || next->state.plane != plane)
+        return false;
+    const int config = zelcnc->getAxesConfig();
+    if (config == 2 || config == 3 || (config >= 5 && config <= 9) || zelcnc->rotaryScanning())
+        return false;
+    for (QCmdRec *r : {rec, next})
+        for (int i = 0; i < 8; ++i) {
+            if (!(r->axisMask & (1u << i)))
+                continue;
+            const bool moves = std::fabs(r->end.get(i) - r->start.get(i)) > 1e-9;
+            if (moves && (i > 2 || !isLinear(zelcnc->axisType(i))))
+                return false;
+        }
+    const bool recArc = rec->code == QCmdRec::CodeArc && !flatArc(rec, runDirection);
+    const bool nextArc = next->code == QCmdRec::CodeArc && !flatArc(next, runDirection);
+    const double l1 = cornerLength(rec, recArc);
+    const double l2 = cornerLength(next, nextArc);
+    if (l1 < 1e-6 || l2 < 1e-6)
+        return false;
+    const bool forward = runDirection >= 1;
+    ZelXPoint d;
+    double u1[8], u2[8];
+    if (!moveDirection(rec, recArc, forward ? rec->end : rec->start, l1, d, u1) ||
+        !moveDirection(next, nextArc, forward ? next->start : next->end, l2, d, u2))
+        return false;
+    const PlaneAxes ax = planeAxes(plane);
+    const double a[2] = {u1[ax.first], u1[ax.second]};
+    const double b[2] = {u2[ax.first], u2[ax.second]};
+    // Both moves run mainly in the plane. A plunge along the normal has no direction there, and
+    // a move steeper than 45 degrees to it turns a corner in space that the plane does not show.
+    const double inPlane1 = std::hypot(a[0], a[1]), inPlane2 = std::hypot(b[0], b[1]);
+    if (inPlane1 < 1e-6 || inPlane2 < 1e-6 || inPlane1 < std::fabs(u1[ax.helix]) ||
+        inPlane2 < std::fabs(u2[ax.helix]))
+        return false;
+    const double c = cosine(a, b, 2);
+    return std::acos(std::max(-1.0, std::min(1.0, c))) <= stopAngle;
 }
 
 bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle, double &speed,
@@ -585,8 +652,8 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
     // axis's acceleration, counted where the smoothing sees one side more than the other.
     const double t1 = l1 / vRec, t2 = l2 / vNext;
     const double u = std::min(minAccelerationTime(), (t1 + t2) / 2);
-    const double a1 = zelcnc->cmdAcceleration(rec) * (recArc ? ArcRampShare : 1.0);
-    const double a2 = zelcnc->cmdAcceleration(next) * (nextArc ? ArcRampShare : 1.0);
+    const double a1 = rampAcceleration(rec, recArc);
+    const double a2 = rampAcceleration(next, nextArc);
     // Over half the smoothing time either side of the junction an arc's direction to its
     // centre turns, and its centripetal acceleration with it: a small arc turns it toward an
     // axis that feels little of it at the junction itself.
@@ -693,8 +760,8 @@ void ZelInterpreter::checkShortMoveJumps(QCmdRec *rec, QCmdRec *next, QCmdRec *c
         !moveDirection(next, nextArc, next->start, lNext, d, n))
         return;
     // Beside the two jumps, the move before brakes into rec and the move after speeds up.
-    const double aPrev = zelcnc->cmdAcceleration(prev) * (prevArc ? ArcRampShare : 1.0);
-    const double aNext = zelcnc->cmdAcceleration(next) * (nextArc ? ArcRampShare : 1.0);
+    const double aPrev = rampAcceleration(prev, prevArc);
+    const double aNext = rampAcceleration(next, nextArc);
     double in = carried;
     for (int j = 0; j < 8; ++j) {
         const double a = zelcnc->acceleration(j);
@@ -761,9 +828,16 @@ void ZelInterpreter::fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy
     if (computed < NoFeed)
         currentFeed = computed;
 
+    // A junction sharper than the exact-stop angle in space stops, unless it turns that much
+    // only off the plane of its moves: then it runs at the speed each axis's jump allows, and
+    // stops only where that is no faster than the corner speed floor.
+    const bool sharp = angle > zelcnc->exactStopAngle();
+    const bool offThePlane =
+        sharp && next && minAccelerationTime() > 0.0 &&
+        turnsOnlyOffThePlane(rec, next, runDirection, zelcnc->exactStopAngle());
     const bool stop = !next || next->code == QCmdRec::CodeTechnology ||
                       next->code == QCmdRec::CodeGCode || workList.size() > WaitingLimit ||
-                      angle > zelcnc->exactStopAngle();
+                      (sharp && !offThePlane);
     bool asLine = false;
     if (stop) {
         speed = 0.0;
@@ -814,12 +888,17 @@ void ZelInterpreter::fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy
             speed = std::min(speed, getRealArcSpeed(next));
         if (std::fabs(speed) > 1e-6) {
             double c = std::min(speed, zelcnc->getFeedSpeedNR(next, ratio));
+            // An arc before the junction runs no faster than its own limit, to which its end is
+            // held below: its ramp into the junction and its bend are weighed at that speed, not
+            // at one it never reaches.
+            if (rec->code == QCmdRec::CodeArc && !flatArc(rec, runDirection))
+                c = std::min(c, getRealArcSpeed(copy));
             const double carried = c;
             asLine = checkCornerSpeed(rec, next, angle, c);
             // A move too short to reach the junction's speed sooner than the shortest
             // acceleration time before it speeds up all the way into it.
-            const double a =
-                zelcnc->cmdAcceleration(rec) * (rec->code == QCmdRec::CodeArc ? ArcRampShare : 1.0);
+            const double a = rampAcceleration(
+                rec, rec->code == QCmdRec::CodeArc && !flatArc(rec, runDirection));
             const double start = copy->startSpeeds[0];
             const double length = std::fabs(zelcnc->getCmdLength(rec, 1));
             if (a > 0.0 && start < c &&
@@ -833,6 +912,13 @@ void ZelInterpreter::fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy
                 copy->code = QCmdRec::CodeLine;
             }
             checkShortMoveJumps(rec, next, copy, c);
+            if (offThePlane) {
+                double floor = 0.0;
+                for (int axis = 0; axis < 3; ++axis)
+                    floor = std::max(floor, zelcnc->cornerSpeedFloor(axis));
+                if (c <= floor * (1 + 1e-9))
+                    c = 0.0;
+            }
             speed = std::min(speed, c);
         }
     }

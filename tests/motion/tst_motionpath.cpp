@@ -434,6 +434,110 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
         p->end[1] = 56.1570;
         p->end[2] = -1.5548;
     }
+    for (bool mirrored : {false, true}) {
+        // Tangent arcs in X/Y whose helical steps lift Z by 0.2 mm and take it back: at each
+        // of their junctions Z's velocity turns round (about +3 to -3.3 mm/s at F2000) while
+        // the path turns in the plane by little, so the junction keeps its speed only as far
+        // as Z can change its own within its acceleration. The mirror runs every G2 as a G3
+        // and back.
+        PathProgram *p = add(mirrored ? "helical reversals between tangent arcs, mirrored"
+                                      : "helical reversals between tangent arcs",
+                             500);
+        p->maxSpeed[0] = p->maxSpeed[1] = 5000;
+        p->maxSpeed[2] = 2000;
+        p->acceleration[2] = 250;
+        const QStringList text{"G21 G90 G17",
+                               "G0 Z1",
+                               "G0 X38.8219 Y-7.0426",
+                               "G1 Z-1.0000 F1000",
+                               "F2000",
+                               "G3 X38.2388 Y-6.2503 I-0.5892 J0.1771",
+                               "G2 X37.1217 Y-5.6747 Z-0.8000 I0.0139 J1.3987",
+                               "G3 X29.3828 Y-6.4264 Z-1.0000 I-3.6480 J-2.6553",
+                               "G2 X28.3988 Y-7.4770 I-2.0923 J0.9736",
+                               "G1 X26.7245 Y-8.3938",
+                               "G3 X26.3998 Y-13.7219 I1.5147 J-2.7663",
+                               "G3 X28.5370 Y-14.3218 Z-0.8000 I1.8929 J2.6364",
+                               "G2 X30.5150 Y-14.8304 Z-1.0000 I0.2393 J-3.1701",
+                               "G3 X31.9476 Y-15.0873 I1.0190 J1.5599",
+                               "G1 X32.9078 Y-14.1577",
+                               "G0 Z5",
+                               "M2"};
+        // The same path mirrored in X: every X and I negated, every G2 a G3 and back.
+        const QStringList mirror{"G21 G90 G17",
+                                 "G0 Z1",
+                                 "G0 X-38.8219 Y-7.0426",
+                                 "G1 Z-1.0000 F1000",
+                                 "F2000",
+                                 "G2 X-38.2388 Y-6.2503 I0.5892 J0.1771",
+                                 "G3 X-37.1217 Y-5.6747 Z-0.8000 I-0.0139 J1.3987",
+                                 "G2 X-29.3828 Y-6.4264 Z-1.0000 I3.6480 J-2.6553",
+                                 "G3 X-28.3988 Y-7.4770 I2.0923 J0.9736",
+                                 "G1 X-26.7245 Y-8.3938",
+                                 "G2 X-26.3998 Y-13.7219 I-1.5147 J-2.7663",
+                                 "G2 X-28.5370 Y-14.3218 Z-0.8000 I-1.8929 J2.6364",
+                                 "G3 X-30.5150 Y-14.8304 Z-1.0000 I-0.2393 J-3.1701",
+                                 "G2 X-31.9476 Y-15.0873 I-1.0190 J1.5599",
+                                 "G1 X-32.9078 Y-14.1577",
+                                 "G0 Z5",
+                                 "M2"};
+        p->text = mirrored ? mirror : text;
+        p->end[0] = mirrored ? -32.9078 : 32.9078;
+        p->end[1] = -14.1577;
+        p->end[2] = 5;
+    }
+    {
+        // Helical arcs of R4 flat enough to run as their chords, the last dropping Z by 0.4 over
+        // 0.55 in the plane, between short level lines, Y at 118 mm/s^2 and Z at 204 (seed
+        // 3287594216): such an arc becomes a line before it is split and ramps with the
+        // acceleration of the axis leading its travel (Z), not with its plane axes', so its
+        // junctions must count that ramp beside Z's jump.
+        PathProgram *p = add("steep helical arcs run as their chords between short lines", 734);
+        p->acceleration[1] = 118;
+        p->acceleration[2] = 204;
+        p->maxSpeed[0] = 6672;
+        p->maxSpeed[1] = 8490;
+        p->maxSpeed[2] = 4354;
+        p->text = QStringList{"G21 G90 G17",
+                              "G0 X-20.4518 Y7.8476 Z-3.7718",
+                              "G1 X-20.4636 Y6.5283 Z-3.5914 F2249",
+                              "G1 X-20.7591 Y6.0866 Z-3.5914",
+                              "G2 X-21.5910 Y5.7315 Z-3.7718 I-0.6883 J0.4605",
+                              "G1 X-22.1144 Y5.8236 Z-3.7718",
+                              "G3 X-24.1539 Y5.6065 Z-3.3744 I-0.6425 J-3.6514",
+                              "G1 X-24.6462 Y5.4063 Z-3.3744",
+                              "G2 X-25.1666 Y5.2338 Z-3.7718 I-1.5601 J3.8354",
+                              "G1 X-25.6810 Y5.1004 Z-3.7718",
+                              "G1 X-27.6810 Y4.6004 Z-3.7718",
+                              "M30"};
+        p->end[0] = -27.681;
+        p->end[1] = 4.6004;
+        p->end[2] = -3.7718;
+    }
+    for (double a : {500.0, 50.0}) {
+        // Surfacing rows of 0.5 mm lines following a floor that falls by 0.007 mm a point and
+        // rises by 0.09 mm about every 14th: at each end of a rise Z turns round while X runs
+        // on, the path turning by 11 degrees in space (over the exact-stop angle) and not at all
+        // in the plane. The rows are joined by half circles of R1.
+        PathProgram *p =
+            add(qPrintable(QStringLiteral("surfacing rows whose Z turns round, X and Y at %1, Z "
+                                          "at %2")
+                               .arg(a)
+                               .arg(a / 2)),
+                a);
+        p->acceleration[2] = a / 2;
+        PathWriter w(*p);
+        w.line(0, 0, -1.0, 1500);
+        for (int row = 0; row < 3; ++row) {
+            const int dir = row % 2 == 0 ? 1 : -1;
+            const double x0 = w.x();
+            for (int k = 1; k <= 50; ++k)
+                w.line(x0 + dir * 0.5 * k, w.y(), -1.0 - 0.001 * ((k * 7 + row * 3) % 97));
+            if (row < 2)
+                w.arc(w.x(), w.y() + 1, dir * M_PI);
+        }
+        w.end();
+    }
     {
         // A plasma part of small arcs and short lines on the factory profile's mill: X and Y
         // at 15000 mm/min and 1000 mm/s^2, Z at 3000 and 500, arcs at the axes' acceleration.
@@ -482,7 +586,15 @@ const unsigned FixedSeeds[] = {1,           2,           3,           5,        
                                441946132u,  3716529050u, 852707689u,  3525647111u, 603251352u,
                                2404539976u, 2474908686u, 4029461490u, 2051134183u, 3258594876u,
                                4007998704u, 633573078u,  2546898665u, 877921132u,  2466768904u,
-                               12120044u,   2633391431u};
+                               12120044u,   2633391431u,
+                               // Small tangent arcs at low plane accelerations, planned right
+                               // at the limit: a tip of R0.39 turning 98 degrees with Y at
+                               // 385 mm/s^2, an R1.7 arc between a short line and an R6.6 arc
+                               // with Y at 168.
+                               3405797828u, 3251133355u,
+                               // Steep helical arcs run as their chords beside short lines, Z
+                               // at 190 and 204 mm/s^2.
+                               3111370513u, 3287594216u};
 
 // Runs the program on the path rig and checks every axis against its limits where the machine
 // feels them: the mean speed over 5 ms at most 1 % over the axis maximum, the acceleration over

@@ -23,6 +23,8 @@ private slots:
     void collinearJunctionKeepsTheFeed();
     void cornerSpeed_data();
     void cornerSpeed();
+    void offThePlaneJunctions_data();
+    void offThePlaneJunctions();
     void arcSpeed_data();
     void arcSpeed();
     void longWorkListForcesAStop();
@@ -210,6 +212,100 @@ void TstZelInterpreterLookahead::cornerSpeed()
     rig.interpreter->fillCurrentSpeed(rec.get(), next.get(), copy.get(), speed);
     QCOMPARE(speed, copy->endSpeeds[0]);
     QVERIFY2(std::fabs(speed - expected) <= 1e-6 * expected,
+             qPrintable(QStringLiteral("%1, expected %2").arg(speed, 0, 'g', 12).arg(expected)));
+}
+
+void TstZelInterpreterLookahead::offThePlaneJunctions_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("accel");    // of every axis, units/s^2
+    QTest::addColumn<double>("incoming"); // the speed the move before the junction starts at
+    QTest::addColumn<double>("expected"); // 0: the junction stops
+
+    // Feed 50, a = 50 on every axis, T = 20.7 ms, the exact-stop angle 10 degrees, as in
+    // cornerSpeed. Two quarter helices of R 10, tangent in X/Y at (0, 10): the first climbs
+    // Z by 1, the second takes it back. Along each, Z runs at 1 / L of the path speed (L =
+    // sqrt((5 pi)^2 + 1)), so in space the path turns by 2 atan(1 / (5 pi)) = 7.3 degrees, and
+    // by 11.4 degrees as the corner angle counts a helix's tangent (its radius against its
+    // whole rise): over the exact-stop angle, yet in the plane no turn at all. X runs on at
+    // the same speed and Y stands on both sides; Z jumps by 2 v / L while both helices ramp
+    // with their share 50 / sqrt 2 of the acceleration, Z feeling 1 / L of it on each side:
+    // 2 v / L = (50 - 50 / sqrt 2 / L) T.
+    const double T = 0.0207;
+    const double L = std::sqrt(std::pow(5 * M_PI, 2) + 1);
+    QTest::newRow("helices tangent in the plane, Z turning round")
+        << "helices" << 50.0 << 0.0 << (50 - 50 * M_SQRT1_2 / L) * T * L / 2;
+    // A line ramping down along X by 0.3 a unit into a level line along X: 16.7 degrees in
+    // space, none in the plane. Z stops from s v (s = 0.3 / sqrt 1.09) while the ramp brakes
+    // it: s v = (50 - 3/4 50 s) T. X speeds up from v / sqrt 1.09 to v while the level line
+    // speeds up with all of X's acceleration: half its jump keeps the 5 % left beside it,
+    // v (1 - 1 / sqrt 1.09) / 2 = 0.05 x 50 T, which is the lower.
+    {
+        const double s = 0.3 / std::sqrt(1.09);
+        const double z = (50 - 0.75 * 50 * s) * T / s;
+        const double x = 0.05 * 50 * T / ((1 - 1 / std::sqrt(1.09)) / 2);
+        QTest::newRow("a ramp into a level line") << "ramp" << 50.0 << 0.0 << std::min(x, z);
+    }
+    // Z turning round where the path also turns by 30 degrees in the plane: an exact stop.
+    QTest::newRow("Z turning round at a 30 degree corner") << "corner" << 50.0 << 0.0 << 0.0;
+    // A plunge along Z has no direction in the plane: the corner after it stops.
+    QTest::newRow("a plunge into a line") << "plunge" << 50.0 << 0.0 << 0.0;
+    // A ramp 60 degrees steep into a level line turns by 60 degrees in space, none in the
+    // plane: an exact stop, though at a = 1000 its axes' jumps would allow some 4 units/s.
+    QTest::newRow("a steep ramp into a level line") << "steep ramp" << 1000.0 << 0.0 << 0.0;
+    // At a = 1000, a quarter of R 0.5 climbing 0.1 into a quarter of R 1.5 going back down,
+    // tangent in X/Y, the first entered at its own limit sqrt(1000 x 0.5) (the arc's speed
+    // check counts the whole path speed against its radius), which it cannot leave faster: the
+    // junction keeps that limit. There its bend takes all of X's acceleration, X and Y hardly
+    // jump (the plane's share of the path speed differs by 0.7 %), and Z jumps by 3.8 of the
+    // 20.7 it may. Weighed at the 38.7 of the larger arc instead, as if the first could speed
+    // up to it, its bend would not fit beside its ramp.
+    QTest::newRow("small helix entered at its limit into a larger one")
+        << "small helix" << 1000.0 << std::sqrt(500.0) << std::sqrt(500.0);
+}
+
+void TstZelInterpreterLookahead::offThePlaneJunctions()
+{
+    QFETCH(QString, kind);
+    QFETCH(double, accel);
+    QFETCH(double, incoming);
+    QFETCH(double, expected);
+    PlannerRig rig(accel);
+    rig.core.smoothLevel = 8;
+    rig.core.cycleTime = 0.0207 / 256;
+    QCOMPARE(rig.core.exactStopAngle(), 10 * M_PI / 180);
+    Rec rec, next;
+    if (kind == QLatin1String("helices")) {
+        rec.reset(plannedArc(ZelXPoint(10, 0, 0), ZelXPoint(0, 10, 1), ZelXPoint(0, 0, 0), 1,
+                             50.0));
+        next.reset(plannedArc(ZelXPoint(0, 10, 1), ZelXPoint(-10, 20, 0), ZelXPoint(0, 20, 0), -1,
+                              50.0));
+    } else if (kind == QLatin1String("small helix")) {
+        rec.reset(plannedArc(ZelXPoint(0.5, 0, 0), ZelXPoint(0, 0.5, 0.1), ZelXPoint(0, 0, 0), 1,
+                             50.0));
+        next.reset(plannedArc(ZelXPoint(0, 0.5, 0.1), ZelXPoint(-1.5, 2, 0), ZelXPoint(0, 2, 0),
+                              -1, 50.0));
+    } else if (kind == QLatin1String("ramp")) {
+        rec.reset(line(ZelXPoint(0, 0, 3), ZelXPoint(10, 0, 0), 50.0));
+        next.reset(line(ZelXPoint(10, 0, 0), ZelXPoint(20, 0, 0), 50.0));
+    } else if (kind == QLatin1String("steep ramp")) {
+        rec.reset(line(ZelXPoint(0, 0, std::sqrt(3.0)), ZelXPoint(1, 0, 0), 50.0));
+        next.reset(line(ZelXPoint(1, 0, 0), ZelXPoint(11, 0, 0), 50.0));
+    } else if (kind == QLatin1String("corner")) {
+        const double t = 30 * M_PI / 180;
+        rec.reset(line(ZelXPoint(0, 0, 0), ZelXPoint(10, 0, 1), 50.0));
+        next.reset(line(ZelXPoint(10, 0, 1), ZelXPoint(10 + 10 * std::cos(t), 10 * std::sin(t), 0),
+                        50.0));
+    } else {
+        rec.reset(line(ZelXPoint(10, 0, 5), ZelXPoint(10, 0, 0), 50.0));
+        next.reset(line(ZelXPoint(10, 0, 0), ZelXPoint(20, 0, 0), 50.0));
+    }
+    QVERIFY(lookAheadAngle(rec.get(), next.get(), 1) > rig.core.exactStopAngle());
+    Rec copy(new QCmdRec(*rec));
+    double speed = incoming;
+    rig.interpreter->fillCurrentSpeed(rec.get(), next.get(), copy.get(), speed);
+    QCOMPARE(speed, copy->endSpeeds[0]);
+    QVERIFY2(std::fabs(speed - expected) <= 1e-6 * std::max(expected, 1.0),
              qPrintable(QStringLiteral("%1, expected %2").arg(speed, 0, 'g', 12).arg(expected)));
 }
 
