@@ -107,7 +107,7 @@ void collectTree(const QVector<KImportPart *> *parts, int depth,
 }
 
 // The box of the points.
-QRectF boxOf(const QVector<QPointF> &points)
+QRectF pointsBox(const QVector<QPointF> &points)
 {
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     for (const QPointF &p : points) {
@@ -125,7 +125,7 @@ QRectF outlineBox(const KImportPart *part)
     QVector<QPointF> ends;
     for (const KImport2D *s : qAsConst(*part->import_2d))
         ends << QPointF(s->start.x, s->start.y) << QPointF(s->end.x, s->end.y);
-    return boxOf(ends);
+    return pointsBox(ends);
 }
 
 // Twice the signed area of a closed path: negative when it runs clockwise.
@@ -183,7 +183,7 @@ QString nestedRolesFault(const QVector<NestedSquare> &squares)
         QVector<QPointF> vertices;
         for (const auto &v : path->vertices)
             vertices << QPointF(v.x, v.y);
-        const QRectF cut = boxOf(vertices);
+        const QRectF cut = pointsBox(vertices);
         if (std::fabs(cut.left() - expected.left()) > 1e-6 ||
             std::fabs(cut.top() - expected.top()) > 1e-6 ||
             std::fabs(cut.right() - expected.right()) > 1e-6 ||
