@@ -6,11 +6,12 @@
 #include "klead.h"
 #include "ksequencepart.h"
 
+#include <core/fileutils.h>
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <utility>
@@ -82,13 +83,7 @@ QByteArray KCamProjectFile::toBytes(const QJsonObject &object, QString *error)
 
 bool KCamProjectFile::writeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return replaceFileWhole(path, bytes, error);
 }
 
 // A number key rounded to an integer; `fallback` when it is missing, of another type or

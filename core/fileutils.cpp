@@ -165,15 +165,62 @@ bool writeBytes2file(const QByteArray &bytes, const QString &fileName, bool appe
             return reportWriteFailure(fileName, file.errorString());
         return true;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return reportWriteFailure(fileName, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!replaceFileWhole(fileName, bytes, &reason))
         return reportWriteFailure(fileName, reason);
+    return true;
+}
+
+// The temporary name a save file takes beside its target: the target's name, a dot and six
+// letters (Qt's template for a name without one of its own).
+static bool isSaveLeftoverName(const QString &name, const QString &target)
+{
+    constexpr int Letters = 6;
+    if (name.size() != target.size() + 1 + Letters || !name.startsWith(target) ||
+        name.at(target.size()) != QLatin1Char('.'))
+        return false;
+    for (int i = target.size() + 1; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+              (c >= QLatin1Char('a') && c <= QLatin1Char('z'))))
+            return false;
     }
-    if (!file.commit())
-        return reportWriteFailure(fileName, file.errorString());
+    return true;
+}
+
+int removeSaveLeftovers(const QString &path)
+{
+    const QFileInfo target(path);
+    const QString name = target.fileName();
+    if (name.isEmpty())
+        return 0;
+    const QDir folder = target.absoluteDir();
+    int removed = 0;
+    const QStringList candidates =
+        folder.entryList({name + QStringLiteral(".??????")},
+                         QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &candidate : candidates) {
+        if (!isSaveLeftoverName(candidate, name))
+            continue;
+        const QFileInfo info(folder.filePath(candidate));
+        if (!info.isFile() || info.isSymLink())
+            continue;
+        if (QFile::remove(info.filePath())) {
+            qDebug() << "removed the leftover of an interrupted save:" << info.filePath();
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+bool replaceFileWhole(const QString &path, const QByteArray &bytes, QString *error)
+{
+    removeSaveLeftovers(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
     return true;
 }

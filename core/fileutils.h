@@ -4,8 +4,9 @@
 #include <QStringList>
 
 // Folder and file utilities of the profiles folder: the first fill of the user's profiles, the
-// copy and removal of profile folders, whole-file comparison and the text-lines writer. They
-// run on the GUI thread and report to the debug log; none throws.
+// copy and removal of profile folders, whole-file comparison, the text-lines writer and the
+// whole-file replace the project and store writers share. They report to the debug log; none
+// throws. The replace runs on any thread, the others on the GUI thread.
 
 // Copies the tree of `source` into `destination`. When the last path components of both are
 // equal the contents merge into `destination`; otherwise the tree lands in a sub-folder of
@@ -36,3 +37,13 @@ bool write2file(const QStringList &lines, const QString &fileName);
 // at the end of the file in place. A failure is logged, posted to the operator once and gives
 // false; a replaced file then stays as it was.
 bool writeBytes2file(const QByteArray &bytes, const QString &fileName, bool append);
+
+// Replaces the file `path` with `bytes` once they are all written: a save file beside it,
+// renamed over it at the end, so the file is always the old one or the new one. False, the old
+// file kept and the reason in `error`, on failure. The save files that an earlier replace of
+// the same file left behind (removeSaveLeftovers) go first.
+bool replaceFileWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// A save killed between writing its save file and renaming it over `path` leaves that file
+// for good, named `path` + "." + six letters. Removes such regular files of `path` (and no
+// other: not another file's, not a folder or link, not another suffix); gives how many went.
+int removeSaveLeftovers(const QString &path);

@@ -1,12 +1,14 @@
 // Fuzz target: a library shape's program through the shape library panel. The input is written
 // as the program (".lbf") beside a picture and a small variable file of two variables; the
 // panel loads the shape, a value is edited, and the shape is taken as CAM parts and as CAD
-// polylines. Every part holds finite segments of a line or arc kind, the first part is on layer
-// "lib" and the others on "cad", every polyline holds one finite line or arc (a whole turn two)
-// named "cad", and the variable file written back still reads with both variables. Then the
-// shape library page takes the input once as the program and once as the variable file: the
-// shape loaded, a variable edited one by one and as a list, and the preview drawn again; every
-// "value" element of a variable file that read is one variable and one row of the editor.
+// polylines. A program that stops on a fault (an endless one at the shape parser's bound)
+// shows the fault on the panel and gives neither. Every part holds finite segments of a line
+// or arc kind, the first part is on layer "lib" and the others on "cad", every polyline holds
+// one finite line or arc (a whole turn two) named "cad", and the variable file written back
+// still reads with both variables. Then the shape library page takes the input once as the
+// program and once as the variable file: the shape loaded, a variable edited one by one and as
+// a list, and the preview drawn again; every "value" element of a variable file that read is
+// one variable and one row of the editor.
 #include "fuzzcore.h"
 #include "fuzzwidgets.h"
 
@@ -95,10 +97,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (panel->variables.at(0)->value != 55)
         zelFuzzFail("an edited value is not taken");
 
+    // A program that stops on a fault (an endless one within the shape's bound of executed
+    // lines) shows the fault on the panel and gives no parts and no polylines.
+    const QString fault = panel->parseFault();
+    if (panel->faultLine->isHidden() != fault.isEmpty() ||
+        (!fault.isEmpty() && panel->faultLine->text() != fault))
+        zelFuzzFail("the panel does not show the parse's fault", fault);
     std::unique_ptr<QVector<KImportPart *>> parts(panel->getParts());
-    if (!parts || parts->isEmpty() || parts->first()->layer != QLatin1String("lib"))
+    if (!fault.isEmpty() && parts)
+        zelFuzzFail("a shape that did not parse gave parts", fault);
+    if (fault.isEmpty() &&
+        (!parts || parts->isEmpty() || parts->first()->layer != QLatin1String("lib")))
         zelFuzzFail("no first part on the layer lib");
-    for (int i = 0; i < parts->size(); ++i) {
+    for (int i = 0; parts && i < parts->size(); ++i) {
         const KImportPart *part = parts->at(i);
         if (i > 0 && part->layer != QLatin1String("cad"))
             zelFuzzFail("a later part not on the layer cad", part->layer);
@@ -111,9 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 zelFuzzFail("a segment not finite");
         }
     }
-    qDeleteAll(*parts);
+    if (parts)
+        qDeleteAll(*parts);
 
     const QList<KEntityPolyline *> lines = panel->getPolylines();
+    if (!fault.isEmpty() && !lines.isEmpty())
+        zelFuzzFail("a shape that did not parse gave polylines", fault);
     for (const KEntityPolyline *line : lines) {
         if (line->name != QLatin1String("cad") || line->segments.isEmpty() ||
             line->segments.size() > 2)

@@ -5,9 +5,10 @@
 #include <machine/zelmeasurementbase.h>
 #include <machine/zelcnc.h>
 
+#include <core/fileutils.h>
+#include <core/kmessage.h>
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
-#include <core/kmessage.h>
 #include <machine/kcutchartsbase.h>
 #include <machine/khyperthermcombase.h>
 #include <machine/plcitemscale.h>
@@ -15,9 +16,8 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QFile>
-#include <QSaveFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <cmath>
@@ -538,9 +538,9 @@ static QString storePath(const KHeightMap &map)
 // Replaces `path` by `bytes` whole or leaves it as it was; store errors only go to the log.
 static void writeStoreFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        qDebug() << "height_map: cannot write" << path << file.errorString();
+    QString error;
+    if (!replaceFileWhole(path, bytes, &error))
+        qDebug() << "height_map: cannot write" << path << error;
 }
 
 void ZelCNC::saveZMapX()

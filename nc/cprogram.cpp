@@ -326,12 +326,16 @@ void CProgram::printParserError(int code)
     if (code == LineTooLong) {
         // The operator's line number, counted from 1.
         const QString text = tr("Line %1 is too long.").arg(lineIndex + 1);
+        m_lastFault = code;
+        m_lastFaultMessage = text;
         kmessage(text, 1);
         qWarning().noquote() << text;
         return;
     }
     const QString text = tr("(1)Error in EIA codes: line") + QLatin1Char('(') +
                          QString::number(lineIndex) + QLatin1Char(')') + faultText(code);
+    m_lastFault = code;
+    m_lastFaultMessage = text;
     kmessage(text, 1);
     qWarning().noquote() << text;
 }

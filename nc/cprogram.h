@@ -163,7 +163,8 @@ public:
     virtual void loadSubList();
 
     // Sets the bounds of the parses that follow in place of RunawayLineBase and MaxRecords:
-    // tests find an endless loop without executing ten million lines. The memory's bound
+    // tests find an endless loop without executing ten million lines, and a parser of small
+    // programs (the library shapes) stops one before its user notices. The memory's bound
     // still holds when it is the lower.
     void setParseBounds(qint64 runawayLineBase, int maxRecords);
     // The records a parse holds at most: MaxRecords or the memory's bound, the lower.
@@ -194,6 +195,11 @@ public:
 
     // The operator text of a result code: the line prefix, the line index and the code's text.
     void printParserError(int code);
+    // The fault that stopped the last parse of a list (parseList): its code and the text
+    // printParserError posted; 0 and empty when the list ran through. A panel that parses a
+    // list of its own shows it there.
+    int lastFault() const { return m_lastFault; }
+    QString lastFaultMessage() const { return m_lastFaultMessage; }
     // The fixed text of a result code, or "Unknown MakeProgram result=" and the code.
     static QString resultText(int code);
     // The text of a result code of this parser's last fault: resultText() with what the fault
@@ -673,6 +679,8 @@ private:
     int m_commentDepth = 0;
     // Lines executed by the current parse, the count it may reach, and the bounds set for it.
     qint64 m_executedLines = 0;
+    int m_lastFault = 0;
+    QString m_lastFaultMessage;
     qint64 m_lineBound = RunawayLineBase;
     qint64 m_runawayLineBase = RunawayLineBase;
     int m_maxRecords = defaultRecordBound();

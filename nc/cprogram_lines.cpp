@@ -483,6 +483,8 @@ void CProgram::appendEssiRecord(QCmdRec *record, bool exactZeroMarker)
 
 void CProgram::parseList(NCList *list, QVector<QCmdRec *> *records, bool keep)
 {
+    m_lastFault = 0;
+    m_lastFaultMessage.clear();
     if (file.isOpen())
         file.close();
     loadSubList(list);

@@ -34,6 +34,7 @@ ZelCNC *libCore()
 LibApp::LibApp(QWidget *parent) : NWidget(parent)
 {
     parser = new CProgram(this);
+    boundShapeParser(parser);
     records = new QVector<QCmdRec *>;
     program = new NCList;
     auto *outer = new QHBoxLayout(this);
@@ -203,6 +204,11 @@ void LibApp::applyLib()
         return;
     if (!core->isLoadAllowed()) {
         kmessage(tr("NC program is running. Library Shape loading is locked."), 1);
+        return;
+    }
+    // A program that stopped on a fault holds only the records before it: no job of those.
+    if (parser->lastFault()) {
+        kmessage(parser->lastFaultMessage(), 1);
         return;
     }
     fillVars();

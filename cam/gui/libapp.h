@@ -23,7 +23,9 @@ class ZelSvgWidget;
 // working directory) and loads it as the current job from the machine's position. A shape is
 // three files of one base path: the picture (".svg"), the variables (".xml", every "value"
 // element one #-variable by its "number") and the program (".lbf"). The shape's own parser
-// starts from the machine's G-variables. Its widgets are built on the first show.
+// starts from the machine's G-variables and stops an endless program within the shape bounds
+// (boundShapeParser); a program that stopped on a fault writes no job. Its widgets are built
+// on the first show.
 //
 // Owns the shape document, parser, program text and records. The shape document is the core
 // object's library document from its load: the next shape's document is registered under the

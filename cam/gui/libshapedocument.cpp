@@ -3,6 +3,7 @@
 #include <core/kxmlconfig.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <nc/cprogram.h>
 
 KXmlConfig *replaceLibDocument(const QString &base, KXmlConfig *old)
 {
@@ -20,4 +21,9 @@ qint32 libVariableNumber(const KXmlItem *item)
     bool ok = false;
     const quint32 number = item->attribute(QStringLiteral("number")).toUInt(&ok, 10);
     return ok ? qint32(number) : 0;
+}
+
+void boundShapeParser(CProgram *parser)
+{
+    parser->setParseBounds(ShapeLineBound, ShapeRecordBound);
 }

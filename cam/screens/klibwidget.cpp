@@ -9,6 +9,7 @@
 #include <cam/kentitysegment.h>
 #include <cam/kimportpart.h>
 #include <core/kitemregistry.h>
+#include <core/kmessage.h>
 #include <core/kxmlconfig.h>
 #include <core/kxmlitem.h>
 #include <core/qcmdrec.h>
@@ -75,6 +76,7 @@ KLibWidget::KLibWidget(QWidget *parent) : ZelItemsWidget(parent, QStringLiteral(
     baseHeight = 664;
     setStyleSheet(HMIStyle);
     parser = new CProgram(nullptr);
+    boundShapeParser(parser);
     program = new NCList;
     records = new QVector<QCmdRec *>;
 
@@ -85,6 +87,14 @@ KLibWidget::KLibWidget(QWidget *parent) : ZelItemsWidget(parent, QStringLiteral(
     preview = new NCView(this, QStringLiteral("libview"));
     preview->initWorkview();
     preview->setPreviewMode(true);
+
+    faultLine = new KLabel(this, nullptr);
+    faultLine->setObjectName(QStringLiteral("libfault"));
+    faultLine->setBCodeColor(QStringLiteral("#1d2121"));
+    faultLine->setFCodeColor(QStringLiteral("red"));
+    faultLine->setWordWrap(true);
+    faultLine->setAlignment(Qt::AlignCenter);
+    faultLine->hide();
 
     picture = new ZelSvgWidget(this, QString(), QString());
 
@@ -132,8 +142,11 @@ void KLibWidget::resizeEvent(QResizeEvent *event)
 
 void KLibWidget::placeWidgets(const LibLayout &l)
 {
-    const QPair<QWidget *, QRect> places[] = {
-        {shapeTable, l.table}, {picture, l.picture}, {preview, l.preview}, {addButton, l.addButton}};
+    const QPair<QWidget *, QRect> places[] = {{shapeTable, l.table},
+                                              {picture, l.picture},
+                                              {preview, l.preview},
+                                              {faultLine, l.preview},
+                                              {addButton, l.addButton}};
     for (const auto &place : places) {
         const QRect &r = place.second;
         putFlexWidget(place.first, r.x(), r.y(), r.width(), r.height(), false);
@@ -263,6 +276,27 @@ void KLibWidget::parseShape()
     for (const shape_variable_t *variable : qAsConst(variables))
         parser->setVariable(variable->number, variable->value);
     parser->parseList(program, records, false);
+    // The parser posted the fault as a message; the panel, which covers the screen that
+    // shows messages, shows it in place of the preview as well.
+    const QString fault = parseFault();
+    faultLine->setText(fault);
+    faultLine->setVisible(!fault.isEmpty());
+    if (!fault.isEmpty())
+        faultLine->raise();
+}
+
+QString KLibWidget::parseFault() const
+{
+    return parser->lastFaultMessage();
+}
+
+// A shape whose program stopped on a fault would be added as the part of it parsed so far.
+static bool refusedForFault(const QString &fault)
+{
+    if (fault.isEmpty())
+        return false;
+    kmessage(fault, 1);
+    return true;
 }
 
 void KLibWidget::updateVariables()
@@ -299,6 +333,8 @@ void KLibWidget::saveXml()
 QVector<KImportPart *> *KLibWidget::getParts()
 {
     saveXml();
+    if (refusedForFault(parseFault()))
+        return nullptr;
     auto *parts = new QVector<KImportPart *>;
     KImportPart *part = new KImportPart(0, QStringLiteral("lib"));
     parts->append(part);
@@ -345,6 +381,8 @@ QList<KEntityPolyline *> KLibWidget::getPolylines()
 {
     saveXml();
     QList<KEntityPolyline *> result;
+    if (refusedForFault(parseFault()))
+        return result;
     if (records->isEmpty())
         return result;
     KPoint current(records->first()->start.x, records->first()->start.y);

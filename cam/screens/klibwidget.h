@@ -33,7 +33,9 @@ class ZelSvgWidget;
 // The shape document is the core object's library set while the panel is the last to load or
 // save one: registered, replaced and unregistered under the registry's document lock, so the
 // configuration writer never copies a document that is gone, and each panel's save writes its
-// own shape. A variable file that did not read is never written. GUI thread.
+// own shape. A variable file that did not read is never written. The shape's parser stops an
+// endless program within the shape bounds (boundShapeParser), and the panel shows the fault.
+// GUI thread.
 class KLibWidget : public ZelItemsWidget
 {
     Q_OBJECT
@@ -53,11 +55,15 @@ public:
     // saved by the configuration writer; nothing is saved before a shape was loaded.
     void saveXml();
     // The shape as CAM parts, the first on layer "lib", one more on layer "cad" after each rapid
-    // that follows segments; owned by the caller with its parts.
+    // that follows segments; owned by the caller with its parts. Null, the fault posted again,
+    // when the shape's program did not parse (its records are a part of the shape only).
     QVector<KImportPart *> *getParts();
     // The shape as CAD polylines named "cad", one a line or arc, a full circle as two halves;
-    // the caller owns the polylines and their segments.
+    // the caller owns the polylines and their segments. None, the fault posted again, when the
+    // shape's program did not parse.
     QList<KEntityPolyline *> getPolylines();
+    // The text of the fault that stopped the shape's last parse; empty when it ran through.
+    QString parseFault() const;
 
     // The widgets.
     LibTableWidget *shapeTable = nullptr;
@@ -71,6 +77,9 @@ public:
     NCList *program = nullptr;
     QVector<QCmdRec *> *records = nullptr;
     NCView *preview = nullptr;
+    // The fault that stopped the shape's last parse, over the preview; hidden while the
+    // program parses through. A shape whose parse failed adds nothing.
+    KLabel *faultLine = nullptr;
     ZelSvgWidget *picture = nullptr;
     QString shapeName;
     QString shapeFolder;

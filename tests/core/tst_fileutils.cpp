@@ -29,6 +29,9 @@ private slots:
     void write2fileWritesUtf8();
     void write2fileFailures_data();
     void write2fileFailures();
+    void replaceRemovesOnlyItsOwnLeftovers_data();
+    void replaceRemovesOnlyItsOwnLeftovers();
+    void replaceOntoAFolderKeepsIt();
 
 private:
     QString path(const QString &relative) const { return m_dir->filePath(relative); }
@@ -233,6 +236,67 @@ void TstFileUtils::write2fileFailures()
     QVERIFY(messages.texts().first().contains(path(target)));
     QCOMPARE(listTree(m_dir->path()), before);
     QCOMPARE(readTestFile(path("plain")), QByteArray("plain text"));
+}
+
+void TstFileUtils::replaceRemovesOnlyItsOwnLeftovers_data()
+{
+    // Beside the file "project.ucam": a name and whether the replace removes it as the save
+    // file of a killed save (the file's name, a dot, six letters).
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("six letters") << "project.ucam.AbCdEf" << true;
+    QTest::newRow("six small letters") << "project.ucam.qwerty" << true;
+    QTest::newRow("a digit among them") << "project.ucam.Ab1dEf" << false;
+    QTest::newRow("five letters") << "project.ucam.AbCdE" << false;
+    QTest::newRow("seven letters") << "project.ucam.AbCdEfG" << false;
+    QTest::newRow("a backup") << "project.ucam.bak" << false;
+    QTest::newRow("a dash for the dot") << "project.ucam-AbCdEf" << false;
+    QTest::newRow("a longer name") << "xproject.ucam.AbCdEf" << false;
+    QTest::newRow("the name in capitals") << "project.UCAM.AbCdEf" << false;
+    QTest::newRow("another file's") << "tube.pipe3d.AbCdEf" << false;
+    QTest::newRow("a sign after z") << "project.ucam.AbCdE{" << false;
+    QTest::newRow("a sign after Z") << "project.ucam.AbCdE[" << false;
+}
+
+void TstFileUtils::replaceRemovesOnlyItsOwnLeftovers()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+    QVERIFY(writeTestFile(path("project.ucam"), "old"));
+    QVERIFY(writeTestFile(path(name), QByteArray(90000, 'x')));
+    // A folder and a link of the leftovers' form are never a save file.
+    QVERIFY(QDir().mkpath(path("project.ucam.FoLdEr")));
+    QVERIFY(writeTestFile(path("linked"), "kept"));
+    QVERIFY(QFile::link(path("linked"), path("project.ucam.LiNkEd")));
+    QString error;
+    QVERIFY(replaceFileWhole(path("project.ucam"), "new", &error));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(readTestFile(path("project.ucam")), QByteArray("new"));
+    QCOMPARE(QFileInfo::exists(path(name)), !removed);
+    QVERIFY(QFileInfo(path("project.ucam.FoLdEr")).isDir());
+    QVERIFY(QFileInfo(path("project.ucam.LiNkEd")).isSymLink());
+    QCOMPARE(readTestFile(path("linked")), QByteArray("kept"));
+    // The other entries and the new file only: the replace leaves no file of its own.
+    QStringList expected = {QStringLiteral("linked"), QStringLiteral("project.ucam"),
+                            QStringLiteral("project.ucam.FoLdEr"),
+                            QStringLiteral("project.ucam.LiNkEd")};
+    if (!removed)
+        expected << name;
+    expected.sort();
+    QCOMPARE(QDir(m_dir->path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name),
+             expected);
+}
+
+void TstFileUtils::replaceOntoAFolderKeepsIt()
+{
+    QVERIFY(QDir().mkpath(path("project.ucam/inside")));
+    QVERIFY(writeTestFile(path("project.ucam.AbCdEf"), "left"));
+    QString error;
+    QVERIFY(!replaceFileWhole(path("project.ucam"), "new", &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(path("project.ucam/inside")).isDir());
+    QVERIFY(!QFileInfo::exists(path("project.ucam.AbCdEf")));
 }
 
 ZEL_TEST(TstFileUtils)

@@ -19,6 +19,7 @@ private slots:
     void init();
     void cleanup();
     void saveWritesOneLineAPoint();
+    void saveRemovesTheStoresLeftovers();
     void saveWithoutPointsWritesNothing();
     void saveFailsWholeAndQuietly();
     void load_data();
@@ -67,6 +68,20 @@ void TstZelCNCHeightMapStore::saveWritesOneLineAPoint()
     m_core->saveZMap();
     QCOMPARE(readTestFile(base() + ".raw"),
              QByteArray("12.500 \t-3.000 \t0.125\n0.000 \t0.000 \t-7.000\n"));
+}
+
+void TstZelCNCHeightMapStore::saveRemovesTheStoresLeftovers()
+{
+    // What a save killed before its rename left beside the store, and another file's.
+    QVERIFY(writeTestFile(base() + ".raw.QwErTy", QByteArray(90000, '1')));
+    QVERIFY(writeTestFile(base() + ".raw.kept", "kept"));
+    QVERIFY(writeTestFile(base() + "2.raw.QwErTy", "kept"));
+    add(12.5, -3, 0.125);
+    m_core->saveZMap();
+    QCOMPARE(readTestFile(base() + ".raw"), QByteArray("12.500 \t-3.000 \t0.125\n"));
+    QVERIFY(!QFile::exists(base() + ".raw.QwErTy"));
+    QCOMPARE(readTestFile(base() + ".raw.kept"), QByteArray("kept"));
+    QCOMPARE(readTestFile(base() + "2.raw.QwErTy"), QByteArray("kept"));
 }
 
 void TstZelCNCHeightMapStore::saveWithoutPointsWritesNothing()

@@ -153,6 +153,7 @@ private slots:
     void badInput();
     void copiesShareDrawnParts();
     void fileNameAndSave();
+    void saveRemovesItsLeftovers();
 
 private:
     FakeCoreBase m_core;
@@ -556,6 +557,29 @@ void TstCad3dProject::copiesShareDrawnParts()
         QCOMPARE(own.custom_cutouts.size(), 1);
     }
     QCOMPARE(deleted, 4);
+}
+
+void TstCad3dProject::saveRemovesItsLeftovers()
+{
+    // What a save killed before its rename left beside "tube.pipe3d", and files that only look
+    // like it.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("tube.pipe3d"));
+    const QStringList kept = {QStringLiteral("tube.pipe3d.bak"),
+                              QStringLiteral("tube.pipe3d.AbC1Ef"),
+                              QStringLiteral("rail.pipe3d.AbCdEf")};
+    const QStringList written = QStringList(kept) << QStringLiteral("tube.pipe3d.AbCdEf");
+    for (const QString &name : written) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(318000, '{')) == 318000);
+    }
+    const QByteArray text = cad3dProjectToJson(cad3dNewProject(), StepCfg, false, NestingList);
+    QVERIFY(cad3dProjectSave(path, text));
+    QStringList expected = kept;
+    expected << QStringLiteral("tube.pipe3d");
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
 }
 
 void TstCad3dProject::fileNameAndSave()

@@ -1,6 +1,7 @@
 #include <tube/model/cad3dproject.h>
 
 #include <cam/kimportpart.h>
+#include <core/fileutils.h>
 #include <core/numeric.h>
 #include <core/tubesettings.h>
 #include <tube/model/cad3d_nesting_item_t.h>
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QSaveFile>
 
 namespace
 {
@@ -296,14 +296,9 @@ QString cad3dProjectFileName(const QString &name)
 
 bool cad3dProjectSave(const QString &path, const QByteArray &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcTube) << "Couldn't open save file.";
-        return false;
-    }
-    if (file.write(text) != text.size() || !file.commit()) {
-        qCWarning(lcTube) << "Couldn't open save file." << path << file.errorString();
-        file.cancelWriting();
+    QString error;
+    if (!replaceFileWhole(path, text, &error)) {
+        qCWarning(lcTube) << "Couldn't open save file." << path << error;
         return false;
     }
     return true;

@@ -44,9 +44,10 @@ void cad3dProjectFromJson(const QByteArray &text, cad3d_properties_t &root, step
 // ends so (case-sensitive).
 QString cad3dProjectFileName(const QString &name);
 
-// Writes `text` to `path` whole or not at all (a temporary file renamed over the old one).
-// False, with the log warning "Couldn't open save file.", when the file cannot be written; the
-// old file is then as it was.
+// Writes `text` to `path` whole or not at all (replaceFileWhole: a temporary file renamed over
+// the old one, after the temporary files a killed save of `path` left are removed). False,
+// with the log warning "Couldn't open save file.", when the file cannot be written; the old
+// file is then as it was.
 bool cad3dProjectSave(const QString &path, const QByteArray &text);
 
 // Reads the project file at `path` into the record (cad3dProjectFromJson). False, with the

@@ -198,6 +198,7 @@ private slots:
     void upAndDownMoveTheCurrentCell();
     void jobWrittenAndLoaded();
     void jobRefusedOrNotWritten();
+    void endlessShapeWritesNoJob();
     void editedValueSavedAndShownAgain();
     void unreadVariablesAreNeverSaved();
     void heldSaveWhileTheNextShapeLoads();
@@ -431,6 +432,32 @@ void TstLibApp::jobRefusedOrNotWritten()
     page.page->applyLib();
     QVERIFY(rig.core->loads.isEmpty());
     QVERIFY(rig.views.commands.isEmpty());
+}
+
+void TstLibApp::endlessShapeWritesNoJob()
+{
+    // A loop that cuts stops at the shape's bound of executed lines (a hundred more for each of
+    // its own lines), far below the ten million a job may run; what it made is no job.
+    ShapeRig rig;
+    writeShapeFiles("lib/plates", "loop", {".svg", ".xml", ".lbf"},
+                    "<shape><value number=\"100\">25</value></shape>",
+                    "G0 X10 Y5\nN1 G1 X#100 Y5 F2000\nG1 X10 Y#100\nGOTO 1\n");
+    rig.core->xml_cfg.lib_folder.clear();
+    ShapePage page;
+    MessageCollector messages;
+    page.page->setShape(QStringLiteral("lib/plates/loop"));
+    QVERIFY2(page.page->records->size() <= 100000 + 100 * 4,
+             qPrintable(QString::number(page.page->records->size())));
+    const QString runaway = CProgram::resultText(CProgram::ParseRunaway);
+    QVERIFY(!messages.texts().isEmpty());
+    QVERIFY(messages.texts().last().contains(runaway));
+    messages.clear();
+    page.page->applyLib();
+    QVERIFY(!QFileInfo::exists(QStringLiteral("lib-shape-loop.nc")));
+    QVERIFY(rig.core->loads.isEmpty());
+    QCOMPARE(messages.messages().size(), 1);
+    QVERIFY(messages.texts().first().contains(runaway));
+    QCOMPARE(messages.messages().first().level, 1);
 }
 
 void TstLibApp::editedValueSavedAndShownAgain()

@@ -13,10 +13,12 @@
 #include <core/kitemregistry.h>
 #include <core/kxmlconfig.h>
 #include <core/qcmdrec.h>
+#include <nc/cprogram.h>
 #include <nc/kimport2d.h>
 #include <screen/klabel.h>
 #include <screen/zelsvgwidget.h>
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 #include <views/ncview.h>
 
@@ -80,6 +82,17 @@ QByteArray libFileText(const QString &path)
     return readTestFile(path);
 }
 
+// The visible texts of the panel's labels that hold `text`.
+QStringList labelsShowing(const QWidget *panel, const QString &text)
+{
+    QStringList shown;
+    for (const QLabel *label : panel->findChildren<QLabel *>()) {
+        if (label->isVisible() && label->text().contains(text))
+            shown << label->text();
+    }
+    return shown;
+}
+
 } // namespace
 
 class TstKLibWidget : public QObject
@@ -103,6 +116,8 @@ private slots:
     void twoPanelsSaveTheirOwnShapes();
     void showSelectsTheFirstShape_data();
     void showSelectsTheFirstShape();
+    void endlessProgramStopsWithItsFault_data();
+    void endlessProgramStopsWithItsFault();
 };
 
 void TstKLibWidget::tableListsWholeShapes()
@@ -546,6 +561,59 @@ void TstKLibWidget::showSelectsTheFirstShape()
     QCOMPARE(panel->variables.size(), 1);
     QCOMPARE(panel->variables.first()->value, 0.0);
     QCOMPARE(panel->preview->shownProgramName(), QStringLiteral("imported-prglist"));
+}
+
+void TstKLibWidget::endlessProgramStopsWithItsFault_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::newRow("a line jumping to itself") << QByteArray("N1 GOTO 1\n");
+    QTest::newRow("a loop that cuts")
+        << QByteArray("G0 X10 Y5\nN1 G1 X#100 Y5 F2000\nG1 X10 Y#100\nGOTO 1\n");
+}
+
+void TstKLibWidget::endlessProgramStopsWithItsFault()
+{
+    QFETCH(QByteArray, program);
+    const QString runaway = CProgram::resultText(CProgram::ParseRunaway);
+    LibRig lib;
+    LibRig::writeShape(QStringLiteral("loop"), LibRig::oneVariable(100, 40), program);
+    LibRig::writeShape(QStringLiteral("box"), LibRig::oneVariable(100, 40),
+                       "G0 X0 Y0\nG1 X#100\nG1 Y#100\n");
+    LibPanelHost host;
+    KLibWidget &panel = *host.panel;
+    MessageCollector messages;
+    // The load, an edited value and the add each parse the program; each stops at the shape's
+    // bound of executed lines (the program's own lines add a hundred each), far below the ten
+    // million a job may run.
+    panel.setShape(QStringLiteral("lib/plates/loop"));
+    const int lines = program.count('\n');
+    QVERIFY2(panel.records->size() <= 100000 + 100 * lines,
+             qPrintable(QString::number(panel.records->size())));
+    QCOMPARE(labelsShowing(&panel, runaway).size(), 1);
+    QCOMPARE(messages.messages().size(), 1);
+    QCOMPARE(messages.messages().first().level, 1);
+    QVERIFY2(messages.texts().first().contains(runaway), qPrintable(messages.texts().first()));
+
+    KLabel *field = panel.valueFields.at(0);
+    field->setText(QStringLiteral("25"));
+    emit field->dataChanged(QStringLiteral("25"));
+    QCOMPARE(panel.variables.at(0)->value, 25.0);
+    QCOMPARE(labelsShowing(&panel, runaway).size(), 1);
+    // What the parse made before it stopped is no shape: nothing to add, the fault told again.
+    messages.clear();
+    QVERIFY(!panel.getParts());
+    QVERIFY(panel.getPolylines().isEmpty());
+    QCOMPARE(messages.messages().size(), 2);
+    for (const MessageCollector::Message &message : messages.messages())
+        QVERIFY(message.text.contains(runaway) && message.level == 1);
+
+    // A shape that parses through shows its preview again.
+    panel.setShape(QStringLiteral("lib/plates/box"));
+    QCOMPARE(panel.records->size(), 3);
+    QVERIFY(labelsShowing(&panel, runaway).isEmpty());
+    QVERIFY(panel.parseFault().isEmpty());
+    PartsOf parts(panel.getParts());
+    QVERIFY(parts.parts && parts.parts->size() == 1);
 }
 
 ZEL_TEST(TstKLibWidget)

@@ -4,13 +4,18 @@
 // opened, written or are no project files leaving the project as it was.
 #include "importrig.h"
 
+#include <cad/cadarea.h>
 #include <cam/kcamprojectfile.h>
 #include <cam/kcontour.h>
 #include <cam/kimportpart.h>
+#include <cam/klead.h>
 #include <cam/kundorecord.h>
 #include <cam/screens/kprojectaddcontour.h>
 #include <cam/screens/kprojectsettings.h>
+#include <cam/screens/ucad.h>
+#include <cam/screens/ucadcam.h>
 #include <cam/screens/ucam.h>
+#include <nc/kimport2d.h>
 #include <screen/klabel.h>
 #include <screen/ksvgbutton.h>
 #include <screen/kxbutton.h>
@@ -21,6 +26,8 @@
 #include <QFileDialog>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <memory>
 
 namespace
 {
@@ -36,12 +43,13 @@ struct FileHost {
     UCAM *page = nullptr;
 };
 
-// The plate imported through the panel, the run awaited.
-bool importPlate(ImportRig &rig, UCAM &page)
+// The drawing `name` of the job folder imported through the panel, the run awaited; true when
+// the project then holds one part.
+bool importDrawing(ImportRig &rig, UCAM &page, const QString &name)
 {
     pressButton(page.addContourButton);
     KProjectAddContour *panel = page.addContour;
-    panel->folderSelected(rig.job(QStringLiteral("b.dxf")));
+    panel->folderSelected(rig.job(name));
     if (!QTest::qWaitFor([panel] { return !panel->reading(); }, 20000))
         return false;
     pressButton(panel->addButton);
@@ -49,6 +57,149 @@ bool importPlate(ImportRig &rig, UCAM &page)
                [&page] { return !KCamProject::projectBusy() && page.waitBox->isHidden(); },
                20000) &&
            UCAM::Parts && UCAM::Parts->size() == 1;
+}
+
+// The plate imported through the panel, the run awaited.
+bool importPlate(ImportRig &rig, UCAM &page)
+{
+    return importDrawing(rig, page, QStringLiteral("b.dxf"));
+}
+
+// A closed square outline on layer "0": lower left corner (x, y), side `side` (mm).
+QByteArray squareOutline(double x, double y, double side)
+{
+    return QStringLiteral("0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n%1\n20\n%2\n10\n%3\n20\n%2\n"
+                          "10\n%3\n20\n%4\n10\n%1\n20\n%4\n")
+        .arg(x)
+        .arg(y)
+        .arg(x + side)
+        .arg(y + side)
+        .toLatin1();
+}
+
+// A circle on layer "0": centre (x, y), radius `r` (mm).
+QByteArray circleOutline(double x, double y, double r)
+{
+    return QStringLiteral("0\nCIRCLE\n8\n0\n10\n%1\n20\n%2\n40\n%3\n")
+        .arg(x)
+        .arg(y)
+        .arg(r)
+        .toLatin1();
+}
+
+// An outline of a nesting test: its width (which tells it from the others) and its depth in the
+// drawing, 0 for the outermost.
+struct NestedSquare {
+    double side;
+    int depth;
+};
+
+// Every part of the project's tree with its depth in the tree.
+void collectTree(const QVector<KImportPart *> *parts, int depth,
+                 QVector<QPair<const KImportPart *, int>> &out)
+{
+    if (!parts)
+        return;
+    for (const KImportPart *part : *parts) {
+        out.append({part, depth});
+        collectTree(part->children, depth + 1, out);
+    }
+}
+
+// The box of the points.
+QRectF pointsBox(const QVector<QPointF> &points)
+{
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const QPointF &p : points) {
+        x0 = std::min(x0, p.x());
+        y0 = std::min(y0, p.y());
+        x1 = std::max(x1, p.x());
+        y1 = std::max(y1, p.y());
+    }
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+// The box of the part's own segments (its outline as drawn).
+QRectF outlineBox(const KImportPart *part)
+{
+    QVector<QPointF> ends;
+    for (const KImport2D *s : qAsConst(*part->import_2d))
+        ends << QPointF(s->start.x, s->start.y) << QPointF(s->end.x, s->end.y);
+    return pointsBox(ends);
+}
+
+// Twice the signed area of a closed path: negative when it runs clockwise.
+double signedArea(const KContour *path)
+{
+    double area = 0;
+    const int n = path->vertices.size();
+    for (int i = 0; i < n; ++i) {
+        const auto &a = path->vertices.at(i);
+        const auto &b = path->vertices.at((i + 1) % n);
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area;
+}
+
+// Checks that every square of `squares` is in the project at its depth with the role of that
+// depth (kerf side 0, cut paths offset by the project kerf of 1 mm): a part (even depth) cut
+// clockwise with its cut path 1 mm outside the outline and its lead pierced outside it; a hole
+// (odd depth) counter-clockwise, 1 mm inside, pierced inside. Empty when all hold, else what
+// failed.
+QString nestedRolesFault(const QVector<NestedSquare> &squares)
+{
+    QVector<QPair<const KImportPart *, int>> tree;
+    collectTree(UCAM::Parts, 0, tree);
+    if (tree.size() != squares.size())
+        return QStringLiteral("%1 parts and holes, not %2").arg(tree.size()).arg(squares.size());
+    for (const NestedSquare &square : squares) {
+        const KImportPart *part = nullptr;
+        int depth = -1;
+        for (const auto &entry : qAsConst(tree)) {
+            if (std::fabs(outlineBox(entry.first).width() - square.side) < 1e-6) {
+                part = entry.first;
+                depth = entry.second;
+            }
+        }
+        const QString name = QStringLiteral("square %1: ").arg(square.side);
+        if (!part)
+            return name + QStringLiteral("missing");
+        if (depth != square.depth || part->external_count != square.depth)
+            return name + QStringLiteral("at depth %1 (counted %2), not %3")
+                              .arg(depth)
+                              .arg(part->external_count)
+                              .arg(square.depth);
+        const bool isPart = square.depth % 2 == 0;
+        if (part->external_() != isPart)
+            return name + QStringLiteral("has the wrong role");
+        if (part->OutContours.size() != 1 || part->OutContours.first()->vertices.size() < 4)
+            return name + QStringLiteral("has %1 cut paths").arg(part->OutContours.size());
+        const KContour *path = part->OutContours.first();
+        if ((signedArea(path) < 0) != isPart)
+            return name + QStringLiteral("is cut the wrong way round");
+        const QRectF outline = outlineBox(part);
+        const double grow = isPart ? 1.0 : -1.0;
+        const QRectF expected = outline.adjusted(-grow, -grow, grow, grow);
+        QVector<QPointF> vertices;
+        for (const auto &v : path->vertices)
+            vertices << QPointF(v.x, v.y);
+        const QRectF cut = pointsBox(vertices);
+        if (std::fabs(cut.left() - expected.left()) > 1e-6 ||
+            std::fabs(cut.top() - expected.top()) > 1e-6 ||
+            std::fabs(cut.right() - expected.right()) > 1e-6 ||
+            std::fabs(cut.bottom() - expected.bottom()) > 1e-6)
+            return name + QStringLiteral("has its kerf on the wrong side: (%1, %2) to (%3, %4)")
+                              .arg(cut.left())
+                              .arg(cut.top())
+                              .arg(cut.right())
+                              .arg(cut.bottom());
+        if (part->leads.isEmpty())
+            return name + QStringLiteral("has no lead");
+        const KLead *lead = part->leads.first();
+        if (const_cast<KImportPart *>(part)->isInside(lead->x0, lead->y0) == isPart)
+            return name + QStringLiteral("has its lead on the wrong side");
+    }
+    return QString();
 }
 
 // Kerf 1, lead size 8 and a sheet the plate fits on.
@@ -73,6 +224,8 @@ QVector<QPointF> sequenceStarts()
 
 } // namespace
 
+Q_DECLARE_METATYPE(NestedSquare)
+
 class TstUCAMFile : public QObject
 {
     Q_OBJECT
@@ -85,6 +238,9 @@ private slots:
     void saveOntoADirectory();
     void reorderedSequenceComesBack();
     void factoryProfileRoad();
+    void nestedIslandsKeepTheirRoles_data();
+    void nestedIslandsKeepTheirRoles();
+    void saveRemovesItsLeftovers();
 };
 
 void TstUCAMFile::dialogs()
@@ -325,6 +481,104 @@ void TstUCAMFile::factoryProfileRoad()
     rig.core.reset(new ImportCore);
     rig.core->loadXMLs();
     QCOMPARE(rig.core->importKerf(), 0.01);
+}
+
+void TstUCAMFile::nestedIslandsKeepTheirRoles_data()
+{
+    QTest::addColumn<bool>("fromCad");
+    QTest::addColumn<QByteArray>("drawing");
+    QTest::addColumn<QVector<NestedSquare>>("squares");
+    // Squares 200, 120 and 40 mm, one inside the next.
+    const QByteArray nested =
+        squareOutline(20, 10, 200) + squareOutline(60, 50, 120) + squareOutline(100, 90, 40);
+    const QVector<NestedSquare> nestedRoles{{200, 0}, {120, 1}, {40, 2}};
+    // A 300 mm plate with a 110 mm and a 60 mm hole; a 50 mm part lies in the larger hole.
+    const QByteArray plate = squareOutline(15, 25, 300) + squareOutline(35, 45, 110) +
+                             squareOutline(200, 60, 60) + squareOutline(65, 75, 50);
+    const QVector<NestedSquare> plateRoles{{300, 0}, {110, 1}, {60, 1}, {50, 2}};
+    // A 40 mm disc in a round hole of 120 mm in a 300 mm plate.
+    const QByteArray disc =
+        squareOutline(15, 25, 300) + circleOutline(100, 100, 60) + circleOutline(100, 100, 20);
+    const QVector<NestedSquare> discRoles{{300, 0}, {120, 1}, {40, 2}};
+    QTest::newRow("three nested squares imported") << false << nested << nestedRoles;
+    QTest::newRow("three nested squares from the CAD page") << true << nested << nestedRoles;
+    QTest::newRow("a part in a hole of a plate imported") << false << plate << plateRoles;
+    QTest::newRow("a part in a hole of a plate from the CAD page") << true << plate << plateRoles;
+    QTest::newRow("a disc in a round hole imported") << false << disc << discRoles;
+    QTest::newRow("a disc in a round hole from the CAD page") << true << disc << discRoles;
+}
+
+void TstUCAMFile::nestedIslandsKeepTheirRoles()
+{
+    QFETCH(bool, fromCad);
+    QFETCH(QByteArray, drawing);
+    QFETCH(QVector<NestedSquare>, squares);
+    ImportRig rig(RoadItemsForFiles());
+    const QString drawingFile = rig.job(QStringLiteral("nested.dxf"));
+    QVERIFY(writeTestFile(drawingFile, ImportRig::dxfEntities(drawing)));
+    QWidget parent;
+    parent.resize(1366, 768);
+    auto screen = std::make_unique<UCADCAM>(&parent, nullptr);
+    parent.show();
+    UCAM &page = *screen->camPage;
+    if (fromCad) {
+        // Drawn on the CAD page (here read into it) and handed over with its load key.
+        screen->showUCAD();
+        UCAD *cad = screen->cadPage;
+        cad->importDxf(drawingFile);
+        // The page keeps a line or a quarter of a circle a polyline: four an outline.
+        QTRY_COMPARE(cad->cadArea->polylines.size(), 4 * squares.size());
+        emit cad->loadButton->released();
+        QTRY_VERIFY(!cad->handingOver());
+        QVERIFY(pageSettled(page));
+        QVERIFY(!page.isHidden());
+        QVERIFY(UCAM::Parts && UCAM::Parts->size() == 1);
+    } else {
+        QVERIFY(importDrawing(rig, page, QStringLiteral("nested.dxf")));
+    }
+    // As the drawing came: the roles the open must give back.
+    QString fault = nestedRolesFault(squares);
+    QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("added: ") + fault));
+
+    const QString path = rig.job(QStringLiteral("nested.ucam"));
+    page.saveJProject(path);
+    QVERIFY(pageSettled(page));
+    pressButton(page.newProjectButton);
+    QVERIFY(UCAM::Parts->isEmpty());
+    page.loadJProject(path);
+    QVERIFY(pageSettled(page));
+    QVERIFY(!page.projectLoading);
+    QCOMPARE(UCAM::Parts->size(), 1);
+    fault = nestedRolesFault(squares);
+    QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("opened: ") + fault));
+    for (const KSequencePart *entry : qAsConst(SequenceList))
+        QVERIFY(entry->part && entry->path);
+}
+
+void TstUCAMFile::saveRemovesItsLeftovers()
+{
+    // What saves killed before their rename left beside job1.ucam, and files that only look so.
+    ImportRig rig(RoadItemsForFiles());
+    FileHost host;
+    UCAM &page = *host.page;
+    QVERIFY(importPlate(rig, page));
+    const QString path = rig.job(QStringLiteral("job1.ucam"));
+    QVERIFY(writeTestFile(path + QStringLiteral(".AbCdEf"), QByteArray(90000, 'x')));
+    QVERIFY(writeTestFile(path + QStringLiteral(".qWeRtY"), "x"));
+    const QStringList kept = {QStringLiteral("job1.ucam.bak"), QStringLiteral("job1.ucam.Ab1dEf"),
+                              QStringLiteral("job2.ucam.AbCdEf"),
+                              QStringLiteral("job1.ucam.AbCdEfG")};
+    for (const QString &name : kept)
+        QVERIFY(writeTestFile(rig.job(name), "kept"));
+    QVERIFY(QDir().mkpath(path + QStringLiteral(".FoLdEr")));
+    page.saveJProject(rig.job(QStringLiteral("job1")));
+    QVERIFY(pageSettled(page));
+    QVERIFY(QFileInfo(path).isFile());
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".AbCdEf")));
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".qWeRtY")));
+    for (const QString &name : kept)
+        QVERIFY2(QFileInfo(rig.job(name)).isFile(), qPrintable(name));
+    QVERIFY(QFileInfo(path + QStringLiteral(".FoLdEr")).isDir());
 }
 
 ZEL_TEST(TstUCAMFile)

@@ -9,9 +9,12 @@
 #include <cam/screens/klibwidget.h>
 #include <cam/screens/kprojectaddcontour.h>
 #include <cam/screens/ucam.h>
+#include <nc/cprogram.h>
+#include <screen/klabel.h>
 #include <screen/ksvgbutton.h>
 #include <screen/kxbutton.h>
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -43,6 +46,7 @@ private slots:
     void panelToggle();
     void addBringsTheShape_data();
     void addBringsTheShape();
+    void endlessShapeAddsNothing();
 };
 
 void TstUCAMLibrary::panelToggle_data()
@@ -129,6 +133,31 @@ void TstUCAMLibrary::addBringsTheShape()
     QVERIFY(log.contains(QStringLiteral("UCAM::addShapeToProject() is not done")));
     KCamProject::clearBusy();
     QCOMPARE(UCAM::Parts->size(), 2);
+}
+
+void TstUCAMLibrary::endlessShapeAddsNothing()
+{
+    // The operator's road: the add-shape key with an endless shape first in the table, then the
+    // panel's add key.
+    LibRig lib;
+    LibRig::writeShape(QStringLiteral("loop"), LibRig::oneVariable(100, 30), "N1 GOTO 1\n");
+    LibPageHost host;
+    UCAM &page = *host.page;
+    MessageCollector messages;
+    pressButton(page.libButton);
+    QCOMPARE(page.libWidget->shapeName, QStringLiteral("loop"));
+    const QString runaway = CProgram::resultText(CProgram::ParseRunaway);
+    QVERIFY(page.libWidget->faultLine->isVisible());
+    QVERIFY(page.libWidget->faultLine->text().contains(runaway));
+    LogCapture log;
+    messages.clear();
+    pressButton(page.libWidget->addButton);
+    QVERIFY(!log.contains(QStringLiteral("(2)thread->start()")));
+    QVERIFY(!KCamProject::projectBusy());
+    QVERIFY(!UCAM::Parts || UCAM::Parts->isEmpty());
+    QCOMPARE(messages.messages().size(), 1);
+    QVERIFY(messages.texts().first().contains(runaway));
+    QCOMPARE(messages.messages().first().level, 1);
 }
 
 ZEL_TEST(TstUCAMLibrary)
