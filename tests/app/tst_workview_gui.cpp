@@ -2,6 +2,9 @@
 #include <app/workview.h>
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
+#include <cam/gui/kimage2laser.h>
+#include <cam/gui/sflipdialog.h>
+#include <cam/gui/srowcolumnnesting.h>
 #include <core/kglobal.h>
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
@@ -372,8 +375,8 @@ void TstWorkViewGui::badScreenItemOpensTheRest()
             n += button->isVisible() && !button->geometry().isEmpty() ? 1 : 0;
         return n;
     };
-    // The profile's 26 keys, the one with the missing picture among them.
-    QTRY_COMPARE(visibleKeys(), 26);
+    // The profile's 29 keys, the one with the missing picture among them.
+    QTRY_COMPARE(visibleKeys(), 29);
     QVERIFY2(startLog.contains(logged), qPrintable(logged));
 }
 
