@@ -4,6 +4,7 @@
 #include <cam/cadspline.h>
 #include <cam/kentitysegment.h>
 #include <core/kxmlitem.h>
+#include <core/zelcncbase.h>
 #include <screen/klabel.h>
 #include <screen/zelitemswidget.h>
 
@@ -76,6 +77,13 @@ CADArea::CADArea(QWidget *parent) : QWidget(parent)
 
     entityName = QStringLiteral("cad");
     cadRect = QRectF(-1, -1, 2, 2);
+    // The first view shows the sheet the drawing is cut on whole, so that two clicks draw a
+    // part of a size the machine cuts, not one of a millimetre.
+    if (zelcnc && zelcnc->nestingSheetWidth() > 0 && zelcnc->nestingSheetHeight() > 0) {
+        cadRect = QRectF(0, 0, zelcnc->nestingSheetWidth(), zelcnc->nestingSheetHeight());
+        viewCenter.x = cadRect.center().x();
+        viewCenter.y = cadRect.center().y();
+    }
     setScale(0.9, false);
     setFocusPolicy(Qt::StrongFocus);
     setFocus();

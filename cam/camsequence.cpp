@@ -243,6 +243,39 @@ int updatePartPaths(QVector<KImportPart *> *parts)
     return changed;
 }
 
+static int shortLeadsOf(const KImportPart *part, double radius)
+{
+    int count = 0;
+    for (const KLead *lead : part->leads) {
+        if (lead && lead->type != 2 && !lead->arcFromCentre() && lead->radius0 < 0.5 * radius)
+            ++count;
+    }
+    if (part->children)
+        for (const KImportPart *hole : *part->children)
+            if (hole)
+                count += shortLeadsOf(hole, radius);
+    return count;
+}
+
+int shortLeadCount(const QVector<KImportPart *> *parts, double radius)
+{
+    if (!parts || radius <= 0.001)
+        return 0;
+    int count = 0;
+    for (const KImportPart *part : *parts)
+        if (part)
+            count += shortLeadsOf(part, radius);
+    return count;
+}
+
+QString shortLeadsMessage(int count, double leadSize)
+{
+    return QStringLiteral("%1 leads are shorter than half the lead length %2: their paths leave "
+                          "no room for more")
+        .arg(count)
+        .arg(leadSize);
+}
+
 void finishNesting(QVector<KImportPart *> *parts)
 {
     if (!parts)

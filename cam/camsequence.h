@@ -51,6 +51,14 @@ void finishNesting(QVector<KImportPart *> *parts);
 // "(1)DXF-ERROR!!!"; the walk goes on.
 void sequenceExtents(const QList<KSequencePart *> &sequence, QPointF *min, QPointF *max);
 
+// The leads of `parts` and their holes (recursively) that came out shorter than half the lead
+// radius `radius` (mm) the project asks for, because their path left no room for more: every
+// lead but those of type 2 (none) and the arcs from the centre, whose size is the circle's.
+// 0 for a null list or a radius of 0.001 or less.
+int shortLeadCount(const QVector<KImportPart *> *parts, double radius);
+// The operator's word for `count` short leads of the lead length `leadSize` (mm).
+QString shortLeadsMessage(int count, double leadSize);
+
 // Writes a dump of the part list to the debug log: "PRINT==PARTS==" with the number of parts,
 // then for each part its index, "PART", its number of segments, the start of its first segment,
 // the end of its last one and "true" or "false" for its closed flag (cleared first on a part of

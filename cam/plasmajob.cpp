@@ -60,6 +60,32 @@ QString PlasmaJob::partsOffSheetMessage(int count)
         .arg(count);
 }
 
+QString PlasmaJob::noPartsMessage()
+{
+    return QStringLiteral("The project has no part to cut: no job is written");
+}
+
+QString PlasmaJob::nothingOnSheetMessage()
+{
+    const ZelCNCBase &core = camCore();
+    return QStringLiteral("No part lies on the sheet of %1 x %2: no job is written")
+        .arg(core.nestingSheetWidth())
+        .arg(core.nestingSheetHeight());
+}
+
+QString PlasmaJob::refusal(const QList<KSequencePart *> &sequence,
+                           const QVector<KImportPart *> *parts)
+{
+    if (!parts || parts->isEmpty() || sequence.isEmpty())
+        return noPartsMessage();
+    int partsOff = 0;
+    const QSet<const KImportPart *> offSheet = partsOffSheet(parts, partsOff);
+    for (const KSequencePart *entry : sequence)
+        if (entry && !offSheet.contains(entry->part))
+            return QString();
+    return nothingOnSheetMessage();
+}
+
 QString PlasmaJob::jobName(const QStringList &addedFiles, const QDateTime &clock)
 {
     const QString untitled =
@@ -133,6 +159,12 @@ QString PlasmaJob::write(const QList<KSequencePart *> &sequence,
     path.clear();
     if (!parts)
         return QString();
+    // A job that cuts nothing would be loaded and "run" as if it were the project.
+    const QString refused = refusal(sequence, parts);
+    if (!refused.isEmpty()) {
+        kmessage(refused, 1);
+        return QString();
+    }
     name = jobName(addedFiles, clock);
     const QString file = folderPath(jobFolder, jobFolders) + name + QStringLiteral(".nc");
     QStringList own;

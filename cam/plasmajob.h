@@ -48,7 +48,8 @@ public:
     QPointF sequenceMax;
 
     // Writes the job of `sequence` and gives its path. With no part list nothing is computed
-    // or written and the path is empty. Otherwise the name, the folder (made when missing) and
+    // or written and the path is empty. A job that would cut nothing (refusal() not empty) is
+    // not written either: the refusal is posted (level 1) and the path is empty. Otherwise the name, the folder (made when missing) and
     // the extents are taken, the program text is built into `lines` (a list of the job's own
     // when null), written as Latin-1 through writeBytes2file, which replaces an existing job
     // only once all of it is written, and `lines` is emptied again. A failed write leaves any
@@ -85,4 +86,12 @@ public:
                                   const Progress &progress = Progress());
     // The message of appendProgram for `count` parts left out.
     static QString partsOffSheetMessage(int count);
+    // Why a job of `sequence` would cut nothing, or empty when it cuts something: no part
+    // (none in `parts`, or an empty sequence), or no entry whose part lies on the core
+    // object's nesting sheet.
+    static QString refusal(const QList<KSequencePart *> &sequence,
+                           const QVector<KImportPart *> *parts);
+    static QString noPartsMessage();
+    // Names the core object's sheet size.
+    static QString nothingOnSheetMessage();
 };

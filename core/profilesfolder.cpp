@@ -9,8 +9,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-// The factory profiles built into the program.
+// The factory profiles built into the program, and the shapes of the library they name.
 static const QString BuiltInProfiles = QStringLiteral(":/profiles");
+static const QString BuiltInShapes = QStringLiteral(":/library/shapes");
 
 // Copies of built-in files carry the resources' read-only permissions: the operator's profiles
 // must be writable by their owner.
@@ -26,6 +27,15 @@ static bool makeWritable(const QString &root)
             all = false;
     }
     return all;
+}
+
+// The factory profiles' job folder: the job chooser and the CAD/CAM dialogs open there, so it
+// is there before the first job is written into it.
+static void makeJobFolder(const QString &userFolder)
+{
+    const QString jobs = userFolder + QStringLiteral("/dnc");
+    if (!QFileInfo(jobs).isDir() && !QDir().mkpath(jobs))
+        qDebug() << "testProfilesFolder: the job folder cannot be made:" << jobs;
 }
 
 bool testProfilesFolder(bool factoryDefaults)
@@ -45,8 +55,10 @@ bool testProfilesFolder(bool factoryDefaults)
     }
     const QFileInfo root(kglobal.profilesRoot);
     if (root.exists() || root.isSymLink()) {
-        if (root.isDir())
+        if (root.isDir()) {
+            makeJobFolder(userFolder);
             return true;
+        }
         qDebug() << "testProfilesFolder: not a folder:" << kglobal.profilesRoot;
         return false;
     }
@@ -70,6 +82,12 @@ bool testProfilesFolder(bool factoryDefaults)
                  << kglobal.profilesRoot;
         return false;
     }
+    // The shapes only with the first profiles: a shape the operator removed stays removed.
+    const QString shapes = userFolder + QStringLiteral("/lib/shapes");
+    if (QFileInfo(BuiltInShapes).isDir() && !QFileInfo::exists(shapes) &&
+        (!copyDir(BuiltInShapes, shapes, false) || !makeWritable(shapes)))
+        qDebug() << "testProfilesFolder: the library shapes could not be copied to" << shapes;
+    makeJobFolder(userFolder);
     return true;
 }
 

@@ -13,7 +13,9 @@
 // ones (":/profiles", once the application has registered them), whose copies are made
 // writable. An existing profiles root is left untouched. The copy is made in a hidden folder
 // beside it and moved into place only when complete, so a failed first fill is tried again at
-// the next start instead of leaving a partial profiles folder.
+// the next start instead of leaving a partial profiles folder. The first fill also copies the
+// built-in library shapes (":/library/shapes") into "zelCNC/lib/shapes" when that is missing;
+// the job folder "zelCNC/dnc" of the factory profiles is made at every start it is missing.
 //
 // `factoryDefaults` is the option -C: it is logged and changes nothing else.
 // False when the profiles root is not a usable folder afterwards.

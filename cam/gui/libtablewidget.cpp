@@ -62,22 +62,50 @@ void LibTableWidget::readLibFolders()
     KItemRegistry &registry = core->registry();
     QMutexLocker lock(registry.documentLock());
     const QString key = QStringLiteral("cnc-library-path-");
-    registry.variablesDocument()->Root->findFirst([&](KXmlItem *item, int) {
-        if (!item->attribute(QStringLiteral("name")).contains(key))
-            return false;
+    QSet<QString> named;
+    auto take = [](const KXmlItem *item) {
         const QString path = item->attribute(QStringLiteral("path"));
+        bool listed = false;
         for (k2libsettings_item_t *record : qAsConst(LibFolders)) {
             if (record->path != path)
                 continue;
+            listed = true;
             record->description = item->attribute(QStringLiteral("description"));
             record->enabled = item->attribute(QStringLiteral("enabled")) == QLatin1String("yes");
         }
+        // A folder of the home tree or an absolute one (the factory profiles' shapes live in
+        // the user's zelCNC folder) is not below "lib" of the working directory: it is listed
+        // by its item alone.
+        if (!listed && (path.startsWith(QLatin1Char('~')) || QDir::isAbsolutePath(path))) {
+            auto *record = new k2libsettings_item_t;
+            record->path = path;
+            record->description = item->attribute(QStringLiteral("description"));
+            record->enabled = item->attribute(QStringLiteral("enabled")) == QLatin1String("yes");
+            LibFolders.append(record);
+        }
+    };
+    registry.variablesDocument()->Root->findFirst([&](KXmlItem *item, int) {
+        const QString name = item->attribute(QStringLiteral("name"));
+        if (!name.contains(key))
+            return false;
+        named.insert(name);
+        take(item);
         return false;
     });
+    // The machine builder's file names folders too; the operator's item of the same name wins.
+    for (int i = 1; i <= 99; ++i) {
+        const QString name = key + QString::asprintf("%03d", i);
+        if (named.contains(name))
+            continue;
+        if (const KXmlItem *item = core->getConfigItem(name))
+            take(item);
+    }
 }
 
 void LibTableWidget::fillFolder(QString folder)
 {
+    if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/")))
+        folder.replace(0, 1, QDir::homePath());
     QDir dir(folder);
     if (!dir.exists())
         return;

@@ -25,9 +25,12 @@ public:
     void fillShapes();
     // LibFolders filled, only while it is empty: one disabled record per sub-folder of "lib"
     // (path "lib/" + name), then enabled and described by the items of the main configuration
-    // document whose name holds "cnc-library-path-" and whose "path" names the record's.
+    // document whose name holds "cnc-library-path-" and whose "path" names the record's, and
+    // by the profile's "cnc-library-path-001" to "-099" that document does not hold. An item
+    // whose path starts with "~" or is absolute adds a record of its own.
     void readLibFolders();
-    // The listed shapes of `folder` appended to the pictures, by name ignoring case.
+    // The listed shapes of `folder` ("~" the home folder) appended to the pictures, by name
+    // ignoring case.
     void fillFolder(QString folder);
     // Every row and column (table width - 20) / columns - 2 pixels, the pictures fixed to it.
     void resizeTable();

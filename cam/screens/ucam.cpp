@@ -33,6 +33,9 @@ UCAM::UCAM(QWidget *parent, KXmlItem *item)
     camArea->owner = this;
     camArea->hRuler = horizontalRuler;
     camArea->vRuler = verticalRuler;
+    // The sheet the job is cut on is always drawn: a part off it is seen before the job leaves
+    // it out.
+    camArea->showSheet = true;
 
     QFont bold = font();
     bold.setFamily(QStringLiteral("Titillium Web"));

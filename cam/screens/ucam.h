@@ -307,8 +307,10 @@ public slots:
     // Finishes the page: the settings stored, the sequence rebuilt when the project changed,
     // the plasma job written on a worker thread behind the wait box while the busy gate is
     // held, then loaded as the machine's current job (program state reset, the view fitted),
-    // and the page and the CAD/CAM screen hidden. Without a part list, or when the write
-    // fails, nothing is loaded and the current job stays. Nothing while the project is busy.
+    // and the page and the CAD/CAM screen hidden. A project that would cut nothing (no part,
+    // or no part on the sheet) posts why (level 1) and writes nothing; then, and when the write
+    // fails, nothing is loaded, the current job stays and so does the page. Nothing while the
+    // project is busy.
     void accept() override;
     // Saves the settings, hides the page and the CAD/CAM screen.
     void eventCancel();
@@ -365,8 +367,11 @@ private:
         QRect portrait;
     };
     QVector<TopBarPlace> topBarPlaces;
-    // The end of accept: the job at `path` loaded (nothing for an empty path), the page and
-    // its screen hidden.
+    // Posts (level 1) how many leads of the project came out shorter than half the lead
+    // length asks for, when any did: after each processing and nesting run.
+    void reportShortLeads();
+    // The end of accept: the job at `path` loaded and the page and its screen hidden; for an
+    // empty path (the write refused or failed and said so) nothing, the page stays.
     void writtenJob(const QString &path);
     // The thread writing the accepted job; null when none.
     QThread *acceptThread = nullptr;

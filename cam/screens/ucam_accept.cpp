@@ -3,7 +3,9 @@
 #include <cam/camsequence.h>
 #include <cam/kcamproject.h>
 #include <cam/ksequencepart.h>
+#include <cam/plasmajob.h>
 #include <cam/screens/ucam.h>
+#include <core/kmessage.h>
 #include <machine/zelcnc.h>
 #include <screen/kprogressbar.h>
 
@@ -21,10 +23,11 @@ void UCAM::accept()
         return;
     if (ProjectChanged.load())
         generateSequenceList(&SequenceList);
-    if (!Parts || SequenceList.isEmpty()) {
-        // No part list, or a project with nothing to cut (a new one): no job is written, and
-        // the current job stays.
-        writtenJob(QString());
+    // A project that would cut nothing (no part, or none on the sheet) writes and loads no job:
+    // the current job stays, and the page stays with the word why.
+    const QString refused = PlasmaJob::refusal(SequenceList, Parts);
+    if (!refused.isEmpty()) {
+        kmessage(refused, 1);
         return;
     }
     auto job = std::make_shared<PlasmaJob>(plasmaJob());
@@ -69,8 +72,11 @@ void UCAM::accept()
 void UCAM::writtenJob(const QString &path)
 {
     if (path.isEmpty()) {
+        // The write said why; the page stays so that the word is seen where the user is.
         qDebug() << "UCAM::accept(): no job written, the current job stays";
-    } else if (ZelCNC *cnc = dynamic_cast<ZelCNC *>(zelcnc)) {
+        return;
+    }
+    if (ZelCNC *cnc = dynamic_cast<ZelCNC *>(zelcnc)) {
         cnc->loadJobFile(path, true, false, false);
         cnc->resetProgramState(false);
         cnc->fitToView();

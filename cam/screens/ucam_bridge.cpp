@@ -135,7 +135,6 @@ void UCAM::updateTabWidth(QString line)
 void UCAM::toggleCanvasMode(KXButton *button, int mode)
 {
     const int value = iround(button->value);
-    camArea->showSheet = false;
     camArea->clearHighlight();
     const double next = value != 0 ? 0.0 : 1.0;
     camArea->setSelectionMode(value != 0 ? int(CAMArea::CAM_SELECT_NONE) : mode);

@@ -274,6 +274,7 @@ void UCAM::finishNest()
         return;
     finishNesting(Parts);
     handPartsToCanvas();
+    reportShortLeads();
     // finished() is the run's last action; it goes once its other receivers have it.
     nestRun->deleteLater();
     nestRun = nullptr;

@@ -9,6 +9,7 @@
 #include <cam/kundorecord.h>
 #include <cam/screens/camarea.h>
 #include <cam/screens/ucam.h>
+#include <core/kmessage.h>
 #include <core/zelcncbase.h>
 #include <screen/klabel.h>
 #include <screen/kprogressbar.h>
@@ -89,6 +90,17 @@ void UCAM::runEnded()
     projectRun = nullptr;
     projectProcess = nullptr;
     hideWaitBox();
+    reportShortLeads();
+}
+
+void UCAM::reportShortLeads()
+{
+    // A pierce on or next to the part's edge marks the part: the operator hears of it once
+    // for each run that placed the leads.
+    const double leadSize = camCore().importLeadSize();
+    const int count = shortLeadCount(Parts, leadSize / 2);
+    if (count > 0)
+        kmessage(shortLeadsMessage(count, leadSize), 1);
 }
 
 void UCAM::addToProject(QVector<KImportPart *> *parts)

@@ -65,7 +65,6 @@ void UCAM::fillToolbarSequence()
 
 void UCAM::toggleToolbarSelect()
 {
-    camArea->showSheet = false;
     camArea->clearHighlight();
     if (selectToolbar->isHidden()) {
         camArea->setSelectionMode(CAMArea::CAM_SELECT_PART);
@@ -82,12 +81,10 @@ void UCAM::toggleToolbarNesting()
 {
     camArea->clearHighlight();
     if (nestingToolbar->isHidden()) {
-        camArea->showSheet = true;
         camArea->setSelectionMode(CAMArea::CAM_SELECT_NONE);
         nestingToolbar->showX();
         refreshNesting();
     } else {
-        camArea->showSheet = false;
         nestingToolbar->hideX();
         camArea->setSelectionMode(CAMArea::CAM_SELECT_NONE);
         currentToolbar = nullptr;
@@ -99,7 +96,6 @@ bool UCAM::openSequenceStrip(int mode, const char *operation)
     // The opening may make the sequence anew from the parts.
     if (refusedWhileBusy(operation))
         return false;
-    camArea->showSheet = false;
     camArea->clearHighlight();
     if (ProjectChanged.load())
         generateSequenceList(&SequenceList);
@@ -117,7 +113,6 @@ void UCAM::toggleToolbarLead()
         leadToolbar->showX();
         return;
     }
-    camArea->showSheet = false;
     camArea->clearHighlight();
     currentToolbar = nullptr;
     leadToolbar->hideX();
@@ -134,7 +129,6 @@ void UCAM::toggleToolbarSequence()
         return;
     }
     camArea->clearHighlight();
-    camArea->showSheet = false;
     currentToolbar = nullptr;
     sequenceToolbar->hideX();
     camArea->setSelectionMode(CAMArea::CAM_SELECT_NONE);
@@ -142,7 +136,6 @@ void UCAM::toggleToolbarSequence()
 
 void UCAM::toggleStripKeepingMode(ZelItemsWidget *strip)
 {
-    camArea->showSheet = false;
     camArea->clearHighlight();
     if (strip->isHidden()) {
         strip->showX();

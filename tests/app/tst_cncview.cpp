@@ -1,6 +1,7 @@
 #include "../machine/moveends.h"
 
 #include <app/cncview.h>
+#include <cam/gui/libapp.h>
 #include <app/workview.h>
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
@@ -138,15 +139,16 @@ void TstCNCView::initBuildsTheContainer()
     QVERIFY(Moving);
     QCOMPARE(Moving->masterMode, 0);
     // The factory profile's pages as its "cnc-config.xml" names them: work, the program
-    // editor, the log, the settings, the diagnose page, in the bar's order.
+    // editor, the shape library, the log, the settings, the diagnose page, in the bar's order.
     QVERIFY(view->tabBar());
-    QCOMPARE(view->tabBar()->count(), 5);
+    QCOMPARE(view->tabBar()->count(), 6);
     QCOMPARE(view->tabBar()->page(0), static_cast<QWidget *>(view->workView));
-    QVERIFY(view->editView && view->logView && view->cfgView && view->diagView);
+    QVERIFY(view->editView && view->libView && view->logView && view->cfgView && view->diagView);
     QCOMPARE(view->tabBar()->page(1), static_cast<QWidget *>(view->editView));
-    QCOMPARE(view->tabBar()->page(2), static_cast<QWidget *>(view->logView));
-    QCOMPARE(view->tabBar()->page(3), static_cast<QWidget *>(view->cfgView));
-    QCOMPARE(view->tabBar()->page(4), static_cast<QWidget *>(view->diagView));
+    QCOMPARE(view->tabBar()->page(2), static_cast<QWidget *>(view->libView));
+    QCOMPARE(view->tabBar()->page(3), static_cast<QWidget *>(view->logView));
+    QCOMPARE(view->tabBar()->page(4), static_cast<QWidget *>(view->cfgView));
+    QCOMPARE(view->tabBar()->page(5), static_cast<QWidget *>(view->diagView));
     QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
     // The bar on the left of the pages.
     QCOMPARE(view->barSide(), 2);
@@ -161,8 +163,10 @@ void TstCNCView::pageSwitches()
     view->addTab(view->cfgView, QStringLiteral("tabs/tools"), false, 0);
     view->go2cfg();
     QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
-    // No library page: the work page instead.
+    // The factory profile's library page.
     view->go2lib();
+    QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->libView));
+    view->go2work();
     QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
     view->toggle2cfg();
     QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
@@ -202,8 +206,8 @@ void TstCNCView::quickTabs()
     QVERIFY(startWindow(window));
     CNCView *view = window.mainView();
     const QString before = barItems(view->tabBar());
-    // The factory profile's five page tabs.
-    QCOMPARE(before.count(QLatin1Char('b')), 5);
+    // The factory profile's six page tabs.
+    QCOMPARE(before.count(QLatin1Char('b')), 6);
     for (int i = 0; i < stretches.size(); ++i)
         view->addQuickTab(new QVBoxLayout, QStringLiteral("user%1").arg(i), QString(),
                           stretches.at(i));

@@ -176,7 +176,9 @@ bool TstWorkViewFlows::start(bool realToolpathView)
                          5000))
         return false;
     ZelCNC *cnc = core();
+    // The job folders in the test's own folder: the chooser's and the CAD/CAM job's.
     cnc->xml_cfg.dnc_folder = m_jobs->path();
+    cnc->xml_cfg.lib_folder = m_jobs->path();
     cnc->xml_cfg.network_folders.clear();
     m_page.reset(new RecordingWorkView);
     m_page->resize(800, 600);

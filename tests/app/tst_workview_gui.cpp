@@ -2,6 +2,9 @@
 #include <app/workview.h>
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
+#include <cam/gui/kimage2laser.h>
+#include <cam/gui/sflipdialog.h>
+#include <cam/gui/srowcolumnnesting.h>
 #include <core/kglobal.h>
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
@@ -48,6 +51,7 @@ class TstWorkViewGui : public QObject
 
 private slots:
     void factoryLayoutOnScreen();
+    void panelKeysOpenTheCamTools();
     void badScreenItemOpensTheRest_data();
     void badScreenItemOpensTheRest();
     void tubeJobOnTheSimulator();
@@ -167,6 +171,7 @@ void TstWorkViewGui::factoryLayoutOnScreen()
         // panel and the window, none over another.
         const QStringList titles = {
             "Zero X", "Zero Y", "Zero Z", "Zero all", "Go to zero", "\u2212",   "+",
+            "Rows/Cols", "Image", "Flip/Rotate",
             "Open",   "Start",  "Pause",  "Stop",     "Step",       "From line", "MDI", "Cont.",
             "0.01",   "0.1",    "1",      "10",       "CAD/CAM",    "X \u2212", "X +",
             "Y \u2212", "Y +",  "Z \u2212", "Z +"};
@@ -273,6 +278,47 @@ void TstWorkViewGui::factoryLayoutOnScreen()
     RulerColor = QColor();
 }
 
+// A first start's factory profile: its job folder and its library folder with our shapes made,
+// the library page among the tabs, and the operate panel's Rows/Cols, Flip/Rotate and Image
+// keys opening, by a click each, the row and column nesting, the flip and rotate dialog and
+// the raster picture import.
+void TstWorkViewGui::panelKeysOpenTheCamTools()
+{
+    FactoryScreenScope start;
+    QVERIFY(QFileInfo(QDir::homePath() + QStringLiteral("/zelCNC/dnc")).isDir());
+    QCOMPARE(QDir(QDir::homePath() + QStringLiteral("/zelCNC/lib/shapes"))
+                 .entryList(QStringList{QStringLiteral("*.svg")}, QDir::Files),
+             QStringList({"flange.svg", "rectangle.svg"}));
+    ZelCNCApp window{QString()};
+    QVERIFY(showWindow(window));
+    QVERIFY(window.mainView()->libView);
+    WorkView *page = window.mainView()->workView;
+    const auto key = [page](const QString &title) -> KSvgButton * {
+        ZelItemsWidget *panel = operatePanel(page);
+        if (!panel)
+            return nullptr;
+        for (KSvgButton *button : panel->findChildren<KSvgButton *>())
+            if (button->title() == title && button->isVisible() && !button->geometry().isEmpty())
+                return button;
+        return nullptr;
+    };
+    QTRY_VERIFY(key(QStringLiteral("Rows/Cols")));
+    QTest::mouseClick(key(QStringLiteral("Rows/Cols")), Qt::LeftButton);
+    QTRY_VERIFY(page->rowColumnPanel && page->rowColumnPanel->isVisible());
+    page->loadRowColumn();
+    QTRY_VERIFY(!page->rowColumnPanel || page->rowColumnPanel->isHidden());
+
+    QTest::mouseClick(key(QStringLiteral("Flip/Rotate")), Qt::LeftButton);
+    QTRY_VERIFY(page->flipDialog && page->flipDialog->isVisible());
+    page->closeRotate();
+    QTRY_VERIFY(!page->flipDialog);
+
+    QTest::mouseClick(key(QStringLiteral("Image")), Qt::LeftButton);
+    QTRY_VERIFY(page->imageDialog && page->imageDialog->isVisible());
+    page->imageDialog->eventCancel();
+    QTRY_VERIFY(!page->imageDialog);
+}
+
 void TstWorkViewGui::badScreenItemOpensTheRest_data()
 {
     QTest::addColumn<QString>("from");
@@ -329,8 +375,8 @@ void TstWorkViewGui::badScreenItemOpensTheRest()
             n += button->isVisible() && !button->geometry().isEmpty() ? 1 : 0;
         return n;
     };
-    // The profile's 26 keys, the one with the missing picture among them.
-    QTRY_COMPARE(visibleKeys(), 26);
+    // The profile's 29 keys, the one with the missing picture among them.
+    QTRY_COMPARE(visibleKeys(), 29);
     QVERIFY2(startLog.contains(logged), qPrintable(logged));
 }
 

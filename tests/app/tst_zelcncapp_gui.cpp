@@ -447,8 +447,8 @@ static const char SquareAndCircle[] = "G90 G21\n"
                                       "M30\n";
 
 // A start on a fresh HOME, by clicks and keys on the operate panel as the operator works: Open
-// and the job chosen in the chooser's list (the chooser lists the home folder: the profile's
-// job folder "dnc" does not exist), its path in the 2D view at the fitted scale, Start on the
+// and the job chosen in the chooser's list (the factory profile's job folder ~/zelCNC/dnc),
+// its path in the 2D view at the fitted scale, Start on the
 // simulator to the end point (5, 5, 0), a second Start stopped on the first edge, Zero X where
 // it stopped. A second start on the same HOME shows the last job and the work offset kept.
 void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
@@ -458,7 +458,9 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
         QSKIP("needs a screen of 1280 x 1024 (xvfb-run -a -s \"-screen 0 1280x1024x24\")");
     StartScope start;
     QVERIFY(start.valid());
-    const QString job = QDir(start.home.path()).filePath(QStringLiteral("square.nc"));
+    // In the factory profile's job folder, where the chooser opens.
+    QVERIFY(QDir(start.home.path()).mkpath(QStringLiteral("zelCNC/dnc")));
+    const QString job = QDir(start.home.path()).filePath(QStringLiteral("zelCNC/dnc/square.nc"));
     {
         QFile file(job);
         QVERIFY(file.open(QIODevice::WriteOnly));

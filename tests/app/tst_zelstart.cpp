@@ -172,9 +172,18 @@ void TstZelStart::builtInFactoryProfiles()
         // Resources are read-only; the operator's copies are not.
         QVERIFY(QFile(root + '/' + copy).permissions() & QFile::WriteOwner);
     }
-    // Nothing is left of the hidden folder the copy was made in.
+    // Nothing is left of the hidden folder the copy was made in. Beside the profiles the
+    // factory profiles' empty job folder and their library folder with our shapes, writable.
     QCOMPARE(QDir(home("zelCNC")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList({"profiles"}));
+             QStringList({"dnc", "lib", "profiles"}));
+    QCOMPARE(QDir(home("zelCNC/dnc")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
+    const QString shapes = home("zelCNC/lib/shapes");
+    QCOMPARE(QDir(shapes).entryList(QDir::Files, QDir::Name),
+             QStringList({"flange.lbf", "flange.svg", "flange.xml", "rectangle.lbf",
+                          "rectangle.svg", "rectangle.xml"}));
+    QVERIFY(QFile(shapes + "/flange.xml").permissions() & QFile::WriteOwner);
+    QVERIFY(readTestFile(shapes + "/rectangle.lbf").startsWith("G0 X0 Y0\n"));
 }
 
 void TstZelStart::workingFolderProfilesFirst()

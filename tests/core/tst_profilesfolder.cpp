@@ -66,9 +66,12 @@ void TstProfilesFolder::firstStartCopiesFactoryProfilesOnce()
                           "Plasma/plc/", "Plasma/plc/hard/", "Plasma/plc/hard/main.plc", "Router/",
                           "Router/macros/", "Router/macros/m1.nc"}));
     QCOMPARE(readTestFile(root + "/Router/macros/m1.nc"), QByteArray("G0 X0\n"));
-    // Nothing is left beside the profiles, and "report" and "profile" are not created.
+    // Nothing is left beside the profiles but the empty job folder, and "report" and "profile"
+    // are not created.
     QCOMPARE(QDir(home("zelCNC")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList({"profiles"}));
+             QStringList({"dnc", "profiles"}));
+    QCOMPARE(QDir(home("zelCNC/dnc")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
 
     // A second start copies nothing, even with -C.
     QVERIFY(writeTestFile(work("profiles/Laser/cnc-config.xml"), "<laser/>"));
@@ -78,6 +81,13 @@ void TstProfilesFolder::firstStartCopiesFactoryProfilesOnce()
     QVERIFY(!QFileInfo::exists(root + "/Laser"));
     QVERIFY(!QFileInfo::exists(root + "/Router/macros/m1.nc"));
     QCOMPARE(readTestFile(root + "/Plasma/cnc-config.xml"), QByteArray("<config/>"));
+    // A job folder gone is made again at the next start; a job in it stays.
+    QVERIFY(QDir(home("zelCNC/dnc")).removeRecursively());
+    QVERIFY(testProfilesFolder(false));
+    QVERIFY(QFileInfo(home("zelCNC/dnc")).isDir());
+    QVERIFY(writeTestFile(home("zelCNC/dnc/a.nc"), "G0 X0\n"));
+    QVERIFY(testProfilesFolder(false));
+    QCOMPARE(readTestFile(home("zelCNC/dnc/a.nc")), QByteArray("G0 X0\n"));
 }
 
 void TstProfilesFolder::recordsTheUserFolders()

@@ -62,6 +62,7 @@ private slots:
     void hostButtonsInTheCadCamScreen();
     void hostButtonsInTheTubeHost();
     void shapesPanelAddsOneUndoableStep();
+    void firstViewShowsTheWholeSheet();
 
 private:
     // The CAD/CAM screen in a shown 1366 x 768 parent, on its CAD page.
@@ -350,6 +351,27 @@ void TstUCAD::bothLayouts()
     QCOMPARE(place(page, page->snapBar), QRect(0, 1153, 50, 225));
     // Scaled by the page's size over its design size: the frame at its place in pixels.
     QTRY_COMPARE(page->cadAreaR->geometry(), QRect(52, 50, 716, 1250));
+}
+
+// On the factory profile the CAD page opens on its 1250 x 2500 sheet, whole and filling the
+// canvas's height: a rectangle of two clicks is then of a size a plate is cut to.
+void TstUCAD::firstViewShowsTheWholeSheet()
+{
+    m_rig.reset();
+    m_rig = std::make_unique<ImportRig>(QByteArray(), QStringLiteral("default"));
+    QWidget parent;
+    std::unique_ptr<UCADCAM> screen;
+    UCAD *page = cadPageShown(parent, screen);
+    QVERIFY(page);
+    const CADArea *area = page->cadArea;
+    QTRY_VERIFY(area->width() > 100 && area->height() > 100);
+    QCOMPARE(area->cadRect, QRectF(0, 0, 1250, 2500));
+    const double left = area->pixelX(0), right = area->pixelX(1250);
+    const double bottom = area->pixelY(0), top = area->pixelY(2500);
+    QVERIFY2(left >= 0 && right <= area->width() && top >= 0 && bottom <= area->height(),
+             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(left).arg(right).arg(top).arg(bottom)));
+    // Not a corner of it: the sheet takes 0.9 of the canvas's height.
+    QVERIFY(std::fabs((bottom - top) - 0.9 * area->height()) < 2);
 }
 
 void TstUCAD::hostButtonsInTheCadCamScreen()

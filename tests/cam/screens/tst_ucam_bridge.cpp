@@ -402,11 +402,11 @@ void TstUCAMBridge::modeButtons()
     CAMArea &area = *page.camArea;
     pressButton(page.bridgeToolbarButton);
     QVERIFY(page.bridgeToolbar->isVisible());
-    area.showSheet = true;
     pressButton(page.bridgeButton);
     QCOMPARE(area.selectionMode, int(CAMArea::CAM_SELECT_BRIDGE));
     QCOMPARE(page.bridgeButton->value, 1.0);
-    QVERIFY(!area.showSheet);
+    // The sheet stays drawn.
+    QVERIFY(area.showSheet);
     pressButton(page.bridgeButton);
     QCOMPARE(area.selectionMode, int(CAMArea::CAM_SELECT_NONE));
     QCOMPARE(page.bridgeButton->value, 0.0);

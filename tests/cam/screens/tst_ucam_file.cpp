@@ -433,7 +433,7 @@ void TstUCAMFile::reorderedSequenceComesBack()
 
 void TstUCAMFile::factoryProfileRoad()
 {
-    // The operator's road on the factory profile: the kerf set in the popup, the project saved,
+    // The operator's road on the factory profile: the kerf set in the popup (from its 0.75), the project saved,
     // a new one, the file opened again, and the kerf still there after a restart.
     ImportRig rig(QByteArray(), QStringLiteral("default"));
     const QString path = rig.job(QStringLiteral("job1.ucam"));
@@ -452,7 +452,7 @@ void TstUCAMFile::factoryProfileRoad()
         QVERIFY(pageSettled(page));
         pressButton(popup->kerfPlusButton);
         QVERIFY(pageSettled(page));
-        QCOMPARE(popup->kerfDisplay->text(), QStringLiteral("0.010"));
+        QCOMPARE(popup->kerfDisplay->text(), QStringLiteral("0.760"));
         pressButton(popup->closeButton);
 
         pressButton(page.saveProjectButton);
@@ -474,13 +474,13 @@ void TstUCAMFile::factoryProfileRoad()
         QVERIFY(!SequenceList.isEmpty());
         for (const KSequencePart *entry : qAsConst(SequenceList))
             QVERIFY(entry->part && entry->path);
-        QCOMPARE(rig.core->importKerf(), 0.01);
+        QCOMPARE(rig.core->importKerf(), 0.76);
     }
     // The next start reads the profile from disk.
     rig.core.reset();
     rig.core.reset(new ImportCore);
     rig.core->loadXMLs();
-    QCOMPARE(rig.core->importKerf(), 0.01);
+    QCOMPARE(rig.core->importKerf(), 0.76);
 }
 
 void TstUCAMFile::nestedIslandsKeepTheirRoles_data()

@@ -6,6 +6,7 @@
 // on a fixture profile and on the factory profile.
 #include "importrig.h"
 
+#include <cam/camsequence.h>
 #include <cam/importlayers.h>
 #include <cam/kimportpart.h>
 #include <cam/kprojectrun.h>
@@ -17,6 +18,7 @@
 #include <screen/kruler.h>
 #include <screen/ksvgbutton.h>
 #include <screen/kxbutton.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QListWidget>
@@ -24,6 +26,8 @@
 #include <QFileDialog>
 #include <QSvgRenderer>
 #include <QtTest>
+
+#include <cmath>
 
 namespace
 {
@@ -50,6 +54,92 @@ bool readDone(KProjectAddContour *panel)
     return QTest::qWaitFor([panel] { return !panel->reading(); }, 20000);
 }
 
+// The pierce points of a job (its "G90 G0" moves to a lead), in the project's coordinates.
+QList<QPointF> roadPierces(const QByteArray &text, QPointF origin)
+{
+    QList<QPointF> points;
+    const QRegularExpression move(QStringLiteral("G90 G0 X(-?[0-9.]+) Y(-?[0-9.]+)"));
+    auto it = move.globalMatch(QString::fromLatin1(text));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        points << QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) + origin;
+    }
+    return points;
+}
+
+// The largest X and Y word of a job, and whether any is below 0.
+QPointF roadLargestWords(const QByteArray &text, bool *negative)
+{
+    QPointF largest(0, 0);
+    *negative = false;
+    const QRegularExpression word(QStringLiteral("([XY])(-?[0-9.]+)"));
+    auto it = word.globalMatch(QString::fromLatin1(text));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const double v = m.captured(2).toDouble();
+        *negative = *negative || v < 0;
+        if (m.captured(1) == QLatin1String("X"))
+            largest.setX(std::max(largest.x(), v));
+        else
+            largest.setY(std::max(largest.y(), v));
+    }
+    return largest;
+}
+
+// A closed rectangle and a circle of a DXF drawing on layer "0".
+QByteArray roadRectangle(double x, double y, double w, double h)
+{
+    return QStringLiteral("0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n%1\n20\n%2\n10\n%3\n20\n%2\n"
+                          "10\n%3\n20\n%4\n10\n%1\n20\n%4\n")
+        .arg(x)
+        .arg(y)
+        .arg(x + w)
+        .arg(y + h)
+        .toLatin1();
+}
+
+QByteArray roadCircle(double cx, double cy, double r)
+{
+    return QStringLiteral("0\nCIRCLE\n8\n0\n10\n%1\n20\n%2\n40\n%3\n")
+        .arg(cx)
+        .arg(cy)
+        .arg(r)
+        .toLatin1();
+}
+
+// The CAD/CAM screen of the road over its work screen, a drawing chosen in the import panel's
+// file dialog and added with +, the run ended.
+struct RoadScreen {
+    RoadScreen()
+    {
+        workScreen.resize(1366, 768);
+        workScreen.show();
+        screen = new UCADCAM(&workScreen, nullptr);
+        screen->show();
+        page = screen->camPage;
+    }
+    bool add(const QString &drawing)
+    {
+        if (page->addContour->isHidden())
+            pressButton(page->addContourButton);
+        KProjectAddContour *panel = page->addContour;
+        if (!panel->isVisible() || !readDone(panel))
+            return false;
+        panel->slotFolderSelect();
+        if (!panel->fileDialog)
+            return false;
+        emit panel->fileDialog->fileSelected(drawing);
+        if (!readDone(panel))
+            return false;
+        pressButton(panel->addButton);
+        return QTest::qWaitFor(
+            [this] { return !KCamProject::projectBusy() && page->waitBox->isHidden(); }, 20000);
+    }
+    QWidget workScreen;
+    UCADCAM *screen = nullptr;
+    UCAM *page = nullptr;
+};
+
 } // namespace
 
 class TstUCAMImport : public QObject
@@ -64,6 +154,10 @@ private slots:
     void addDuringAReadDoesNothing();
     void drawingToJob_data();
     void drawingToJob();
+    void factoryProfileCutsEveryContour();
+    void tickThatCutsNothingWritesNothing_data();
+    void tickThatCutsNothingWritesNothing();
+    void shortLeadsToldOnceARun();
 };
 
 void TstUCAMImport::panelToggle_data()
@@ -207,10 +301,13 @@ void TstUCAMImport::drawingToJob()
     QString plate = rig.job(QStringLiteral("plate.dxf"));
     QString job = rig.job(QStringLiteral("plate.nc"));
     if (!profile.isEmpty()) {
-        // The factory profile's job folder "dnc" under the working directory.
-        QCOMPARE(rig.core->jobFolders().value(0), QStringLiteral("dnc"));
-        plate = rig.profile.workingDir() + QStringLiteral("/dnc/plate.dxf");
-        job = QStringLiteral("dnc/plate.nc");
+        // The factory profile's job folder in the home tree, its cut with kerf 0.75 (half of a
+        // 1.5 mm plasma kerf) and lead 5.
+        QCOMPARE(rig.core->jobFolders().value(0), QStringLiteral("~/zelCNC/dnc"));
+        plate = QDir::homePath() + QStringLiteral("/zelCNC/dnc/plate.dxf");
+        job = QDir::homePath() + QStringLiteral("/zelCNC/dnc/plate.nc");
+        QCOMPARE(rig.core->importKerf(), 0.75);
+        QCOMPARE(rig.core->importLeadSize(), 5.0);
     } else {
         QCOMPARE(rig.core->importKerf(), 1.0);
         QCOMPARE(rig.core->importLeadSize(), 8.0);
@@ -244,7 +341,7 @@ void TstUCAMImport::drawingToJob()
     QTRY_VERIFY(!KCamProject::projectBusy());
     QTRY_VERIFY(screen->isHidden());
     QVERIFY(workScreen.isVisible());
-    const QString written = profile.isEmpty() ? job : rig.profile.workingDir() + QLatin1Char('/') + job;
+    const QString written = job;
     QCOMPARE(rig.core->filenameOperate(), job);
     QVERIFY(KJob->waitForParsed());
     QVERIFY(KJob->jCountList_NS() > 0);
@@ -257,21 +354,158 @@ void TstUCAMImport::drawingToJob()
     // No X or Y word below 0: the job starts at the extents' corner.
     QVERIFY2(!QString::fromLatin1(text).contains(QRegularExpression(QStringLiteral("[XY]-"))),
              text.constData());
+    QCOMPARE(text.count("(in1)"), 2);
     if (profile.isEmpty()) {
-        QCOMPARE(text.count("(in1)"), 2);
         // The hole's entry first, then the outline's (plasma/plate.md, moved by the extents'
         // corner (-9, -1)): (47.2, 21.6) and (-9, 21).
         const int hole = text.indexOf("G90 G0 X56.2 Y22.6\r\n");
         const int outline = text.indexOf("G90 G0 X0 Y22\r\n");
         QVERIFY2(hole > 0 && outline > hole, text.constData());
     } else {
-        // Kerf 0 and no leads: the hole's entry at its lowest point (50, 15) first, then the
-        // outline's at (0, 0), the extents' corner.
-        const int hole = text.indexOf("G90G0 X50 Y15\r\n");
-        const int outline = text.indexOf("G90G0 X0 Y0\r\n");
-        QVERIFY2(hole > 0 && outline > hole, text.constData());
+        // Both pierced off the edge in the scrap: the hole's inside its circle (radius 10 at
+        // (50, 25) of the drawing, moved by the first drawing's margin 5.75 from the sheet's
+        // corner), the outline's outside the 100 x 50 plate.
+        const QList<QPointF> pierces = roadPierces(text, page.sequenceMin);
+        QCOMPARE(pierces.size(), 2);
+        const QPointF hole = pierces.at(0) - QPointF(5.75, 5.75);
+        QVERIFY2(std::hypot(hole.x() - 50, hole.y() - 25) < 10 - 0.75, text.constData());
+        const QPointF outline = pierces.at(1) - QPointF(5.75, 5.75);
+        QVERIFY2(!QRectF(0, 0, 100, 50).contains(outline), text.constData());
     }
     QCOMPARE(page.addedFiles, QStringList{QStringLiteral("plate.dxf")});
+}
+
+// A drawing of 1000 x 800 on the factory profile, beyond the 100 x 50 of a profile without a
+// sheet: four parts of seven closed contours (a plain rectangle, a rectangle with a hole, a
+// disc and a plate with two holes). The job cuts each contour once, each from a lead-in pierced
+// in the scrap, every word on the 1250 x 2500 sheet.
+void TstUCAMImport::factoryProfileCutsEveryContour()
+{
+    ImportRig rig(QByteArray(), QStringLiteral("default"));
+    MessageCollector messages;
+    const QString drawing = QDir::homePath() + QStringLiteral("/zelCNC/dnc/panels.dxf");
+    QVERIFY(writeTestFile(drawing,
+                          ImportRig::dxfEntities(roadRectangle(0, 0, 300, 200) +
+                                                 roadRectangle(400, 0, 300, 200) +
+                                                 roadCircle(550, 100, 40) +
+                                                 roadCircle(150, 500, 100) +
+                                                 roadRectangle(400, 350, 600, 450) +
+                                                 roadCircle(550, 575, 30) +
+                                                 roadCircle(850, 575, 30))));
+    RoadScreen road;
+    QVERIFY(road.add(drawing));
+    QVERIFY(UCAM::Parts && UCAM::Parts->size() == 4);
+    emit road.page->acceptButton->released();
+    QTRY_VERIFY(!KCamProject::projectBusy());
+    QTRY_VERIFY(road.screen->isHidden());
+    const QString job = QDir::homePath() + QStringLiteral("/zelCNC/dnc/panels.nc");
+    QCOMPARE(rig.core->filenameOperate(), job);
+    const QByteArray text = readTestFile(job);
+    QCOMPARE(text.count("M71"), 7);
+    QCOMPARE(text.count("M74"), 7);
+    QCOMPARE(text.count("G90G0"), 0);
+    QCOMPARE(text.count("(in1) G1"), 7);
+    bool negative = true;
+    const QPointF largest = roadLargestWords(text, &negative);
+    QVERIFY2(!negative, text.constData());
+    QVERIFY2(largest.x() <= 1250 && largest.y() <= 2500, text.constData());
+    // Each pierce in the scrap: inside a hole, or outside every outline (the drawing moved
+    // by the first drawing's margin of kerf and lead, 5.75).
+    const QList<QPointF> pierces = roadPierces(text, road.page->sequenceMin);
+    QCOMPARE(pierces.size(), 7);
+    const QList<QRectF> plates = {QRectF(0, 0, 300, 200), QRectF(400, 0, 300, 200),
+                                  QRectF(400, 350, 600, 450)};
+    struct Round {
+        QPointF centre;
+        double radius;
+    };
+    const QList<Round> holes = {{{550, 100}, 40}, {{550, 575}, 30}, {{850, 575}, 30}};
+    const Round disc{{150, 500}, 100};
+    for (const QPointF &pierce : pierces) {
+        const QPointF p = pierce - QPointF(5.75, 5.75);
+        bool inHole = false;
+        for (const Round &hole : holes)
+            inHole = inHole || QLineF(p, hole.centre).length() < hole.radius;
+        bool inMaterial = QLineF(p, disc.centre).length() < disc.radius;
+        for (const QRectF &plate : plates)
+            inMaterial = inMaterial || plate.contains(p);
+        QVERIFY2(inHole || !inMaterial,
+                 qPrintable(QStringLiteral("pierce at %1, %2").arg(p.x()).arg(p.y())));
+    }
+    // Room for every lead: no word of short leads.
+    for (const QString &message : messages.texts())
+        QVERIFY2(!message.contains(QLatin1String("leads are shorter")), qPrintable(message));
+}
+
+void TstUCAMImport::tickThatCutsNothingWritesNothing_data()
+{
+    QTest::addColumn<bool>("withPart");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no part") << false << QStringLiteral("The project has no part to cut: no job is written");
+    // Moved past the sheet's 1250 along X: the part lies beside the sheet.
+    QTest::newRow("no part on the sheet")
+        << true << QStringLiteral("No part lies on the sheet of 1250 x 2500: no job is written");
+}
+
+// The tick on the factory profile with nothing to cut on the sheet: the word on the page
+// (level 1), no file written, the machine's job as it was, the CAD/CAM screen still shown.
+void TstUCAMImport::tickThatCutsNothingWritesNothing()
+{
+    QFETCH(bool, withPart);
+    QFETCH(QString, said);
+    ImportRig rig(QByteArray(), QStringLiteral("default"));
+    const QString before = rig.core->filenameOperate();
+    const QString drawing = QDir::homePath() + QStringLiteral("/zelCNC/dnc/wide.dxf");
+    QVERIFY(writeTestFile(drawing, ImportRig::dxfEntities(roadRectangle(0, 0, 400, 300))));
+    RoadScreen road;
+    if (withPart) {
+        QVERIFY(road.add(drawing));
+        QVERIFY(UCAM::Parts && UCAM::Parts->size() == 1);
+        UCAM::Parts->first()->translatePart(2000, 0);
+        road.page->generateSequenceList(&SequenceList);
+    }
+    MessageCollector messages;
+    emit road.page->acceptButton->released();
+    QTRY_VERIFY(!KCamProject::projectBusy());
+    bool told = false;
+    for (const MessageCollector::Message &message : messages.messages())
+        told = told || (message.text == said && message.level == 1);
+    QVERIFY2(told, qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QVERIFY(road.screen->isVisible());
+    QVERIFY(road.page->isVisible());
+    QCOMPARE(rig.core->filenameOperate(), before);
+    QCOMPARE(QDir(QDir::homePath() + QStringLiteral("/zelCNC/dnc"))
+                 .entryList(QStringList{QStringLiteral("*.nc")}, QDir::Files),
+             QStringList());
+}
+
+// A hole of diameter 4.9 (a cut path of radius 1.7 inside the kerf) leaves no room for a lead
+// of 5 (radius 2.5): the run that made it says
+// so once, with the count; the next run without such a hole says nothing.
+void TstUCAMImport::shortLeadsToldOnceARun()
+{
+    ImportRig rig(QByteArray(), QStringLiteral("default"));
+    const QString small = QDir::homePath() + QStringLiteral("/zelCNC/dnc/small.dxf");
+    QVERIFY(writeTestFile(small, ImportRig::dxfEntities(roadRectangle(0, 0, 200, 100) +
+                                                        roadCircle(50, 50, 2.45))));
+    const QString plain = QDir::homePath() + QStringLiteral("/zelCNC/dnc/plain.dxf");
+    QVERIFY(writeTestFile(plain, ImportRig::dxfEntities(roadRectangle(0, 0, 200, 100))));
+    RoadScreen road;
+    MessageCollector messages;
+    QVERIFY(road.add(small));
+    const QString word = shortLeadsMessage(1, 5);
+    QVERIFY2(messages.texts().count(word) == 1, qPrintable(messages.texts().join(QLatin1Char('|'))));
+    messages.clear();
+    // The project settings' apply runs the project again: the hole is still there, told again.
+    road.page->applyProjectSettings();
+    QVERIFY(pageSettled(*road.page));
+    QTRY_COMPARE(messages.texts().count(word), 1);
+    messages.clear();
+    road.page->slotNewProject();
+    QTRY_VERIFY(!UCAM::Parts || UCAM::Parts->isEmpty());
+    QVERIFY(road.add(plain));
+    for (const QString &message : messages.texts())
+        QVERIFY2(!message.contains(QLatin1String("leads are shorter")), qPrintable(message));
 }
 
 ZEL_TEST(TstUCAMImport)

@@ -932,7 +932,8 @@ void TstUCAMLeadsRoad::zeroSizeHoleLeadOnItsPath_data()
     QTest::newRow("centre style, no sheet") << QStringLiteral("centre") << false;
 }
 
-// The factory profile's lead size 0: the hole's lead is made of size 0 with its contact point
+// A lead size 0 (the factory profile's kerf and lead size set to 0, as an operator may type
+// them): the hole's lead is made of size 0 with its contact point
 // on the hole's cut path at the path's first vertex, where the torch pierces. Picked on the
 // lead strip, a typed length or the centre style grows it from there, and the job cuts the
 // hole from within it: no move of the hole's entry leaves the hole, none of the job the plate,
@@ -942,6 +943,8 @@ void TstUCAMLeadsRoad::zeroSizeHoleLeadOnItsPath()
     QFETCH(QString, change);
     QFETCH(bool, sheet);
     ImportRig rig(QByteArray(), QStringLiteral("default"));
+    rig.core->hpgl_kerf = 0.0;
+    rig.core->hpgl_lead_size = 0.0;
     QCOMPARE(rig.core->importLeadSize(), 0.0);
     QVERIFY(rig.core->nestingSheetWidth() > 0 && rig.core->nestingSheetHeight() > 0);
     if (!sheet) {

@@ -19,6 +19,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <memory>
+
 #include <cmath>
 
 namespace
@@ -47,6 +50,7 @@ private slots:
     void addBringsTheShape_data();
     void addBringsTheShape();
     void endlessShapeAddsNothing();
+    void factoryLibraryListsOurShapes();
 };
 
 void TstUCAMLibrary::panelToggle_data()
@@ -119,10 +123,13 @@ void TstUCAMLibrary::addBringsTheShape()
     QVERIFY(UCAM::Parts);
     QCOMPARE(UCAM::Parts->size(), 1);
     const KImportPart *part = UCAM::Parts->first();
-    // The 30 x 30 square of the shape's value, at the origin of the new project.
+    // The 30 x 30 square of the shape's value, at the origin of the new project; on the
+    // factory profile's sheet the kerf 0.75 and the lead length 5 from its edge.
     QVERIFY(std::fabs(part->x3pmax.x() - part->x3pmin.x() - 30) < 1e-6);
     QVERIFY(std::fabs(part->x3pmax.y() - part->x3pmin.y() - 30) < 1e-6);
-    QVERIFY(std::fabs(page.projectMin.x()) < 1e-6);
+    const double margin = profile.isEmpty() ? 0.0 : 5.75;
+    QVERIFY2(std::fabs(page.projectMin.x() - margin) < 1e-6,
+             qPrintable(QString::number(page.projectMin.x())));
     // A second add lands beside the first.
     pressButton(page.libWidget->addButton);
     QVERIFY(pageSettled(page));
@@ -158,6 +165,46 @@ void TstUCAMLibrary::endlessShapeAddsNothing()
     QCOMPARE(messages.messages().size(), 1);
     QVERIFY(messages.texts().first().contains(runaway));
     QCOMPARE(messages.messages().first().level, 1);
+}
+
+// The factory profile names the library folder ~/zelCNC/lib/shapes, which the first start fills
+// with our shapes: the shape panel lists the flange and the rectangle, and the flange of its
+// variables' values (outer 200, bore 60, four holes of 18 on a circle of 140) comes as six
+// closed contours, each a full circle of its size.
+void TstUCAMLibrary::factoryLibraryListsOurShapes()
+{
+    ImportRig rig(QByteArray(), QStringLiteral("default"));
+    forgetLibFolders();
+    const QString source = QDir::cleanPath(QStringLiteral(ZEL_TEST_DATA "/../../../../resources/library/shapes"));
+    const QString shapes = QDir::homePath() + QStringLiteral("/zelCNC/lib/shapes");
+    for (const QString &name : QDir(source).entryList(QDir::Files))
+        QVERIFY(writeTestFile(shapes + QLatin1Char('/') + name, readTestFile(source + QLatin1Char('/') + name)));
+    LibPageHost host;
+    UCAM &page = *host.page;
+    pressButton(page.libButton);
+    QVERIFY(page.libWidget->isVisible());
+    QCOMPARE(page.libWidget->shapeTable->pictures().size(), 2);
+    page.libWidget->selectionChanged(0, 0);
+    QCOMPARE(page.libWidget->shapeName, QStringLiteral("flange"));
+    QCOMPARE(page.libWidget->variables.size(), 4);
+    std::unique_ptr<QVector<KImportPart *>> parts(page.libWidget->getParts());
+    QVERIFY(parts);
+    QList<double> widths;
+    for (const KImportPart *part : *parts) {
+        QPointF min(1e20, 1e20), max(-1e20, -1e20);
+        part->fillBound(&min, &max);
+        if (max.x() > min.x())
+            widths << max.x() - min.x();
+    }
+    std::sort(widths.begin(), widths.end());
+    const QList<double> expected = {18, 18, 18, 18, 60, 200};
+    QCOMPARE(widths.size(), expected.size());
+    for (int i = 0; i < widths.size(); ++i)
+        QVERIFY2(std::fabs(widths.at(i) - expected.at(i)) < 1e-3, qPrintable(QString::number(widths.at(i))));
+    qDeleteAll(*parts);
+    page.libWidget->selectionChanged(0, 1);
+    QCOMPARE(page.libWidget->shapeName, QStringLiteral("rectangle"));
+    forgetLibFolders();
 }
 
 ZEL_TEST(TstUCAMLibrary)

@@ -689,9 +689,10 @@ void TstUCAMNestingFactory::factoryStrip()
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         pressButton(page->nestingButton);
-        QCOMPARE(page->sheetXDisplay->text(), QStringLiteral("100.0"));
-        QCOMPARE(page->sheetYDisplay->text(), QStringLiteral("50.0"));
-        QCOMPARE(page->nestDistanceDisplay->text(), QStringLiteral("0.2"));
+        // The table's plate and a distance with room for a lead of 5 beside each part.
+        QCOMPARE(page->sheetXDisplay->text(), QStringLiteral("1250.0"));
+        QCOMPARE(page->sheetYDisplay->text(), QStringLiteral("2500.0"));
+        QCOMPARE(page->nestDistanceDisplay->text(), QStringLiteral("8.0"));
         CanvasParts given;
         given.add(nestRectangle(40, 20));
         given.add(nestRectangle(40, 20, 50));
@@ -702,8 +703,8 @@ void TstUCAMNestingFactory::factoryStrip()
         QVERIFY(nestEnded(*page));
         for (const KImportPart *part : qAsConst(*UCAM::Parts)) {
             const QRectF box = nestBox(part);
-            QVERIFY2(box.left() >= 0 && box.top() >= 0 && box.right() <= 100 &&
-                         box.bottom() <= 50,
+            QVERIFY2(box.left() >= 0 && box.top() >= 0 && box.right() <= 1250 &&
+                         box.bottom() <= 2500,
                      qPrintable(QString::asprintf("%g %g %g %g", box.left(), box.top(),
                                                   box.right(), box.bottom())));
         }

@@ -191,27 +191,28 @@ void TstUCAMSequence::jobFailsKeepingFolder()
 
 void TstUCAMSequence::jobOnFactoryProfile()
 {
-    // The factory profile names no job folder and the job-folder list "dnc": the job lands in
-    // dnc/ under the working directory.
+    // The factory profile's job folder ~/zelCNC/dnc, in the home tree: the job lands there
+    // (made when missing), wherever the program was started.
     ProfileRig rig(
         QStringLiteral("default"),
         QDir::cleanPath(QStringLiteral(ZEL_TEST_DATA "/../../../../resources/profiles/default")));
     QVERIFY(rig.files > 0);
     auto core = std::make_unique<TestCore>();
     core->loadXMLs();
-    QCOMPARE(core->xml_cfg.lib_folder, QString());
-    QCOMPARE(core->jobFolders().value(0), QStringLiteral("dnc"));
+    QCOMPARE(core->xml_cfg.lib_folder, QStringLiteral("~/zelCNC/dnc"));
+    QCOMPARE(core->jobFolders().value(0), QStringLiteral("~/zelCNC/dnc"));
     {
         UCAM page(nullptr, nullptr);
         UCAM::Parts = new QVector<KImportPart *>;
-        // On the profile's sheet of 100 x 50.
+        // On the profile's sheet of 1250 x 2500.
         KImportPart *part = squareOf(0, 0, 40, true);
         part->updatePaths(0.0, true);
         UCAM::Parts->append(part);
         page.generateSequenceList(&SequenceList);
         page.addedFiles = QStringList{QStringLiteral("plate.dxf")};
-        QCOMPARE(page.generatePlasmaProject(), QStringLiteral("dnc/plate.nc"));
-        const QByteArray job = jobBytes(rig.workingDir() + QStringLiteral("/dnc/plate.nc"));
+        const QString path = QDir::homePath() + QStringLiteral("/zelCNC/dnc/plate.nc");
+        QCOMPARE(page.generatePlasmaProject(), path);
+        const QByteArray job = jobBytes(path);
         QVERIFY2(job.contains("G1 X40 Y40 F[#7605]\r\n"), job.constData());
     }
     core.reset();

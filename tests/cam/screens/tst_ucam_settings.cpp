@@ -238,10 +238,11 @@ void TstProjectSettings::switchAndCloseButton()
 
 void TstProjectSettings::factoryProfileKeepsTheValues()
 {
-    // The factory profile has no item for the values: the first save makes it.
+    // The factory profile's kerf 0.75 comes from its "cnc-config.xml"; the operator's variables
+    // have no item for the values: the first save makes it there.
     ImportRig rig(QByteArray(), QStringLiteral("default"));
     QVERIFY(!rig.core->getItem(ImportItem));
-    QCOMPARE(rig.core->importKerf(), 0.0);
+    QCOMPARE(rig.core->importKerf(), 0.75);
     double lead = 0.0;
     {
         SettingsHost host;
@@ -250,10 +251,10 @@ void TstProjectSettings::factoryProfileKeepsTheValues()
         QVERIFY(pageSettled(*host.page));
         pressButton(popup->kerfPlusButton);
         QVERIFY(pageSettled(*host.page));
-        QCOMPARE(popup->kerfDisplay->text(), QStringLiteral("0.010"));
+        QCOMPARE(popup->kerfDisplay->text(), QStringLiteral("0.760"));
         KXmlItem *item = rig.core->getItem(ImportItem);
         QVERIFY(item);
-        QCOMPARE(item->attribute(QStringLiteral("kerf")).toDouble(), 0.01);
+        QCOMPARE(item->attribute(QStringLiteral("kerf")).toDouble(), 0.76);
         QCOMPARE(item->attribute(QStringLiteral("lead_size")).toDouble(),
                  double(rig.core->hpgl_lead_size));
         pressButton(popup->leadPlusButton);
@@ -272,7 +273,7 @@ void TstProjectSettings::factoryProfileKeepsTheValues()
     }
     // What the next start reads of the profile on disk.
     restart(rig);
-    QCOMPARE(rig.core->importKerf(), 0.01);
+    QCOMPARE(rig.core->importKerf(), 0.76);
     QCOMPARE(rig.core->importLeadSize(), lead);
     QCOMPARE(rig.core->importLeadStyle(), 2);
     QCOMPARE(rig.core->importOvercutSize(), 7);

@@ -25,6 +25,7 @@
 #include <screen/kxbutton.h>
 #include <support/logcapture.h>
 #include <support/testfiles.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QDir>
@@ -421,13 +422,17 @@ void TstUCAMShell::acceptWithoutJobKeepsTheCurrentOne()
         QVERIFY(UCAM::Parts);
         QVERIFY(UCAM::Parts->isEmpty());
     }
+    MessageCollector messages;
     emit page->acceptButton->released();
     QTRY_VERIFY(!KCamProject::projectBusy());
-    QTRY_VERIFY(page->isHidden());
+    // Told why on the page, which stays with its screen.
+    QTRY_VERIFY(!messages.messages().isEmpty());
+    QCOMPARE(messages.messages().first().level, 1);
+    QVERIFY(page->isVisible());
     QCOMPARE(m_core->filenameOperate(), current);
     QVERIFY(m_core->resets.isEmpty());
     QCOMPARE(m_screens->views.fits, 0);
-    QVERIFY(screen.isHidden());
+    QVERIFY(screen.isVisible());
 }
 
 ZEL_TEST(TstUCAMShell)

@@ -135,8 +135,8 @@ private slots:
 
     void selectOpensAndCloses();
     void bridgeOverSelectKeepsTheMode();
-    void sheetOnlyWithNesting_data();
-    void sheetOnlyWithNesting();
+    void sheetDrawnWithEveryStrip_data();
+    void sheetDrawnWithEveryStrip();
     void sequenceMadeAnewOnlyAfterAChange_data();
     void sequenceMadeAnewOnlyAfterAChange();
     void busyProjectOpensNoSequenceStrip_data();
@@ -269,28 +269,29 @@ void TstUCAMToolbars::bridgeOverSelectKeepsTheMode()
     QCOMPARE(page.camArea->selectionMode, int(CAMArea::CAM_SELECT_NONE));
 }
 
-void TstUCAMToolbars::sheetOnlyWithNesting_data()
+void TstUCAMToolbars::sheetDrawnWithEveryStrip_data()
 {
     QTest::addColumn<QString>("other");
     QTest::addColumn<bool>("sheetAfter");
     QTest::addColumn<int>("modeAfter");
-    QTest::newRow("select") << QStringLiteral("select") << false << 2;
-    QTest::newRow("lead") << QStringLiteral("lead") << false << 3;
-    QTest::newRow("sequence") << QStringLiteral("sequence") << false << 4;
-    QTest::newRow("bridge") << QStringLiteral("bridge") << false << 0;
-    QTest::newRow("tabs") << QStringLiteral("tabs") << false << 0;
+    QTest::newRow("select") << QStringLiteral("select") << true << 2;
+    QTest::newRow("lead") << QStringLiteral("lead") << true << 3;
+    QTest::newRow("sequence") << QStringLiteral("sequence") << true << 4;
+    QTest::newRow("bridge") << QStringLiteral("bridge") << true << 0;
+    QTest::newRow("tabs") << QStringLiteral("tabs") << true << 0;
     QTest::newRow("settings popup") << QStringLiteral("settings") << true << 0;
 }
 
-// Nesting open: the sheet drawn, mode 0; closed: no sheet. Another strip opened through its
-// switch takes the sheet away, except the project settings popup.
-void TstUCAMToolbars::sheetOnlyWithNesting()
+// The sheet the job is cut on is drawn from the start, with the nesting strip open (mode 0)
+// and closed, and with any other strip opened through its switch.
+void TstUCAMToolbars::sheetDrawnWithEveryStrip()
 {
     QFETCH(QString, other);
     QFETCH(bool, sheetAfter);
     QFETCH(int, modeAfter);
     QVERIFY(addSquares());
     UCAM &page = *m_page;
+    QVERIFY(page.camArea->showSheet);
     page.camArea->setSelectionMode(CAMArea::CAM_SELECT_PART);
     pressButton(page.nestingButton);
     QVERIFY(page.nestingToolbar->isVisible());
@@ -299,7 +300,7 @@ void TstUCAMToolbars::sheetOnlyWithNesting()
     QCOMPARE(page.camArea->selectionMode, int(CAMArea::CAM_SELECT_NONE));
     pressButton(page.nestingButton);
     QVERIFY(page.nestingToolbar->isHidden());
-    QVERIFY(!page.camArea->showSheet);
+    QVERIFY(page.camArea->showSheet);
     QCOMPARE(page.camArea->selectionMode, int(CAMArea::CAM_SELECT_NONE));
 
     pressButton(page.nestingButton);
