@@ -98,7 +98,7 @@ extern cad3d_settings_t cad3d_settings;
 // IsStep is non-zero every reader of a profile size takes SizeA, SizeB, CornerRadius,
 // Thickness, Diameter and WebThickness from here instead of the tube part's own. The solid
 // and the section's geometry live with the tube solid engine (step_section_t). Lengths in
-// inches. A plain value. GUI thread.
+// the machine's unit. A plain value. GUI thread.
 struct step_cfg_t {
     // The file's last length and angle unit names; "millimetre" when the model is taken to be
     // in millimetres.

@@ -157,6 +157,9 @@ public:
     // application, the position feedback and the cutting-process control fill the core object.
     // Machine position of the position feedback (DevDrive), controller units.
     virtual ZelXPoint machinePosition() const { return ZelXPoint(); }
+    // The same place in the work coordinates jobs are written in: the machine position less
+    // the work offset and the tool offsets. Equal to the machine position without them.
+    virtual ZelXPoint workPosition() const { return machinePosition(); }
     // A profile coordinate of `axis` to internal units: rotary axes from the angular unit of
     // the settings (degrees, grads or radians) to radians; an axis of unknown mapping is
     // logged and keeps its value.

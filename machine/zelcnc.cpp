@@ -21,6 +21,11 @@ ZelXPoint ZelCNC::machinePosition() const
     return m_devDrive ? m_devDrive->machinePosition() : ZelXPoint();
 }
 
+ZelXPoint ZelCNC::workPosition() const
+{
+    return m_devDrive ? m_devDrive->workPosition() : ZelXPoint();
+}
+
 int ZelCNC::prgStateFeedVariable(const QCmdRec *rec) const
 {
     return (rec && rec->state.prgState) ? rec->state.prgState->feedVariable : 0;

@@ -504,6 +504,7 @@ public:
 
     // The machine position of the position feedback.
     ZelXPoint machinePosition() const override;
+    ZelXPoint workPosition() const override;
     // The macros of the profile's "macros" folder, read when the core object is made.
     MacroList *macroList() { return m_macroList.get(); }
     QStringList macroText(char letter, int number) const override;

@@ -31,7 +31,7 @@ void ZelCNC::generatePierceArray()
         return;
     setGVariable(SoftLimitPassVariable, 0);
     checkNetworkMirror();
-    m_startPosition = machinePosition();
+    m_startPosition = position();
     if (KJob)
         KJob->setStartPosition(m_startPosition);
     const QString name = filenameOperate();

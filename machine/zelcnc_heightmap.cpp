@@ -61,7 +61,7 @@ bool ZelCNC::runSurfaceDriver(int driver)
     if (!isLoadAllowed() || m_workStatus != 0 || !KJob)
         return false;
     setGVariable(SoftLimitPassVariable, 0);
-    m_startPosition = machinePosition();
+    m_startPosition = position();
     KJob->setStartPosition(m_startPosition);
     QString name = filenameOperate();
     for (const QString &suffix : d.suffixes)

@@ -117,8 +117,10 @@ bool ZelCNC::loadPrologue(bool fromMachinePosition)
     // The G59 process variables are the program's: a new one numbers its own from 1.
     clearG59Vars();
     setGVariable(SoftLimitPassVariable, 0);
+    // The job is parsed in its work coordinates: it starts where the machine stands in them,
+    // not at the machine coordinates, which differ by the work offset.
     if (fromMachinePosition)
-        m_startPosition = machinePosition();
+        m_startPosition = position();
     checkNetworkMirror();
     resetCurrentFeedrate();
     if (KJob)
@@ -255,14 +257,27 @@ void ZelCNC::loadJobFile(const QString &name, bool fromMachinePosition, bool con
 bool ZelCNC::loadFileNow(const QString &name)
 {
     const bool reload = name == filenameOperate();
-    if (!loadPrologue(false))
+    // What is loaded at once is a job written just now (the tube screen's, the camera's) or
+    // a file changed on disk: a new job, which starts where the machine stands and from its
+    // first record. Neither the start the previous job was parsed from nor the stop point of
+    // its run is this job's, also under the same file name.
+    if (!loadPrologue(true))
         return false;
     const QString file = reload ? filenameOperate() : name;
     setFilenameOperate(file);
     nc_transform.clear();
     publishTransform();
-    if (KJob)
+    bool sameName = false;
+    if (KJob) {
+        {
+            QMutexLocker lock(&KJob->jobLock);
+            sameName = KJob->fileName == file;
+        }
         KJob->loadFileNow(file);
+        // A new name has the job reset the program state itself.
+        if (sameName)
+            resetProgramState2();
+    }
     if (ZelViewsBase *v = views())
         v->changeProgramL(KJob, false);
     saveXmlVConfigDelayed(SaveDelayMs);
@@ -292,7 +307,7 @@ void ZelCNC::loadJobLast()
         if (!loaded)
             loadJobFile(name, false, false, false);
     } else {
-        m_startPosition = machinePosition();
+        m_startPosition = position();
         if (KJob)
             KJob->setStartPosition(m_startPosition);
     }
@@ -355,7 +370,7 @@ void ZelCNC::clearJobFile()
     checkNetworkMirror();
     nc_transform.clear();
     publishTransform();
-    m_startPosition = machinePosition();
+    m_startPosition = position();
     if (KJob) {
         KJob->setStartPosition(m_startPosition);
         // Records and lines both go, and a read of the job's thread under way stops.

@@ -16,9 +16,11 @@
 #include <motion/zelinterpreter.h>
 #include <nc/zeljob.h>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QMetaObject>
 #include <QPointer>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 #include <cmath>
@@ -55,6 +57,42 @@ static const unsigned char MainBoard = 2;
 // The board's pause: device command 47 with payload 0, 0. Sent again while the board holds the
 // path, it lets the path go on.
 static const unsigned char CommandPause = 47;
+
+// The refusal to run away from the job's point, whole: the offset as the log has always shown
+// it, then on each axis compared the job's point beside where the machine stands (work
+// coordinates, both scaled by `k` into the program's unit), so that the operator sees which
+// axis to bring back. Rotary axes in degrees.
+static QString backToPathText(const QString &refusal, const ZelXPoint &offset,
+                              const ZelXPoint &work, int axes, double k)
+{
+    static const char Letters[] = "XYZABCUV";
+    QStringList compared;
+    for (int axis = 0; axis < 8; ++axis) {
+        if (!((axes >> axis) & 1))
+            continue;
+        const double shown = axis >= 3 && isRotaryAxis(axis) ? 180.0 / M_PI : 1.0;
+        const double machine = work.get(axis) * k * shown;
+        const double job = machine + offset.get(axis) * shown;
+        compared << QStringLiteral("%1: job %2, machine %3, off by %4")
+                        .arg(QLatin1Char(Letters[axis]))
+                        .arg(job, 0, 'f', 3)
+                        .arg(machine, 0, 'f', 3)
+                        .arg(job - machine, 0, 'f', 3);
+    }
+    return refusal + QLatin1Char(':') + offset.out(6) + QLatin1Char('\n') +
+           QCoreApplication::translate("ZelCNC", "The job goes on from its point; the machine "
+                                                 "stands away from it (work coordinates):") +
+           QLatin1Char('\n') + compared.join(QLatin1Char('\n'));
+}
+
+// A refusal the operator must read whole: the log line, and a box when the screens are up.
+static void tellWhole(const QString &text)
+{
+    kmessage(text, 1);
+    if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+        dialogs->showMessageBox(QStringLiteral("\n") + text, 1);
+}
+
 // The board state of a held path (G-variable 6060).
 static const int GVarBoardState = 6060;
 static const int BoardPaused = 22;
@@ -357,14 +395,14 @@ void ZelCNC::goProgram(int mode)
         } else if (!m_edgeStart) {
             const bool programInches = getIVariable(GVarModalUnits) != 21;
             const bool machineInches = inchDisplay() != 0;
-            if (machineInches != programInches) {
-                const double k = machineInches ? 25.4 : 1.0 / 25.4;
-                for (int axis = 0; axis < 9; ++axis)
-                    offset.set(axis, offset.get(axis) * k);
-            }
-            kmessage(QStringLiteral("(1)") + tr("Cannot run. Need to return to Toolpath") +
-                         QLatin1Char(':') + offset.out(6),
-                     1);
+            const double k =
+                machineInches == programInches ? 1.0 : machineInches ? 25.4 : 1.0 / 25.4;
+            for (int axis = 0; axis < 9; ++axis)
+                offset.set(axis, offset.get(axis) * k);
+            tellWhole(backToPathText(QStringLiteral("(1)") +
+                                         tr("Cannot run. Need to return to Toolpath"),
+                                     offset, m_devDrive->workPosition(),
+                                     backToPathAxes() & 0xff, k));
             refuseStart();
             return;
         }
@@ -445,9 +483,10 @@ void ZelCNC::prepareWorkProgram(int direction)
     if (checkProgramPoint(offset, false)) {
         if (m_playerMode == 7 || m_playerMode == 8)
             setGVariable(GVarSimulation, 0);
-        kmessage(QStringLiteral("(2)") + tr("Cannot run. Need to return to Toolpath") +
-                     QLatin1Char(':') + offset.out(6),
-                 1);
+        tellWhole(backToPathText(QStringLiteral("(2)") +
+                                     tr("Cannot run. Need to return to Toolpath"),
+                                 offset, m_devDrive->workPosition(),
+                                 backToPathAxes() & 0xff, 1.0));
         setWorkStatus(0);
         return;
     }

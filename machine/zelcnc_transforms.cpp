@@ -93,7 +93,7 @@ void ZelCNC::generateFlip()
         return;
     }
     checkNetworkMirror();
-    m_startPosition = machinePosition();
+    m_startPosition = position();
     if (KJob)
         KJob->setStartPosition(m_startPosition);
     // The source, never an earlier rotated copy, is transformed.
@@ -134,7 +134,7 @@ void ZelCNC::generateNoFlip()
     if (m_workStatus == 0) {
         setGVariable(SoftLimitPassVariable, 0);
         checkNetworkMirror();
-        m_startPosition = machinePosition();
+        m_startPosition = position();
         if (KJob)
             KJob->setStartPosition(m_startPosition);
     }

@@ -226,7 +226,7 @@ private:
     // The G10 message of a G-variable record: P, the Q field and the L code.
     void queueG10Message(int l, int p, qint32 q);
     // The probed position after a probing move (G38.2 to G38.5): the move ends at its target,
-    // as if the probe touched there, and every axis's step count is reported.
+    // as if the probe touched there, and every axis's machine position in steps is reported.
     void queueProbedPoint();
     // The work offset in steps the program adds to the reported position of `axis` in
     // `system`: what G10 L2 wrote, else the program's own value.

@@ -125,10 +125,12 @@ void CPrivodSimulator::queueProbedPoint()
     unsigned char *message = record + 2;
     message[0] = ProbedPointMessage;
     message[1] = static_cast<unsigned char>((1u << Axes) - 1);
+    // A board reports where the probe touched in machine steps, its offsets not taken off:
+    // the program takes its work offset and tool length off the report itself.
     unsigned positions[Axes];
     model->GetAllCoord(positions);
     for (int i = 0; i < Axes; ++i)
-        putLe32(message + 2 + 4 * i, qint32(positions[i]));
+        putLe32(message + 2 + 4 * i, qint32(machineSteps(i, positions)));
     answerQueue.SendCRC(record, int(sizeof record));
 }
 

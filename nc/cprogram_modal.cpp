@@ -388,7 +388,8 @@ bool CProgram::gcodeG(CGcodeCmd *block, double g)
         cmdState.absolute = 1;
         setModalVariable(4003, 90);
         if (m_parseStartLine && macroDepth == 0 && callFrames.isEmpty()) {
-            const ZelXPoint machine = zelcnc->machinePosition();
+            // Where the machine stands, in the work coordinates the job is written in.
+            const ZelXPoint machine = zelcnc->workPosition();
             for (int i = 0; i < 8; ++i)
                 currentPoint.set(
                     i, zelcnc->isAxisConfigured(i) ? zelcnc->convertAxis(i, machine.get(i)) : 0.0);

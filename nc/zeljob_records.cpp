@@ -576,8 +576,10 @@ void ZelJob::fixStartPoint(ZelXPoint *point, bool &found)
         // The first move decides: an absolute one goes from wherever the machine stands, so
         // the job starts there. What follows it (an arc, an incremental move) starts where
         // the moves before it end, never where the machine stands before the run.
+        // In the work coordinates the start is compared in (the machine coordinates differ
+        // from them by the work offset).
         if (point && zelcnc)
-            *point = zelcnc->machinePosition();
+            *point = zelcnc->workPosition();
         found = true;
         return;
     }

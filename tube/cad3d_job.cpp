@@ -306,6 +306,14 @@ QString CAD3D::generateTubePlasma()
         refuseJob(QStringLiteral("only a round tube can be cut lying along Y (orientation 2)."));
         return QString();
     }
+    // The rapids between cuts run at the lift above the tube's surface: without one the torch
+    // would travel over the tube touching it.
+    if (!(s.lift_height > 0.0)) {
+        refuseJob(QStringLiteral("the lift height is %1, so every rapid would run at the tube's "
+                                 "surface; set a lift height above 0 in the tube CAD settings.")
+                      .arg(s.lift_height));
+        return QString();
+    }
     // What would write no part program is refused before anything is set or sent.
     if (part->tubeType <= 1 &&
         (part->leftEnd()->segments.isEmpty() || part->rightEnd()->segments.isEmpty())) {

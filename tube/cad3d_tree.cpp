@@ -5,11 +5,14 @@
 #include <cam/kcamproject.h>
 #include <cam/kimportpart.h>
 #include <cam/screens/ucad.h>
+#include <core/kxmlitem.h>
 #include <core/numeric.h>
+#include <core/zelcncbase.h>
 #include <nc/kimport2d.h>
 #include <screen/kmessagebox.h>
 #include <screen/kxbutton.h>
 #include <tube/cad3dproperties.h>
+#include <tube/model/cad3dparameter.h>
 #include <tube/model/cad3dproject.h>
 #include <tube/widget3d.h>
 
@@ -33,6 +36,42 @@ bool zeroLengthLine(const KImport2D &segment)
     const double dy = segment.end.y - segment.start.y;
     const double dz = segment.end.z - segment.start.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz) <= 1e-6;
+}
+
+// The profile's sizes of a new project ("cnc-cad3d-new-project": "diameter", "thickness",
+// "length", "width", "height", "corner-radius", in the machine's unit) over the built-in ones,
+// which are inch sizes: a metric machine starts from a tube of its own. A size that is no
+// positive number is logged and left as it was.
+void takeProfileSizes(QVector<cad3d_propertes_item_t> &list)
+{
+    const KXmlItem *item =
+        zelcnc ? zelcnc->getConfigItem(QStringLiteral("cnc-cad3d-new-project")) : nullptr;
+    if (!item)
+        return;
+    static const struct {
+        const char *attribute;
+        int code;
+    } Sizes[] = {{"diameter", Cad3dParameter::tube_diameter},
+                 {"thickness", Cad3dParameter::tube_thickness},
+                 {"length", Cad3dParameter::tube_length},
+                 {"width", Cad3dParameter::tube_width},
+                 {"height", Cad3dParameter::tube_height},
+                 {"corner-radius", Cad3dParameter::tube_corner_radius}};
+    for (const auto &size : Sizes) {
+        const QString text = item->attribute(QLatin1String(size.attribute));
+        if (text.isEmpty())
+            continue;
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (!ok || !std::isfinite(value) || value <= 0.0) {
+            qWarning().noquote() << "cnc-cad3d-new-project: the" << size.attribute << text
+                                 << "is no size; the built-in one stays";
+            continue;
+        }
+        for (cad3d_propertes_item_t &parameter : list)
+            if (parameter.type == size.code)
+                parameter.value = value;
+    }
 }
 
 } // namespace
@@ -140,6 +179,7 @@ void CAD3D::newProject()
 
     const cad3d_properties_t defaults = cad3dNewProject();
     project.list = defaults.list;
+    takeProfileSizes(project.list);
     for (const cad3d_properties_t &section : defaults.children)
         addProperties(&project, section.name)->list = section.list;
     updateProperties();

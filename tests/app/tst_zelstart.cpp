@@ -150,6 +150,9 @@ void TstZelStart::builtInFactoryProfiles()
         QStringList all = files;
         if (profile == QLatin1String("surface"))
             all += surfaceFiles;
+        // The tube cutter's tube CAD settings: its cut, pierce and lift heights.
+        if (profile == QLatin1String("tube"))
+            all += QStringLiteral("cad3d-settings.dat");
         all.sort();
         for (const QString &file : all)
             tree << profile + '/' + file;
@@ -166,7 +169,8 @@ void TstZelStart::builtInFactoryProfiles()
                          copy == QLatin1String("camera/cnc-config.xml") ||
                          copy == QLatin1String("camera/cnc-screen.xml") ||
                          copy == QLatin1String("tube/cnc-config.xml") ||
-                         copy == QLatin1String("tube/cnc-screen.xml");
+                         copy == QLatin1String("tube/cnc-screen.xml") ||
+                         copy == QLatin1String("tube/cad3d-settings.dat");
         const QString source = own ? copy : QStringLiteral("default/") + copy.section('/', 1);
         QCOMPARE(readTestFile(root + '/' + copy), readTestFile(sources + source));
         // Resources are read-only; the operator's copies are not.
@@ -277,6 +281,20 @@ void TstZelStart::factoryProfileLoads()
     if (list) {
         QCOMPARE(list->attribute(QStringLiteral("widget-name")), QStringLiteral("zmap"));
         QCOMPARE(list->attribute(QStringLiteral("width")), QStringLiteral("316"));
+    }
+    // The surface profile probes a grid of 25 mm in X and Y, shown beside the heights; the
+    // others leave the grid unset.
+    const double grid = surfaceKeys ? 25.0 : 0.0;
+    QCOMPARE(cnc.getFVariable(8251), grid);
+    QCOMPARE(cnc.getFVariable(8252), grid);
+    for (const char *display : {"display-cnc-gvariable-8251", "display-cnc-gvariable-8252"}) {
+        const KXmlItem *shown = nullptr;
+        for (const KXmlItem &item : qAsConst(cnc.configItems))
+            if (item.hasAttributeValue(QStringLiteral("name"), QLatin1String(display)))
+                shown = &item;
+        QCOMPARE(shown != nullptr, surfaceKeys);
+        if (shown)
+            QCOMPARE(shown->attribute(QStringLiteral("widget-name")), QStringLiteral("zmap"));
     }
     // The tube cutter's key of the tube CAD screen; its tube lies along X, the chuck on the
     // right, in millimetres.

@@ -40,7 +40,9 @@ private slots:
     void circlesAndHelicesAreCut_data();
     void circlesAndHelicesAreCut();
     void startDuringAJogIsRefusedAloud();
+    void boardReportsVariablesAndProbedPoints_data();
     void boardReportsVariablesAndProbedPoints();
+    void automaticZPathRunProbesAndCuts_data();
     void automaticZPathRunProbesAndCuts();
 
 private:
@@ -261,8 +263,31 @@ void TstZelCNCJob::startDuringAJogIsRefusedAloud()
     QCOMPARE(cnc.workStatus(), 0);
 }
 
+// The work zero of G54 as an operator sets it: at machine X 0, Z -20, and at X 100, Y 50,
+// Z -30. A probed height is a height of the job: a touch 5 below the job's zero reads -5
+// wherever its zero lies.
+static void addWorkZeros()
+{
+    QTest::addColumn<ZelXPoint>("workZero");
+    QTest::newRow("work zero at the machine's") << ZelXPoint(0, 0, 0);
+    QTest::newRow("work zero at machine Z -20") << ZelXPoint(0, 0, -20);
+    QTest::newRow("work zero at machine 100, 50, -30") << ZelXPoint(100, 50, -30);
+}
+
+static void setWorkZero(ZelCNC &cnc, const ZelXPoint &zero)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        cnc.setVariable(5221 + axis, zero.get(axis));
+}
+
+void TstZelCNCJob::boardReportsVariablesAndProbedPoints_data()
+{
+    addWorkZeros();
+}
+
 void TstZelCNCJob::boardReportsVariablesAndProbedPoints()
 {
+    QFETCH(ZelXPoint, workZero);
     // A G10 L80 with a value the program keeps under an id, one with a literal (the selected
     // tool) and an L81 copy; then a probing move. The program changes none of the variables
     // while it reads the job: they change when the board's run reaches their records and the
@@ -276,6 +301,7 @@ void TstZelCNCJob::boardReportsVariablesAndProbedPoints()
     JobRig rig;
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
     JobCore &cnc = rig.cnc;
+    setWorkZero(cnc, workZero);
     cnc.setGVariable(5810, 0);
     cnc.setGVariable(5811, 0);
     cnc.heightMap()->clearPoints();
@@ -288,14 +314,30 @@ void TstZelCNCJob::boardReportsVariablesAndProbedPoints()
     QCOMPARE(cnc.getFVariable(5811), 2.5);
     const KHeightMap *map = cnc.heightMap();
     QCOMPARE(map->points.size(), 1);
-    QVERIFY(qAbs(map->points[0]->x - 10) <= Tolerance);
-    QVERIFY(qAbs(map->points[0]->y - 10) <= Tolerance);
-    QVERIFY(qAbs(map->points[0]->z + 5) <= Tolerance);
+    const QString probed = QStringLiteral("%1 %2 %3")
+                               .arg(map->points[0]->x)
+                               .arg(map->points[0]->y)
+                               .arg(map->points[0]->z);
+    QVERIFY2(qAbs(map->points[0]->x - 10) <= Tolerance, qPrintable(probed));
+    QVERIFY2(qAbs(map->points[0]->y - 10) <= Tolerance, qPrintable(probed));
+    QVERIFY2(qAbs(map->points[0]->z + 5) <= Tolerance, qPrintable(probed));
     QVERIFY(rig.messages.texts().contains(QStringLiteral("(0) HEIGHT-MAP: (-5.000000)")));
+    // The work zero did hold for the run: the job ended at its X 10, Z 0, which the machine
+    // reads offset by the zero.
+    const ZelXPoint machine = cnc.devDrive()->machinePosition();
+    const QString where = QStringLiteral("%1 %2").arg(machine.x).arg(machine.z);
+    QVERIFY2(qAbs(machine.x - (workZero.x + 10)) <= Tolerance, qPrintable(where));
+    QVERIFY2(qAbs(machine.z - workZero.z) <= Tolerance, qPrintable(where));
+}
+
+void TstZelCNCJob::automaticZPathRunProbesAndCuts_data()
+{
+    addWorkZeros();
 }
 
 void TstZelCNCJob::automaticZPathRunProbesAndCuts()
 {
+    QFETCH(ZelXPoint, workZero);
     // The profile's probing macros as the surface profile has them: M180 probes and the end
     // of the probing run hands over to the automatic correction.
     QTemporaryDir tmp;
@@ -317,6 +359,7 @@ void TstZelCNCJob::automaticZPathRunProbesAndCuts()
         JobCore &cnc = rig.cnc;
         cnc.macroList()->reloadMacros();
         cnc.setVariable(8250, 2);
+        setWorkZero(cnc, workZero);
         QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
         cnc.setFilenameOperate(part);
         cnc.heightMap()->clearPoints();

@@ -462,7 +462,10 @@ void TstZelCNCJobLoad::clearAndUpdateTellTheViews()
     LoadingCore cnc;
     const QString file = loadNew(cnc, screens, "a.nc", TwoMoves);
     QVERIFY(!file.isEmpty());
-    cnc.devDrive()->setMachinePosition(ZelXPoint(3, 4, 5));
+    // The machine 10 above its work zero on every axis: the job starts where it stands in
+    // the work coordinates it is written in.
+    cnc.devDrive()->setMachinePosition(ZelXPoint(13, 14, 15));
+    cnc.devDrive()->setWorkPosition(ZelXPoint(3, 4, 5));
     cnc.nc_transform.mirrorY = true;
     cnc.passResets.clear();
     screens.views.calls.clear();
@@ -657,7 +660,8 @@ void TstZelCNCJobLoad::lastJobMissingTakesTheMachinePosition()
     ScopedJob job;
     LoadingCore cnc;
     cnc.setFilenameOperate(screens.path("gone.nc"));
-    cnc.devDrive()->setMachinePosition(ZelXPoint(11, 12, 13));
+    cnc.devDrive()->setMachinePosition(ZelXPoint(31, 32, 33));
+    cnc.devDrive()->setWorkPosition(ZelXPoint(11, 12, 13));
     QSignalSpy shown(&cnc, &ZelCNC::showWork);
     cnc.loadJobLast();
     QCOMPARE(recordCount(job.job), 0);

@@ -464,6 +464,11 @@ void TstZelCNCMdi::typedAssignmentSetsTheVariable()
     QStringList remote{"#7000=8"};
     QVERIFY(cnc.directRunTyped(&remote));
     QCOMPARE(cnc.getFVariable(7000), 8.0);
+    // A setting of the machine kept in a G-variable as well: the probing grid.
+    screens.dialogs.enter(QStringLiteral("#8251=25"));
+    screens.dialogs.enter(QStringLiteral("#8252=10"));
+    QCOMPARE(cnc.getFVariable(8251), 25.0);
+    QCOMPARE(cnc.getFVariable(8252), 10.0);
 }
 
 void TstZelCNCMdi::confirmedListRuns()

@@ -19,6 +19,7 @@
 #include <tube/klineedit.h>
 #include <tube/knestingview.h>
 #include <tube/model/cad3d_nesting_item_t.h>
+#include <tube/model/cad3dparameter.h>
 #include <tube/model/kontour3d.h>
 #include <tube/model/kpart3d.h>
 #include <tube/model/tubemodel.h>
@@ -56,6 +57,16 @@ struct JobScreen : Cad3dScreenRig {
         cad3d_settings.lift_height = 0.5;
         cad3d_settings.cutspeed = 100.0;
         cad3d_settings.pierce_height = 0.12;
+        cad3d_settings.lead_size = 0.4;
+        // The built-in new project's sizes, not the profile's: the jobs below are checked
+        // against them.
+        setRoot(CAD3D::tube_diameter, 4.0);
+        setRoot(CAD3D::tube_thickness, 0.1);
+        setRoot(Cad3dParameter::tube_length, 20.0);
+        setRoot(CAD3D::tube_width, 4.0);
+        setRoot(CAD3D::tube_height, 4.0);
+        setRoot(CAD3D::tube_corner_radius, 0.2);
+        screen->updateTube();
         return QTest::qWaitFor([this] { return !screen->update_timer.isActive(); }, 10000);
     }
     QString folder() const { return home() + QStringLiteral("/lib/tubes"); }
@@ -134,6 +145,11 @@ private slots:
     void unwritableLibraryFolderIsTold();
     void refusedOrientations_data();
     void refusedOrientations();
+    void factoryProfileStartsInMillimetres();
+    void liftZeroIsRefused_data();
+    void liftZeroIsRefused();
+    void nextJobRunsAfterTheFirst_data();
+    void nextJobRunsAfterTheFirst();
 };
 
 // Offscreen there is no viewer, but the screen's first show still builds the tube and its cut
@@ -641,6 +657,164 @@ void TstCad3dJob::refusedOrientations()
     QVERIFY(cad.isVisible());
     QCOMPARE(int(rig.core->tubeTypeCode), 100);
     QCOMPARE(rig.core->getFVariable(7449), typeBefore);
+}
+
+// The tube factory profile is a millimetre machine: its first project (and every new one) is a
+// round tube of 60 across, wall 2, 1000 long (80 x 40, corners of 4, as a rectangular tube), cut
+// 1.5 and pierced 3 above the tube with a lift of 10 between cuts and leads of 4; the job says
+// so in its header.
+void TstCad3dJob::factoryProfileStartsInMillimetres()
+{
+    Cad3dScreenRig rig;
+    QVERIFY(rig.showScreen());
+    CAD3D &cad = *rig.screen;
+    const auto root = [&cad](int code) {
+        const cad3d_propertes_item_t *item = cad.findRootItem(code);
+        return item ? item->value : -1.0;
+    };
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1)
+            cad.newProject();
+        QCOMPARE(root(CAD3D::tube_type), 0.0);
+        QCOMPARE(root(CAD3D::tube_diameter), 60.0);
+        QCOMPARE(root(CAD3D::tube_thickness), 2.0);
+        QCOMPARE(root(Cad3dParameter::tube_length), 1000.0);
+        QCOMPARE(root(CAD3D::tube_width), 80.0);
+        QCOMPARE(root(CAD3D::tube_height), 40.0);
+        QCOMPARE(root(CAD3D::tube_corner_radius), 4.0);
+    }
+    QCOMPARE(cad3d_settings.cutheight, 1.5);
+    QCOMPARE(cad3d_settings.pierce_height, 3.0);
+    QCOMPARE(cad3d_settings.lift_height, 10.0);
+    QCOMPARE(cad3d_settings.lead_size, 4.0);
+    QTRY_VERIFY_WITH_TIMEOUT(!cad.update_timer.isActive(), 10000);
+    QTRY_VERIFY(!cad.widget3d->getTubePart()->leftEnd()->segments.isEmpty());
+    QCOMPARE(cad.widget3d->getTubePart()->diameter, 60.0);
+
+    cad.clock = [] { return QDateTime(QDate(2026, 12, 15), QTime(9, 13)); };
+    rig.core->xml_cfg.lib_folder = QStringLiteral("~/lib/tubes");
+    MessageCollector messages;
+    QTest::mouseClick(cad.load_button, Qt::LeftButton);
+    const QStringList lines =
+        jobLines(rig.home() + QStringLiteral("/lib/tubes/") + JobName);
+    QVERIFY2(lines.size() > 15, qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QCOMPARE(lines.at(2), QStringLiteral("G21"));
+    QVERIFY(lines.contains(QStringLiteral("G10L80 P7450 Q60.000 (Set Tube Diameter)")));
+    QVERIFY(lines.contains(QStringLiteral("G10L80 P8086 Q1500 (Set PLC Cut Height)")));
+    QVERIFY(lines.contains(QStringLiteral("G10L80 P8087 Q3000 (Set PLC Pierce Height)")));
+    // The lift above the axis: the radius 30 and the lift 10.
+    QVERIFY(lines.contains(QStringLiteral("(Lift)G90 G0 Z40 B0")));
+}
+
+void TstCad3dJob::liftZeroIsRefused_data()
+{
+    QTest::addColumn<double>("width"); // 0: the round tube
+    QTest::newRow("round tube") << 0.0;
+    QTest::newRow("rectangular tube 80 x 40") << 80.0;
+}
+
+// Without a lift every rapid between cuts would run over the tube at its surface: the load key
+// writes no job, says why at level 1, and the screen and the job loaded before stay.
+void TstCad3dJob::liftZeroIsRefused()
+{
+    QFETCH(double, width);
+    JobScreen rig;
+    QVERIFY(rig.show());
+    if (width > 0.0)
+        rig.makeRectangular(width, 40.0);
+    cad3d_settings.lift_height = 0.0;
+    const QString loaded = rig.core->filenameOperate();
+    MessageCollector messages;
+    QTest::mouseClick(rig.screen->load_button, Qt::LeftButton);
+    QVERIFY(rig.programs().isEmpty());
+    QCOMPARE(messages.messages().size(), 1);
+    QCOMPARE(messages.messages().first().level, 1);
+    QVERIFY2(messages.texts().first().contains(QStringLiteral("lift height is 0")),
+             qPrintable(messages.texts().first()));
+    QVERIFY(rig.screen->isVisible());
+    QCOMPARE(rig.core->filenameOperate(), loaded);
+}
+
+void TstCad3dJob::nextJobRunsAfterTheFirst_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<bool>("sameMinute");
+    QTest::newRow("after M30, the next minute") << false << false;
+    QTest::newRow("after M30, the same minute") << false << true;
+    QTest::newRow("after a stop, the same minute") << true << true;
+    QTest::newRow("after a stop, the next minute") << true << false;
+}
+
+// A tube job runs to its end (or is stopped in its middle), the operator opens the tube CAD
+// screen again and presses the load key: the new job starts where the machine stands and runs
+// to its end, without a toolpath refusal. Resuming the stopped job itself is still checked
+// against its stop point.
+void TstCad3dJob::nextJobRunsAfterTheFirst()
+{
+    QFETCH(bool, stopped);
+    QFETCH(bool, sameMinute);
+    // The machine's job, which the load key loads.
+    ScopedMainJob mainJob;
+    JobScreen rig;
+    QVERIFY(rig.show());
+    // A short tube cut fast, so that a run takes seconds.
+    rig.setRoot(CAD3D::tube_diameter, 20.0);
+    rig.setRoot(CAD3D::tube_thickness, 2.0);
+    rig.setRoot(Cad3dParameter::tube_length, 60.0);
+    rig.screen->updateTube();
+    cad3d_settings.cutspeed = 3000.0;
+    cad3d_settings.lead_size = 2.0;
+    cad3d_settings.lift_height = 5.0;
+    // The work zero of Z 50 below the home, as the operator sets it before a tube job (jog Z
+    // down, Zero Z): the job's lift then lies inside the soft limits.
+    rig.core->setVariable(5223, -50.0);
+    // The part program sets Z on the tube's surface (G92), which moves the work zero of Z for
+    // what follows; the working-area check of the next job is not what this test is about.
+    rig.core->soft_limit_control = 0;
+    SimulatorCoordinator link(*rig.core, CMoving::ModeSimulator);
+    QTRY_VERIFY_WITH_TIMEOUT(link.linkUp(), 20000);
+    TestCore &cnc = *rig.core;
+
+    MessageCollector messages;
+    QTest::mouseClick(rig.screen->load_button, Qt::LeftButton);
+    QCOMPARE(cnc.filenameOperate(), rig.jobPath());
+    QTRY_VERIFY_WITH_TIMEOUT(cnc.currentRecord() == 0 && KJob && KJob->jReady(), 10000);
+    cnc.goProgram(0);
+    QVERIFY2(cnc.startAccepted(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    if (stopped) {
+        QTRY_VERIFY_WITH_TIMEOUT(cnc.currentRecord() > 20, 60000);
+        cnc.playerStop();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 120000);
+    if (stopped) {
+        // The stopped job itself, the machine moved off its stop point: refused, the message
+        // naming the axes it compares.
+        cnc.setVariable(5461, cnc.getFVariable(5461) + 15.0);
+        messages.clear();
+        cnc.goProgram(0);
+        QVERIFY(!cnc.startAccepted());
+        QVERIFY2(!messages.texts().isEmpty() &&
+                     messages.texts().last().startsWith(
+                         QStringLiteral("(1)Cannot run. Need to return to Toolpath")) &&
+                     messages.texts().last().contains(QStringLiteral("X:")),
+                 qPrintable(messages.texts().join(QLatin1Char('|'))));
+        QCOMPARE(cnc.workStatus(), 0);
+    }
+
+    // The next job, as the operator makes it: the screen again, the load key.
+    if (!sameMinute)
+        rig.screen->clock = [] { return QDateTime(QDate(2026, 12, 15), QTime(9, 14)); };
+    rig.screen->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.screen->update_timer.isActive(), 10000);
+    QTest::mouseClick(rig.screen->load_button, Qt::LeftButton);
+    QVERIFY(!rig.screen->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(KJob && KJob->jReady() && cnc.currentRecord() == 0, 10000);
+    messages.clear();
+    cnc.goProgram(0);
+    QVERIFY2(cnc.startAccepted(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 120000);
+    for (const QString &text : messages.texts())
+        QVERIFY2(!text.contains(QStringLiteral("Need to return to Toolpath")), qPrintable(text));
 }
 
 ZEL_TEST(TstCad3dJob)

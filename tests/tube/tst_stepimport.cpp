@@ -170,7 +170,8 @@ private slots:
     void wrongReferenceTypeRefused_data();
     void wrongReferenceTypeRefused();
     void kernelFaultDoesNotEndTheProgram();
-    void millimetreMachineWarned();
+    void readInTheMachineUnit_data();
+    void readInTheMachineUnit();
     void loadSTEPThrows();
 
     void dominantDirection();
@@ -527,20 +528,58 @@ void TstStepImport::failedReadKeepsModel()
     QVERIFY(messages.texts().first().contains(bad));
 }
 
-void TstStepImport::millimetreMachineWarned()
+// A tube drawn in millimetres (400 long, 50 across, wall 2) or in inches (15.75 long, 2
+// across, wall 0.08) reads in the machine's unit: its true size on a metric machine and on an
+// inch machine alike, the unit its file declares converted.
+void TstStepImport::readInTheMachineUnit_data()
 {
-    const TopoDS_Shape box = BRepPrimAPI_MakeBox(10.0, 2.0, 1.0).Shape();
-    QVERIFY(writeStepFixture(box, fixturePath(QStringLiteral("m.step")), "INCH"));
+    QTest::addColumn<QString>("fileUnit");
+    QTest::addColumn<int>("inchMachine");
+    QTest::addColumn<double>("length");
+    QTest::addColumn<double>("diameter");
+    QTest::newRow("mm file, metric machine") << "MM" << 0 << 400.0 << 50.0;
+    QTest::newRow("mm file, inch machine") << "MM" << 1 << 400.0 / 25.4 << 50.0 / 25.4;
+    QTest::newRow("inch file, metric machine") << "INCH" << 0 << 15.75 * 25.4 << 2.0 * 25.4;
+    QTest::newRow("inch file, inch machine") << "INCH" << 1 << 15.75 << 2.0;
+}
+
+void TstStepImport::readInTheMachineUnit()
+{
+    QFETCH(QString, fileUnit);
+    QFETCH(int, inchMachine);
+    QFETCH(double, length);
+    QFETCH(double, diameter);
+    const bool mmFile = fileUnit == QStringLiteral("MM");
+    KPart3d &part = *model->getTubePart();
+    part.tubeType = 0;
+    part.diameter = mmFile ? 50.0 : 2.0;
+    part.thickness = mmFile ? 2.0 : 0.08;
+    part.length = mmFile ? 400.0 : 15.75;
+    TopoDS_Shape tube;
+    model->addRoundTube(tube);
+    const QString path = fixturePath(QStringLiteral("tube.step"));
+    QVERIFY(writeStepFixture(tube, path, fileUnit.toLatin1().constData()));
+
     FakeCoreBase core;
+    core.inch = inchMachine;
     ScopedCoreObject scoped(&core);
-    for (int inch : {0, 1}) {
-        core.inch = inch;
-        LogCapture capture;
-        model->openSTEPProject(fixturePath(QStringLiteral("m.step")));
-        QCOMPARE(capture.contains(QStringLiteral("stays in inches on this millimetre machine")),
-                 inch == 0);
-        ZEL_COMPARE_NEAR_TOL(extent(STEPShape).xmax, 5.0, 1e-6);
-    }
+    LogCapture capture;
+    model->openSTEPProject(path);
+    QCOMPARE(StepCfg.IsStep, 1);
+    QVERIFY(!capture.contains(QStringLiteral("Automatically convert to inches from mm")));
+    const Extent e = extent(STEPShape);
+    ZEL_COMPARE_NEAR_TOL(e.xmax - e.xmin, length, 1e-4);
+    ZEL_COMPARE_NEAR_TOL(e.ymax - e.ymin, diameter, 1e-4);
+    ZEL_COMPARE_NEAR_TOL(e.zmax - e.zmin, diameter, 1e-4);
+
+    // The tube built from it is a round tube of that size, starting at X 0.
+    part.tubeType = 3;
+    model->createTubeShape();
+    QCOMPARE(StepCfg.Shape, 0);
+    ZEL_COMPARE_NEAR_TOL(StepCfg.ArcRadius, diameter / 2.0, 1e-4 * diameter);
+    const Extent t = extent(TubeShape);
+    ZEL_COMPARE_NEAR_TOL(t.xmin, 0.0, 1e-6);
+    ZEL_COMPARE_NEAR_TOL(t.xmax, length, 1e-4);
 }
 
 void TstStepImport::loadSTEPThrows()

@@ -4,6 +4,7 @@
 
 #include <tube/solid/steploader.h>
 
+#include <core/zelcncbase.h>
 #include <tube/model/tubelogging.h>
 #include <tube/solid/stepreferencetypes.h>
 
@@ -84,11 +85,16 @@ private:
 
 } // namespace
 
-void initStepTranslator()
+void initStepTranslator(const char *lengthUnit)
 {
     routeKernelMessages();
     STEPControl_Controller::Init();
-    Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
+    Interface_Static::SetCVal("xstep.cascade.unit", lengthUnit);
+}
+
+const char *machineStepUnit()
+{
+    return !zelcnc || zelcnc->inchDisplay() != 0 ? "INCH" : "MM";
 }
 
 void transferStepRoots(STEPControl_Reader &reader)

@@ -13,11 +13,16 @@ class STEPControl_Reader;
 // The chuck model, null until loadSTEPChuck read it; it lives until the program ends.
 extern TopoDS_Shape ChuckShape;
 
-// Sets the STEP translator up for a read: its controller initialised and its length unit set
-// to inches ("xstep.cascade.unit" "INCH"), so that a model reads in the same unit whoever read
-// before. The first call also sends the modelling kernel's messages to the debug log in place
-// of standard output.
-void initStepTranslator();
+// Sets the STEP translator up for a read: its controller initialised and its length unit
+// ("xstep.cascade.unit") set to `lengthUnit`, "INCH" or "MM", so that a model reads in that
+// unit whatever unit its file is drawn in and whoever read before. The first call also sends
+// the modelling kernel's messages to the debug log in place of standard output.
+void initStepTranslator(const char *lengthUnit = "INCH");
+
+// The length unit an operator's model is read in: the machine's, since every length of the
+// tube screens and their jobs is one ("MM" on a metric machine, "INCH" on an inch machine and
+// without a core object).
+const char *machineStepUnit();
 
 // After a successful read: the reader's load and transfer checks (every message, by entity)
 // to the debug log, then all its roots transferred. The transfer runs with the modelling

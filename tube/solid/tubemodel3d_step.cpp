@@ -2,7 +2,6 @@
 
 #include <core/kmessage.h>
 #include <core/tubesettings.h>
-#include <core/zelcncbase.h>
 #include <tube/model/tubelogging.h>
 #include <tube/solid/principalaxis.h>
 #include <tube/solid/steploader.h>
@@ -40,7 +39,8 @@
 
 namespace {
 
-// A model whose largest extent passes this (inches) is taken to be drawn in millimetres.
+// A model whose largest extent passes this (inches) is taken to be drawn in millimetres: a
+// file that says inches of a drawing made in millimetres.
 constexpr double largestInchModel = 600.0;
 
 struct StepRead {
@@ -49,8 +49,8 @@ struct StepRead {
     QString angleUnit;
 };
 
-// Reads the file at `path` in inches, the checks logged; false when the read does not succeed
-// or gives no geometry.
+// Reads the file at `path` in the machine's length unit, the checks logged; false when the read
+// does not succeed or gives no geometry.
 bool readStepFile(const QString &path, StepRead &result)
 {
     QFile file(path);
@@ -63,7 +63,7 @@ bool readStepFile(const QString &path, StepRead &result)
     }
     file.close();
     try {
-        initStepTranslator();
+        initStepTranslator(machineStepUnit());
         STEPControl_Reader reader;
         if (reader.ReadFile(QFile::encodeName(path).constData()) != IFSelect_RetDone)
             return false;
@@ -113,7 +113,8 @@ void TubeModel3D::openSTEPProject(const QString &path)
     shapeBox(read.shape).Get(xmin, ymin, zmin, xmax, ymax, zmax);
     TopoDS_Shape shape = translateShape(
         read.shape, gp_Vec(-(xmin + xmax) / 2.0, -(ymin + ymax) / 2.0, -(zmin + zmax) / 2.0));
-    if (std::max({xmax - xmin, ymax - ymin, zmax - zmin}) > largestInchModel) {
+    const double unitsPerInch = qstrcmp(machineStepUnit(), "MM") == 0 ? 25.4 : 1.0;
+    if (std::max({xmax - xmin, ymax - ymin, zmax - zmin}) > largestInchModel * unitsPerInch) {
         qCDebug(lcTube) << "Automatically convert to inches from mm (/25.4)";
         shape = scale0Shape(shape, 1.0 / 25.4);
         StepCfg.LengthUnit = QStringLiteral("millimetre");
@@ -124,9 +125,6 @@ void TubeModel3D::openSTEPProject(const QString &path)
     StepCfg.clearSizes();
     isStep = true;
     StepCfg.BaseName = QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0);
-    if (zelcnc && zelcnc->inchDisplay() == 0)
-        qCWarning(lcTube).noquote() << "STEP import:" << StepCfg.BaseName
-                                    << "stays in inches on this millimetre machine";
     qCDebug(lcTube).noquote() << "STEP imported:" << path << "unit" << StepCfg.LengthUnit;
 }
 
