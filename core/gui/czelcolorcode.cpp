@@ -1,6 +1,7 @@
 #include <core/gui/czelcolorcode.h>
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QStringList>

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The colour scheme of a profile. Screens, style sheets and button skins name no colours
 // directly: colour codes ("##" names) and SVG theme keys (seven characters beginning "#abcd")
