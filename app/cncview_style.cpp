@@ -43,7 +43,12 @@ void updateStyleSheet()
         aDebug << QStringLiteral("Error Open file:") + path;
         return;
     }
-    HMIStyle = readStyleSheet(file);
+    // The theme's colour lines are no style sheet rules: they give the codes the profile's
+    // scheme leaves out their colours before the rules' codes are resolved.
+    QStringList refused;
+    HMIStyle = takeThemeColors(readStyleSheet(file), &refused);
+    for (const QString &line : qAsConst(refused))
+        aDebug << QStringLiteral("Wrong colour line in ") + path + QStringLiteral(": ") + line;
     replaceCodeColor2RGB(HMIStyle);
     HMIStyleApp = HMIStyle;
     if (IsReloadStyle || ReloadStyleCount == 0) {

@@ -1,11 +1,12 @@
 // Fuzz target: the profile's style file. The input is the file's bytes, read by
 // updateStyleSheet into the widgets' and the application's style sheets (pieces of at most
-// 1022 bytes, Latin-1, "//" comments cut, colour codes replaced) and applied to the
-// application on the offscreen platform.
+// 1022 bytes, Latin-1, "//" comments cut, the theme's colour lines taken out, colour codes
+// replaced) and applied to the application on the offscreen platform.
 #include "fuzzsupport.h"
 
 #include <app/cncview.h>
 #include <app/zelcncapp.h>
+#include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
 #include <screen/hmistyle.h>
 
@@ -44,9 +45,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     ReloadStyleCount = 0;
     aDebug.clear();
+    EnumeratedColors.clear();
     updateStyleSheet();
-    if (!aDebug.isEmpty())
-        zelFuzzFail("a written style file did not open", aDebug.first());
+    // Wrong colour lines are logged; an open failure is not what a written file gives.
+    for (const QString &line : qAsConst(aDebug))
+        if (line.startsWith(QLatin1String("Error Open file:")))
+            zelFuzzFail("a written style file did not open", line);
+    // The colour lines define codes and never reach the style sheets.
+    for (const QString &line : HMIStyle.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("EnumeratedColors;")))
+            zelFuzzFail("a colour line reached the style sheet", line);
+    for (const CZelcolorCode &entry : qAsConst(EnumeratedColors))
+        if (!entry.code.startsWith(QLatin1String("##")))
+            zelFuzzFail("a colour code without its mark was defined", entry.code);
     // Every line ends with a newline and none holds a comment start.
     if (!HMIStyle.isEmpty() && !HMIStyle.endsWith(QLatin1Char('\n')))
         zelFuzzFail("the style sheet does not end with a line end", HMIStyle.right(40));

@@ -273,6 +273,8 @@ void ZelCNC::readColorCode(QList<CZelcolorCode> &table, const QString &text)
     for (CZelcolorCode &entry : table) {
         if (entry.code == parts.at(0)) {
             entry.color = parts.at(1);
+            // A code a look-up met first is now the profile's own: the theme leaves it be.
+            entry.defined = true;
             return;
         }
     }

@@ -1,12 +1,17 @@
 #include <core/gui/czelcolorcode.h>
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QStringList>
 
 QList<CZelcolorCode> EnumeratedColors;
 QList<CZelcolorCode> SVGColors;
 
 static const QString CodeMark = QStringLiteral("##");
 static const QString KeyMark = QStringLiteral("#abcd");
+static const QString ColorLineMark = QStringLiteral("EnumeratedColors;");
 static const int KeyLength = 7;
 
 // Characters that continue a colour code name ("##b-widget", "##panel_2").
@@ -41,9 +46,65 @@ QString getCodeColor(QString code)
         if (entry.code == simplified)
             return entry.color;
     }
-    const QString black = QStringLiteral("#000000");
-    EnumeratedColors.append({simplified, black});
-    return black;
+    const QString standIn = unknownCodeColor(simplified);
+    EnumeratedColors.append({simplified, standIn, false});
+    return standIn;
+}
+
+QString unknownCodeColor(const QString &code)
+{
+    const QString name = code.simplified().mid(CodeMark.size());
+    const bool background = name.startsWith(QLatin1String("b-")) ||
+                            name.contains(QLatin1String("bg"), Qt::CaseInsensitive);
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return background ? QStringLiteral("#ffffff") : QStringLiteral("#000000");
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(background ? QPalette::Window : QPalette::WindowText).name();
+}
+
+// Applies one theme colour line; false when the line is no sound one.
+static bool applyThemeColorLine(const QString &line)
+{
+    const QStringList fields = line.split(QLatin1Char(';'));
+    if (fields.size() != 3)
+        return false;
+    const QString code = fields.at(1).simplified();
+    const QString color = fields.at(2).simplified();
+    if (!code.startsWith(CodeMark) || code.size() == CodeMark.size() || !QColor::isValidColor(color))
+        return false;
+    for (CZelcolorCode &entry : EnumeratedColors) {
+        if (entry.code != code)
+            continue;
+        if (!entry.defined) {
+            entry.color = color;
+            entry.defined = true;
+        }
+        return true;
+    }
+    EnumeratedColors.append({code, color});
+    return true;
+}
+
+QString takeThemeColors(const QString &styleText, QStringList *refused)
+{
+    QString rest;
+    const QStringList lines = styleText.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        const int comment = line.indexOf(QLatin1String("//"));
+        if (comment >= 0)
+            line.truncate(comment);
+        line = line.simplified();
+        if (!line.startsWith(ColorLineMark)) {
+            rest += lines.at(i);
+            if (i + 1 < lines.size())
+                rest += QLatin1Char('\n');
+            continue;
+        }
+        if (!applyThemeColorLine(line) && refused)
+            refused->append(line);
+    }
+    return rest;
 }
 
 void replaceCodeColor(QString &text)

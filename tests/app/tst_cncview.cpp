@@ -7,6 +7,7 @@
 #include <app/zelmain.h>
 #include <cam/gui/flipwidget.h>
 #include <core/fileutils.h>
+#include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
 #include <core/kmessage.h>
 #include <machine/interface_state_t.h>
@@ -21,6 +22,7 @@
 #include <screen/zelscreenengine.h>
 #include <screen/zeltabbar.h>
 #include <settings/ktabconfig.h>
+#include <support/factorytheme.h>
 #include <support/logcapture.h>
 #include <support/profilearchivewriter.h>
 #include <support/testfiles.h>
@@ -37,6 +39,8 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <algorithm>
 
 // The main window on the factory profile in a fresh home, linked to the built-in simulator on
 // ports the system picks: the screen container it builds, its pages and switches, the quit
@@ -59,6 +63,8 @@ private slots:
     void styleSheetText_data();
     void styleSheetText();
     void styleFileFaults();
+    void styleFileColourLines();
+    void factoryThemeDefinesTheCodes();
     void quitStopsARunningJob_data();
     void quitStopsARunningJob();
     void textEntryKeepsItsKeys_data();
@@ -317,6 +323,54 @@ void TstCNCView::styleFileFaults()
     updateStyleSheet();
     QCOMPARE(HMIStyle, QStringLiteral("a { color: red }\n"));
     QCOMPARE(HMIStyleApp, HMIStyle);
+}
+
+// The theme's colour lines define the codes the profile leaves out, before the rules' codes
+// are resolved; the profile's own colour stays; a wrong line is logged and goes nowhere.
+void TstCNCView::styleFileColourLines()
+{
+    const QList<CZelcolorCode> saved = EnumeratedColors;
+    EnumeratedColors = {{"##own", "#abcdef"}};
+    const QString path =
+        kglobal.profileFolder(kglobal.currentProfile) + QLatin1Char('/') + kglobal.styleFile;
+    QVERIFY(writeTestFile(path, "EnumeratedColors;##own;#111111 // the profile's wins\n"
+                                "EnumeratedColors;##new;#222222\n"
+                                "EnumeratedColors;##bad\n"
+                                "QLabel { color: ##new; background: ##own; }\n"));
+    aDebug.clear();
+    updateStyleSheet();
+    const QList<CZelcolorCode> table = EnumeratedColors;
+    EnumeratedColors = saved;
+    QCOMPARE(HMIStyle, QStringLiteral("QLabel { color: rgb(34,34,34); background: rgb(171,205,239); }\n"));
+    QCOMPARE(table.size(), 2);
+    QCOMPARE(table.at(0).color, QStringLiteral("#abcdef"));
+    QCOMPARE(table.at(1).code, QStringLiteral("##new"));
+    QCOMPARE(table.at(1).color, QStringLiteral("#222222"));
+    QCOMPARE(aDebug.size(), 1);
+    QVERIFY(aDebug.first().contains(path));
+    QVERIFY(aDebug.first().endsWith(QStringLiteral("EnumeratedColors;##bad")));
+}
+
+// A first start on the factory profile: the text and background codes of the CAD/CAM screens
+// have the theme's colours, none a stand-in (the import panel's names were black on black).
+void TstCNCView::factoryThemeDefinesTheCodes()
+{
+    const QList<CZelcolorCode> saved = EnumeratedColors;
+    EnumeratedColors.clear();
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    QVERIFY(!HMIStyle.contains(QStringLiteral("EnumeratedColors")));
+    QStringList colours;
+    for (const char *code : {"##f-label", "##b-widget", "##b-main"}) {
+        colours << getCodeColor(QLatin1String(code));
+        const auto entry = std::find_if(EnumeratedColors.cbegin(), EnumeratedColors.cend(),
+                                        [code](const CZelcolorCode &e) { return e.code == code; });
+        QVERIFY(entry != EnumeratedColors.cend() && entry->defined);
+    }
+    EnumeratedColors = saved;
+    // Captions read on both backgrounds.
+    QVERIFY(themeContrast(QColor(colours.at(0)), QColor(colours.at(1))) >= 4.5);
+    QVERIFY(themeContrast(QColor(colours.at(0)), QColor(colours.at(2))) >= 4.5);
 }
 
 void TstCNCView::quitStopsARunningJob_data()

@@ -387,8 +387,12 @@ void TstKTabWidget::backgroundDrawing()
     LogCapture log;
     auto found = screenItem({"name=tw", "tabs=A", "background=tab-ground"});
     auto missing = screenItem({"name=tw", "tabs=A", "background=no-such-ground"});
+    // A theme without the tab widgets' background codes: their pages fill nothing either.
+    const QList<CZelcolorCode> colours = EnumeratedColors;
+    EnumeratedColors = {{"##b-widget", ""}, {"##b-main", ""}};
     KTabWidget drawn(nullptr, found.get());
     KTabWidget empty(nullptr, missing.get());
+    EnumeratedColors = colours;
     QDir::setCurrent(previous);
     QVERIFY(log.contains(QStringLiteral(
         ":/art/buttons-no-theme/tab-ground.svg: Skin image wasn't found in resource.")));

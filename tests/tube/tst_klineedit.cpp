@@ -5,6 +5,7 @@
 #include <support/zeltestregistry.h>
 #include <tube/klineedit.h>
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -128,8 +129,10 @@ void TstKLineEdit::colourCodes_data()
     QTest::newRow("colour names") << "black" << "cyan" << QColor(Qt::black) << QColor(Qt::cyan);
     QTest::newRow("codes of the scheme")
         << "##b-display" << " ##f-display " << QColor(0x20, 0x40, 0x60) << QColor(0xf0, 0xe0, 0x10);
-    QTest::newRow("a code the scheme lacks is black")
-        << "##b-missing" << "##f-missing" << QColor(Qt::black) << QColor(Qt::black);
+    // Not both black: the palette's window and its text colour.
+    QTest::newRow("a code the scheme lacks takes the palette's")
+        << "##b-missing" << "##f-missing" << QGuiApplication::palette().color(QPalette::Window)
+        << QGuiApplication::palette().color(QPalette::WindowText);
 }
 
 void TstKLineEdit::colourCodes()

@@ -8,6 +8,7 @@
 #include <screen/ksvgbutton.h>
 #include <screen/zelscreenengine.h>
 #include <screen/zelviewfactories.h>
+#include <support/factorytheme.h>
 #include <support/zeltestregistry.h>
 
 #include <QApplication>
@@ -52,6 +53,7 @@ private slots:
     void pendantLines();
     void pendantLinesAreWholeForTheirThread();
     void mdiHistorySave();
+    void rowsReadOnTheFactoryTheme();
 
 private:
     // A browser of `mode` over `roots` (the "cnc-dnc-folder" value), listing files when
@@ -715,6 +717,30 @@ void TstDirViewDialog::mdiHistorySave()
     QTRY_VERIFY_WITH_TIMEOUT(!browser, 5000);
     QCOMPARE(accepted, 1);
     ZelViewFactories::setFactory(QLatin1String(DirViewDialogBase::DirViewDialogName), nullptr);
+}
+
+// The destination and file-name rows as a user sees them on the factory profile's theme: each
+// text reads against the browser's "##b-main" panel at a contrast of 4.5 or more (their
+// "##f-label" once came out black on a black panel).
+void TstDirViewDialog::rowsReadOnTheFactoryTheme()
+{
+    FactoryTheme theme(QDir::cleanPath(QStringLiteral(ZEL_TEST_DATA "/../../../..")));
+    QVERIFY(theme.loaded);
+    QVERIFY2(theme.refused.isEmpty(), qPrintable(theme.refused.join('\n')));
+    makeJobs();
+    QPointer<DirViewDialog> browser = open(2, true);
+    QVERIFY(QTest::qWaitForWindowExposed(browser.data()));
+    // The destination is the first job folder; the name as a choice of the tree gives it.
+    QCOMPARE(browser->destinationLabel()->text(), jobsPath(QStringLiteral("R")));
+    browser->setFileName(QStringLiteral("aa.nc"));
+    for (KLabel *label : {browser->destinationCaption(), browser->destinationLabel(),
+                          browser->fileNameCaption(), browser->fileNameLabel()}) {
+        QVERIFY(label && label->isVisible());
+        QVERIFY(!label->text().isEmpty());
+        const double contrast = labelTextContrast(browser.data(), label);
+        QVERIFY2(contrast >= 4.5,
+                 qPrintable(QStringLiteral("\"%1\": %2").arg(label->text()).arg(contrast)));
+    }
 }
 
 ZEL_TEST(TstDirViewDialog)

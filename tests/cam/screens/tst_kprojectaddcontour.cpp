@@ -2,7 +2,8 @@
 // inch): its places in both orientations, the drawings of the job folder listed, a drawing read
 // on its worker with the progress box and shown as layer rows, the unit guess, the scale and
 // size edits, the parts handed out, the paths that are no drawing, the reader chosen by the
-// file name, a refused drawing, and a choice made while a read waits.
+// file name, a refused drawing, a choice made while a read waits, and the folder and layer
+// names readable on the factory profile's theme.
 #include "importrig.h"
 
 #include <cam/dxf/kdxf.h>
@@ -13,6 +14,7 @@
 #include <cam/screens/kprojectaddcontour.h>
 #include <screen/klabel.h>
 #include <screen/ksvgbutton.h>
+#include <support/factorytheme.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
@@ -96,6 +98,7 @@ private slots:
     void readerChosenByFileName();
     void refusedDrawing();
     void laterChoiceWaitsForTheGuard();
+    void namesReadOnTheFactoryTheme();
 };
 
 void TstKProjectAddContour::construction()
@@ -517,6 +520,38 @@ void TstKProjectAddContour::laterChoiceWaitsForTheGuard()
     QCOMPARE(panel.layerNames, (QStringList{QStringLiteral("outline"), QStringLiteral("marks")}));
     QCOMPARE(rig.dialogs.calls.count(QStringLiteral("open")), 1);
     QCOMPARE(rig.dialogs.calls.count(QStringLiteral("close")), 1);
+}
+
+// The folder and the layer names as a user sees them on the factory profile: each text reads
+// against its background (the folder line's "##b-widget", a new layer's black) at a contrast
+// of 4.5 or more. Both text codes once came out black, on black.
+void TstKProjectAddContour::namesReadOnTheFactoryTheme()
+{
+    FactoryTheme theme(QDir::cleanPath(QStringLiteral(ZEL_TEST_DATA "/../../../..")));
+    QVERIFY(theme.loaded);
+    QVERIFY2(theme.refused.isEmpty(), qPrintable(theme.refused.join('\n')));
+    ImportRig rig(QByteArray(), QStringLiteral("default"));
+    PanelHost p;
+    // At its design size, where the CAM page puts it.
+    p.panel->setGeometry(0, 64, 413, 664);
+    QVERIFY(QTest::qWaitForWindowExposed(&p.page));
+    KProjectAddContour &panel = *p.panel;
+    // The drawing chosen in the folder dialog: its folder in the folder line, its layers read.
+    panel.folderSelected(rig.job(QStringLiteral("A.DXF")));
+    QVERIFY(p.read(rig.job(QStringLiteral("A.DXF"))));
+    QCOMPARE(panel.layerLabels.size(), 2);
+    // The rows shown and laid out at their fixed size.
+    QTRY_VERIFY(panel.layerLabels.first()->isVisible() &&
+                panel.layerLabels.first()->size() == QSize(120, 24));
+    QVERIFY(!panel.folderLabel->text().isEmpty());
+    QList<QLabel *> labels{panel.folderLabel};
+    for (KLayerLabel *label : qAsConst(panel.layerLabels))
+        labels << label;
+    for (QLabel *label : qAsConst(labels)) {
+        QVERIFY(!label->text().isEmpty());
+        const double contrast = labelTextContrast(&p.page, label);
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("\"%1\": %2").arg(label->text()).arg(contrast)));
+    }
 }
 
 ZEL_TEST(TstKProjectAddContour)

@@ -1,7 +1,7 @@
 // The CAM page's nesting toolbar on a real core object (kerf 1, lead size 8, distance 0.2, the
 // sheet 400 x 200), the page shown at 1366 x 768: the entries with their fallbacks and
 // minimums reaching "cnc-cfg-nesting", the rotation buttons, the displays' clamps, the places
-// of both orientations; real nesting runs with fixed seeds: one run at a time, none without
+// of both orientations and the skins' captions over the fields; real nesting runs with fixed seeds: one run at a time, none without
 // parts, the spinner and the bar, the plate nested four times with the sequence made anew,
 // the busy project during a run, the page deleted during one; and the strip on the factory
 // profile nesting two rectangles on its sheet.
@@ -34,12 +34,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimerEvent>
+#include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -121,6 +125,51 @@ int nearestFrom(const QVector<KImportPart *> &parts, int from, QPointF anchor)
     return best;
 }
 
+
+// A text of a strip skin: its start, its baseline and its font size, in the skin's units.
+struct NestingSkinCaption {
+    QString text;
+    double x = 0.0;
+    double y = 0.0;
+    double size = 0.0;
+};
+
+// The texts of a skin file of the source tree and the width of its view box.
+QVector<NestingSkinCaption> nestingSkinCaptions(const QString &skin, double *viewWidth)
+{
+    QFile file(QDir::cleanPath(QStringLiteral(ZEL_TEST_DATA "/../../../../resources/art/"
+                                              "buttons-no-theme/") +
+                               skin + QStringLiteral(".svg")));
+    QVector<NestingSkinCaption> captions;
+    if (!file.open(QIODevice::ReadOnly))
+        return captions;
+    QXmlStreamReader xml(&file);
+    QVector<double> sizes{0.0};
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() != QLatin1String("text"))
+            sizes.removeLast();
+        if (!xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("svg"))
+            *viewWidth = a.value(QLatin1String("viewBox")).toString().split(' ').value(2).toDouble();
+        const double size = a.hasAttribute(QLatin1String("font-size"))
+                                ? a.value(QLatin1String("font-size")).toDouble()
+                                : sizes.last();
+        if (xml.name() != QLatin1String("text")) {
+            sizes.append(size);
+            continue;
+        }
+        NestingSkinCaption caption;
+        caption.x = a.value(QLatin1String("x")).toDouble();
+        caption.y = a.value(QLatin1String("y")).toDouble();
+        caption.size = size;
+        caption.text = xml.readElementText();
+        captions.append(caption);
+    }
+    return captions;
+}
 } // namespace
 
 class TstUCAMNesting : public QObject
@@ -139,6 +188,8 @@ private slots:
     void rotationsFromConfig();
     void refreshClamps();
     void placesForOrientation();
+    void captionsOverTheFields_data();
+    void captionsOverTheFields();
     void startWithoutParts();
     void oneRunAtATime();
     void spinnerAndProgress();
@@ -364,6 +415,66 @@ void TstUCAMNesting::placesForOrientation()
     QTRY_COMPARE(page.size(), QSize(1366, 768));
     QVERIFY(page.getFlexData(page.nestingToolbar, x, y, w, h));
     QCOMPARE(QRect(x, y, w, h), QRect(413, 64, 905, 70));
+}
+
+void TstUCAMNesting::captionsOverTheFields_data()
+{
+    QTest::addColumn<QSize>("pageSize");
+    QTest::addColumn<QString>("skin");
+    QTest::newRow("landscape") << QSize(1366, 768) << "ucad/skin-nesting-bar";
+    QTest::newRow("portrait") << QSize(768, 1366) << "ucad/skin-nesting-bar-v";
+}
+
+// The strip's skin names its three fields: each caption starts over its field, its baseline a
+// few units above the field's top, and it ends before the next control begins. The skin is
+// drawn over the strip's whole base size, so its units are scaled by the base width over the
+// skin's view box width.
+void TstUCAMNesting::captionsOverTheFields()
+{
+    QFETCH(QSize, pageSize);
+    QFETCH(QString, skin);
+    UCAM &page = *m_page;
+    page.setFixedSize(pageSize);
+    QTRY_COMPARE(page.size(), pageSize);
+    double viewWidth = 0.0;
+    const QVector<NestingSkinCaption> captions = nestingSkinCaptions(skin, &viewWidth);
+    QVERIFY(viewWidth > 0.0);
+    const double scale = page.nestingToolbar->baseWidth / viewWidth;
+
+    const struct {
+        KLabel *field;
+        const char *caption;
+    } fields[] = {{page.sheetXDisplay, "SHEET WIDTH"},
+                  {page.sheetYDisplay, "SHEET HEIGHT"},
+                  {page.nestDistanceDisplay, "DISTANCE"}};
+    // What follows the last field: the first rotation button.
+    int x = 0, y = 0, w = 0, h = 0;
+    QVERIFY(page.nestingToolbar->getFlexData(page.rotationButtons[0], x, y, w, h));
+    const int afterLast = x;
+    for (size_t i = 0; i < 3; ++i) {
+        QVERIFY(page.nestingToolbar->getFlexData(fields[i].field, x, y, w, h));
+        const QRect field(x, y, w, h);
+        int next = afterLast;
+        if (i + 1 < 3) {
+            QVERIFY(page.nestingToolbar->getFlexData(fields[i + 1].field, x, y, w, h));
+            next = x;
+        }
+        const auto found = std::find_if(captions.begin(), captions.end(), [&](const auto &c) {
+            return c.text == QLatin1String(fields[i].caption);
+        });
+        QVERIFY2(found != captions.end(), fields[i].caption);
+        const double left = found->x * scale;
+        QVERIFY2(left >= field.left() && left < field.left() + field.width() / 2.0,
+                 qPrintable(QStringLiteral("%1 starts at %2").arg(found->text).arg(left)));
+        QVERIFY2(found->y < field.top() && found->y >= field.top() - 8,
+                 qPrintable(QStringLiteral("%1 on %2").arg(found->text).arg(found->y)));
+        QFont font(QStringLiteral("sans-serif"));
+        font.setPixelSize(int(found->size));
+        font.setBold(true);
+        const double right = (found->x + QFontMetricsF(font).horizontalAdvance(found->text)) * scale;
+        QVERIFY2(right < next,
+                 qPrintable(QStringLiteral("%1 ends at %2").arg(found->text).arg(right)));
+    }
 }
 
 // Without a project, and with an empty one, the nest button starts nothing.

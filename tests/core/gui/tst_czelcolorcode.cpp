@@ -1,6 +1,8 @@
 #include <core/gui/czelcolorcode.h>
 #include <support/zeltestregistry.h>
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <QtTest>
 
 static QStringList codesOf(const QList<CZelcolorCode> &table)
@@ -16,10 +18,16 @@ class TstCZelcolorCode : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void codeColors_data();
     void codeColors();
     void unknownCodeIsRegistered();
+    void unknownCodesTakeThePalette_data();
+    void unknownCodesTakeThePalette();
+    void themeColorLines_data();
+    void themeColorLines();
     void replacesWholeCodesOnly_data();
     void replacesWholeCodesOnly();
     void styleSheetCodesToRgb();
@@ -28,7 +36,28 @@ private slots:
     void svgKeys();
     void unknownSvgKeyIsRegisteredOnce();
     void svgColoursAreNotReadAgainAsKeys();
+
+private:
+    QPalette m_savedPalette;
 };
+
+// A palette of the test's own: the stand-in colours of unknown codes come from it.
+static const char WindowColour[] = "#e0e4e8";
+static const char TextColour[] = "#101418";
+
+void TstCZelcolorCode::initTestCase()
+{
+    m_savedPalette = QGuiApplication::palette();
+    QPalette palette = m_savedPalette;
+    palette.setColor(QPalette::Window, QColor(WindowColour));
+    palette.setColor(QPalette::WindowText, QColor(TextColour));
+    QGuiApplication::setPalette(palette);
+}
+
+void TstCZelcolorCode::cleanupTestCase()
+{
+    QGuiApplication::setPalette(m_savedPalette);
+}
 
 void TstCZelcolorCode::init()
 {
@@ -64,12 +93,100 @@ void TstCZelcolorCode::codeColors()
 
 void TstCZelcolorCode::unknownCodeIsRegistered()
 {
-    QCOMPARE(getCodeColor("##x"), QString("#000000"));
-    QCOMPARE(getCodeColor("##Panel"), QString("#000000"));
-    QCOMPARE(getCodeColor(" ##x "), QString("#000000"));
+    QCOMPARE(getCodeColor("##x"), QString(TextColour));
+    QCOMPARE(getCodeColor("##Panel"), QString(TextColour));
+    QCOMPARE(getCodeColor(" ##x "), QString(TextColour));
     QCOMPARE(codesOf(EnumeratedColors),
-             (QStringList{"##panel=#102030", "##panel=#ffffff", "##empty=", "##x=#000000",
-                          "##Panel=#000000"}));
+             (QStringList{"##panel=#102030", "##panel=#ffffff", "##empty=",
+                          QString("##x=") + TextColour, QString("##Panel=") + TextColour}));
+    QVERIFY(EnumeratedColors.at(0).defined);
+    QVERIFY(!EnumeratedColors.at(3).defined);
+    QVERIFY(!EnumeratedColors.at(4).defined);
+}
+
+void TstCZelcolorCode::unknownCodesTakeThePalette_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("color");
+    QTest::newRow("text code") << "##f-label" << TextColour;
+    QTest::newRow("background code") << "##b-widget" << WindowColour;
+    QTest::newRow("bg inside the name") << "##style-bg-selection" << WindowColour;
+    QTest::newRow("Bg in another case") << "##varsBgColor" << WindowColour;
+    QTest::newRow("foreground named Fg") << "##varsFgColor" << TextColour;
+    QTest::newRow("b without the dash") << "##border" << TextColour;
+}
+
+// A text code and a background code that no scheme defines must not come out the same colour
+// (black on black was the result of one stand-in colour for every code).
+void TstCZelcolorCode::unknownCodesTakeThePalette()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, color);
+    QCOMPARE(getCodeColor(code), color);
+    QCOMPARE(EnumeratedColors.last().code, code);
+    QCOMPARE(EnumeratedColors.last().color, color);
+    QVERIFY(!EnumeratedColors.last().defined);
+    // Asked again: the same entry.
+    QCOMPARE(getCodeColor(code), color);
+    QCOMPARE(EnumeratedColors.size(), 4);
+}
+
+void TstCZelcolorCode::themeColorLines_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("rest");
+    QTest::addColumn<QStringList>("table");
+    QTest::addColumn<QStringList>("refused");
+    const QStringList start{"##panel=#102030", "##panel=#ffffff", "##empty=", "##seen=#000000"};
+
+    QTest::newRow("new codes appended, rules kept")
+        << "a { color: red; }\nEnumeratedColors;##f-label;#e6e6e6\n"
+           "EnumeratedColors;##b-widget;darkgray\nb { }\n"
+        << "a { color: red; }\nb { }\n"
+        << start + QStringList{"##f-label=#e6e6e6", "##b-widget=darkgray"} << QStringList{};
+    QTest::newRow("the profile's colour wins")
+        << "EnumeratedColors;##panel;#abcdef\n" << "" << start << QStringList{};
+    QTest::newRow("a stand-in colour gives way")
+        << "EnumeratedColors;##seen;#e6e6e6\n" << ""
+        << QStringList{"##panel=#102030", "##panel=#ffffff", "##empty=", "##seen=#e6e6e6"}
+        << QStringList{};
+    QTest::newRow("the theme's first line of a code")
+        << "EnumeratedColors;##t;#111111\nEnumeratedColors;##t;#222222\n"
+        << "" << start + QStringList{"##t=#111111"} << QStringList{};
+    QTest::newRow("blanks and a comment")
+        << "  EnumeratedColors; ##f-label ;  #e6e6e6   // captions\n" << ""
+        << start + QStringList{"##f-label=#e6e6e6"} << QStringList{};
+    QTest::newRow("a commented-out line is a comment")
+        << "// EnumeratedColors;##f-label;#e6e6e6\nc { }" << "// EnumeratedColors;##f-label;#e6e6e6\nc { }"
+        << start << QStringList{};
+    QTest::newRow("wrong lines refused, the good ones taken")
+        << "EnumeratedColors;##a;#e6e6e6;\nEnumeratedColors;##b\nEnumeratedColors;b-x;#e6e6e6\n"
+           "EnumeratedColors;##;#e6e6e6\nEnumeratedColors;##c;notacolour\n"
+           "EnumeratedColors;##d;#e6e6e6\n"
+        << "" << start + QStringList{"##d=#e6e6e6"}
+        << QStringList{"EnumeratedColors;##a;#e6e6e6;", "EnumeratedColors;##b",
+                       "EnumeratedColors;b-x;#e6e6e6", "EnumeratedColors;##;#e6e6e6",
+                       "EnumeratedColors;##c;notacolour"};
+    QTest::newRow("the scheme file's other kind is no theme line")
+        << "SVGColors;#abcde0;#00a700" << "SVGColors;#abcde0;#00a700" << start << QStringList{};
+}
+
+void TstCZelcolorCode::themeColorLines()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, rest);
+    QFETCH(QStringList, table);
+    QFETCH(QStringList, refused);
+    EnumeratedColors.append({"##seen", "#000000", false});
+    QStringList wrong;
+    QCOMPARE(takeThemeColors(style, &wrong), rest);
+    QCOMPARE(codesOf(EnumeratedColors), table);
+    QCOMPARE(wrong, refused);
+    // What the theme gave is defined; a stand-in it did not name stays one.
+    for (const CZelcolorCode &entry : qAsConst(EnumeratedColors)) {
+        const bool named = entry.code != QLatin1String("##seen") || style.contains("##seen");
+        QVERIFY2(entry.defined == named, qPrintable(entry.code));
+    }
 }
 
 void TstCZelcolorCode::replacesWholeCodesOnly_data()
@@ -111,9 +228,9 @@ void TstCZelcolorCode::styleSheetCodesToRgb()
                     " color: ##bad\n}";
     replaceCodeColor2RGB(sheet);
     QCOMPARE(sheet, QString("QWidget{color: rgb(255,0,0); border: rgb(128,0,0)}\n"
-                            "QLabel{background: rgb(0,0,0); color: rgb(0,0,0)\n}"));
+                            "QLabel{background: rgb(16,20,24); color: rgb(0,0,0)\n}"));
     QCOMPARE(EnumeratedColors.last().code, QString("##new"));
-    QCOMPARE(EnumeratedColors.last().color, QString("#000000"));
+    QCOMPARE(EnumeratedColors.last().color, QString(TextColour));
 }
 
 void TstCZelcolorCode::styleSheetScanNeedsAnEnd()

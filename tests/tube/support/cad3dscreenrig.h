@@ -1,11 +1,13 @@
 #pragma once
 
 // The tube CAD screen on a real core object of the tube factory profile, copied into a
-// temporary home: the screen made as the work screen makes it, shown at its design size.
+// temporary home, its theme's colour codes read after it: the screen made as the work screen
+// makes it, shown at its design size.
 
 #include "../../machine/profilerig.h"
 
 #include <core/tubesettings.h>
+#include <support/factorytheme.h>
 #include <tube/cad3d.h>
 #include <tube/cad3dproperties.h>
 #include <tube/model/cad3d_properties_t.h>
@@ -24,11 +26,15 @@ struct Cad3dScreenRig : ProfileRig {
         StepCfg = step_cfg_t();
         core.reset(new TestCore);
         core->loadXMLs();
+        theme = std::make_unique<FactoryTheme>(
+            QDir::cleanPath(QStringLiteral(ZEL_MACHINE_TEST_DATA "/../../..")),
+            FactoryTheme::OverTheProfile);
     }
     ~Cad3dScreenRig()
     {
         screen.reset();
         core.reset();
+        theme.reset();
         cad3d_settings = savedSettings;
         StepCfg = savedStep;
         Cad3DProperties::CurrentProp = nullptr;
@@ -79,5 +85,6 @@ struct Cad3dScreenRig : ProfileRig {
     cad3d_settings_t savedSettings;
     step_cfg_t savedStep;
     std::unique_ptr<TestCore> core;
+    std::unique_ptr<FactoryTheme> theme;
     std::unique_ptr<CAD3D> screen;
 };
