@@ -1,8 +1,10 @@
 #include <cam/gui/klayerlabel.h>
 
 #include <cam/importlayers.h>
+#include <core/gui/czelcolorcode.h>
 
 #include <QMouseEvent>
+#include <QPalette>
 
 KLayerLabel::KLayerLabel(QWidget *parent, KXmlItem *item) : KLabel(parent, item)
 {
@@ -17,8 +19,20 @@ void KLayerLabel::mousePressEvent(QMouseEvent *event)
         return;
     }
     colorIndex = (colorIndex + 1) % LayerColourCount;
-    setBCodeColor(QString::fromLatin1(LayerColours[colorIndex]));
+    showColour();
     emit colorChanged();
     update();
     event->accept();
+}
+
+void KLayerLabel::showColour()
+{
+    if (!m_givenText.isValid())
+        m_givenText = palette().color(foregroundRole());
+    const QColor background(QString::fromLatin1(LayerColours[colorIndex]));
+    setBCodeColor(background.name());
+    QPalette colours = palette();
+    colours.setBrush(QPalette::All, foregroundRole(),
+                     QBrush(readableTextColour(m_givenText, background)));
+    setPalette(colours);
 }

@@ -6,6 +6,9 @@
 #include <QPalette>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+
 QList<CZelcolorCode> EnumeratedColors;
 QList<CZelcolorCode> SVGColors;
 
@@ -180,4 +183,29 @@ QString replaceABCDColor(QString text)
     }
     out += text.midRef(position);
     return out;
+}
+
+static double relativeLuminance(const QColor &colour)
+{
+    const auto linear = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double colourContrast(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableTextColour(const QColor &preferred, const QColor &background)
+{
+    if (preferred.isValid() && colourContrast(preferred, background) >= 4.5)
+        return preferred;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return colourContrast(black, background) >= colourContrast(white, background) ? black : white;
 }

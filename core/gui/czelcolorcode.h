@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QColor;
+
 // The colour scheme of a profile. Screens, style sheets and button skins name no colours
 // directly: colour codes ("##" names) and SVG theme keys (seven characters beginning "#abcd")
 // stand for them and are resolved through two process-wide tables. The settings application
@@ -56,3 +58,12 @@ void replaceCodeColor2RGB(QString &text);
 // The text with every SVG theme key replaced by its colour. A key the table does not hold is
 // added with an empty colour and stays in the text; the keys after it are still replaced.
 QString replaceABCDColor(QString text);
+
+// How well a text of one colour reads on another: the contrast ratio of their relative
+// luminances, 1 for equal colours and 21 for black on white. A text a user must read wants 4.5
+// at least.
+double colourContrast(const QColor &a, const QColor &b);
+
+// The colour to write a text in on `background`: `preferred` where it reads there (a contrast
+// of 4.5 or more), else black or white, whichever reads better.
+QColor readableTextColour(const QColor &preferred, const QColor &background);

@@ -43,23 +43,11 @@ private:
     QList<CZelcolorCode> m_saved;
 };
 
-// The relative luminance of a colour (0 black, 1 white).
-inline double themeLuminance(const QColor &colour)
-{
-    const auto linear = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-           0.0722 * linear(colour.blueF());
-}
-
 // The contrast ratio of two colours: 1 for equal ones, 21 for black on white. Text a user
 // must read wants 4.5 at least.
 inline double themeContrast(const QColor &a, const QColor &b)
 {
-    const double la = themeLuminance(a);
-    const double lb = themeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return colourContrast(a, b);
 }
 
 // How a label's text reads as `top` (a window holding it) paints it: the label's area is

@@ -552,6 +552,17 @@ void TstKProjectAddContour::namesReadOnTheFactoryTheme()
         const double contrast = labelTextContrast(&p.page, label);
         QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("\"%1\": %2").arg(label->text()).arg(contrast)));
     }
+    // A click steps a layer through the seven layer colours and back to black: its name reads
+    // on each (the theme's light text once read at 1.4 on the yellow layer).
+    KLayerLabel *layer = panel.layerLabels.first();
+    for (int step = 1; step <= LayerColourCount; ++step) {
+        QTest::mouseClick(layer, Qt::LeftButton);
+        QCOMPARE(layer->colorIndex, step % LayerColourCount);
+        const double contrast = labelTextContrast(&p.page, layer);
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("layer colour %1: %2")
+                                                 .arg(QLatin1String(LayerColours[layer->colorIndex]))
+                                                 .arg(contrast)));
+    }
 }
 
 ZEL_TEST(TstKProjectAddContour)
