@@ -18,6 +18,12 @@ struct PathProgram {
     // The arc acceleration factor the core object gives ("arc-override" of the profile): an
     // arc's centripetal acceleration counts this many times against its plane axes' own.
     double arcOverride = 1.0;
+    // The board's motor smoothing level (it averages the steps over 2^level of them); -1 keeps
+    // the rig's own.
+    int smoothLevel = -1;
+    // Above 0, every axis is also checked with acceleration windows of just this many seconds,
+    // whatever its acceleration.
+    double extraAccelWindow = 0.0;
 };
 
 // Writes moves and keeps the point they reach.

@@ -434,15 +434,23 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
         p->end[1] = 56.1570;
         p->end[2] = -1.5548;
     }
-    for (bool mirrored : {false, true}) {
+    for (int variant = 0; variant < 4; ++variant) {
         // Tangent arcs in X/Y whose helical steps lift Z by 0.2 mm and take it back: at each
         // of their junctions Z's velocity turns round (about +3 to -3.3 mm/s at F2000) while
         // the path turns in the plane by little, so the junction keeps its speed only as far
         // as Z can change its own within its acceleration. The mirror runs every G2 as a G3
-        // and back.
-        PathProgram *p = add(mirrored ? "helical reversals between tangent arcs, mirrored"
-                                      : "helical reversals between tangent arcs",
-                             500);
+        // and back. Each is checked over windows of just 10 ms as well, and also on a board
+        // without motor smoothing, whose steps the machine feels as they come: there the
+        // junction jumps must be planned for no smoothing at all.
+        const bool mirrored = variant % 2;
+        const bool unsmoothed = variant >= 2;
+        const QByteArray name = QByteArray("helical reversals between tangent arcs") +
+                                (mirrored ? ", mirrored" : "") +
+                                (unsmoothed ? ", no motor smoothing" : "");
+        PathProgram *p = add(name.constData(), 500);
+        p->extraAccelWindow = 0.010;
+        if (unsmoothed)
+            p->smoothLevel = 0;
         p->maxSpeed[0] = p->maxSpeed[1] = 5000;
         p->maxSpeed[2] = 2000;
         p->acceleration[2] = 250;
@@ -599,7 +607,8 @@ const unsigned FixedSeeds[] = {1,           2,           3,           5,        
 // Runs the program on the path rig and checks every axis against its limits where the machine
 // feels them: the mean speed over 5 ms at most 1 % over the axis maximum, the acceleration over
 // two windows of 10 ms (longer at low accelerations, see BlockReplay::accelWindow), after the
-// motor smoothing, at most 5 % over the axis acceleration.
+// motor smoothing, at most 5 % over the axis acceleration; where the program asks, also over
+// windows of its own length on every axis.
 int lineOf(const PathRig &rig, int sample)
 {
     const QVector<BlockReplay::Sample> &samples = rig.replay.samples();
@@ -613,6 +622,8 @@ void checkLimits(const PathProgram &p)
         rig.setAxis(axis, p.acceleration[axis], p.maxSpeed[axis]);
     rig.core.exactStop = p.exactStopDegrees * M_PI / 180;
     rig.core.arcOverride = p.arcOverride;
+    if (p.smoothLevel >= 0)
+        rig.core.smoothLevel = p.smoothLevel;
     QVERIFY(rig.run(p.text));
     QVERIFY(rig.compiler.programEnded());
     QCOMPARE(criticalCompilerStop(), 0);
@@ -626,29 +637,38 @@ void checkLimits(const PathProgram &p)
     for (int axis = 0; axis < 3; ++axis)
         windows[axis] =
             BlockReplay::accelWindow(1.0 / WorkMode.stepsPerUnit[axis], p.acceleration[axis]);
-    const BlockReplay::Peaks peaks = rig.replay.peaks(1 << rig.core.smoothLevel, windows);
     // A factor below 1 lets the plane axes (X and Y) take 1/factor of their acceleration on
     // arcs.
     const double planeAllowance = p.arcOverride < 1.0 ? 1.0 / p.arcOverride : 1.0;
-    for (int axis = 0; axis < 3; ++axis) {
-        const double vmax = p.maxSpeed[axis] / 60;
-        const double amax = p.acceleration[axis] * (axis < 2 ? planeAllowance : 1.0);
-        QVERIFY2(peaks.speed[axis] <= 1.01 * vmax,
-                 qPrintable(QStringLiteral("axis %1 at %2 units/s, its maximum %3 (sample %4, "
-                                           "line %5)")
-                                .arg(axis)
-                                .arg(peaks.speed[axis])
-                                .arg(vmax)
-                                .arg(peaks.speedSample[axis])
-                                .arg(lineOf(rig, peaks.speedSample[axis]))));
-        QVERIFY2(peaks.accel[axis] <= 1.05 * amax,
-                 qPrintable(QStringLiteral("axis %1 at %2 units/s^2, its limit %3 (sample %4, "
-                                           "line %5)")
-                                .arg(axis)
-                                .arg(peaks.accel[axis])
-                                .arg(amax)
-                                .arg(peaks.accelSample[axis])
-                                .arg(lineOf(rig, peaks.accelSample[axis]))));
+    QVector<double> windowSets{0.0};
+    if (p.extraAccelWindow > 0.0)
+        windowSets << p.extraAccelWindow;
+    for (double fixedWindow : windowSets) {
+        if (fixedWindow > 0.0)
+            for (double &w : windows)
+                w = fixedWindow;
+        const BlockReplay::Peaks peaks = rig.replay.peaks(1 << rig.core.smoothLevel, windows);
+        for (int axis = 0; axis < 3; ++axis) {
+            const double vmax = p.maxSpeed[axis] / 60;
+            const double amax = p.acceleration[axis] * (axis < 2 ? planeAllowance : 1.0);
+            QVERIFY2(peaks.speed[axis] <= 1.01 * vmax,
+                     qPrintable(QStringLiteral("axis %1 at %2 units/s, its maximum %3 (sample %4, "
+                                               "line %5)")
+                                    .arg(axis)
+                                    .arg(peaks.speed[axis])
+                                    .arg(vmax)
+                                    .arg(peaks.speedSample[axis])
+                                    .arg(lineOf(rig, peaks.speedSample[axis]))));
+            QVERIFY2(peaks.accel[axis] <= 1.05 * amax,
+                     qPrintable(QStringLiteral("axis %1 at %2 units/s^2, its limit %3 (sample %4, "
+                                               "line %5, window %6 s)")
+                                    .arg(axis)
+                                    .arg(peaks.accel[axis])
+                                    .arg(amax)
+                                    .arg(peaks.accelSample[axis])
+                                    .arg(lineOf(rig, peaks.accelSample[axis]))
+                                    .arg(windows[axis])));
+        }
     }
     for (const BlockReplay::Rapid &r : rig.replay.rapids()) {
         for (int axis = 0; axis < 3; ++axis) {
