@@ -47,6 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!model.isStep) {
         if (!STEPShape.IsSame(good) || StepCfg.IsStep != 0)
             zelFuzzFail("a failed import changed the model");
+        // The tube built next is no tube, not the one shown before the import.
+        model.createTubeShape();
+        if (!TubeShape.IsNull() || model.noTubeReason().isEmpty())
+            zelFuzzFail("a failed import left a tube");
         return 0;
     }
     if (STEPShape.IsNull() || StepCfg.Shape != 100)

@@ -8,6 +8,7 @@
 #include <machine/zelcnc.h>
 #include <process/gui/kcutchartview.h>
 #include <screen/hmistyle.h>
+#include <screen/kscreenmessages.h>
 #include <screen/ksvgbutton.h>
 #include <screen/kxbutton.h>
 #include <screen/workviewbase.h>
@@ -21,6 +22,7 @@
 #include <tube/view3d.h>
 #include <tube/widget3d.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -78,6 +80,12 @@ CAD3D::CAD3D(QWidget *parent, KXmlItem *item_) : ZelItemsWidget(parent, QStringL
     view_rect[1] = 40;
     view_rect[2] = 1286 - side_width;
     view_rect[3] = 688;
+
+    messages = new KScreenMessages(this);
+    // The 3D view is a native window of its own, drawn over every sibling painted in the
+    // screen's window: the box has a native window too (asked for here, not left to the
+    // application's rule for siblings of native widgets), which it raises when it shows.
+    messages->setAttribute(Qt::WA_NativeWindow);
 
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
@@ -379,6 +387,15 @@ void CAD3D::hideEvent(QHideEvent *event)
     ZelCNC *cnc = core();
     if (!zelcnc)
         return;
+    // The screen had the keyboard (it takes it when shown); hidden, it would leave it to
+    // nobody and the keys of the screen beneath (F3, Shift+F3 of the work screen) would reach
+    // only the window. It goes back to the screen the user returns to.
+    if (!event->spontaneous()) {
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *beneath = parentWidget();
+        if (beneath && beneath->isVisible() && (!focus || focus == this || isAncestorOf(focus)))
+            beneath->setFocus(Qt::OtherFocusReason);
+    }
     update_timer.stop();
     jsonSaveSettings();
     jsonSave(QString());

@@ -20,6 +20,7 @@ class Cad3DProperties;
 class KCutchartView;
 class KNestingView;
 class KPart3d;
+class KScreenMessages;
 class KSvgButton;
 class KXButton;
 class KXmlItem;
@@ -68,6 +69,9 @@ public:
     int round_nps = 8;
     // The 3D view; only while the screen is shown.
     Widget3D *widget3d = nullptr;
+    // The error box: the operator's errors shown on this screen while it covers the work
+    // screen (whose log and popup the user cannot see here).
+    KScreenMessages *messages = nullptr;
     // Design rectangles (x, y, width, height): the 3D view, and the job 3D view in its panel.
     int view_rect[4] = {340, 40, 986, 688};
     int job_view_rect[4] = {0, 0, 0, 0};

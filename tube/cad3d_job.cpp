@@ -296,6 +296,13 @@ QString CAD3D::generateTubePlasma()
     KPart3d *part = nested ? NestingList.first().part : widget3d->getTubePart();
     if (!part)
         return QString();
+    // A model that failed to read or build is no tube: there is nothing to cut, and the
+    // contours of an earlier tube must not be cut in its place.
+    const QString noTube = widget3d->tubeModel().noTubeReason();
+    if (!nested && !noTube.isEmpty()) {
+        refuseJob(noTube + QLatin1Char('.'));
+        return QString();
+    }
     const int along = s.tube_pipe_orientation;
     if (along != 1 && along != 2) {
         refuseJob(QStringLiteral("the tube orientation %1 is neither 1 (along X) nor 2 (along Y).")

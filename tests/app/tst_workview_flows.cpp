@@ -17,6 +17,7 @@
 #include <cam/kimportpart.h>
 #include <cam/screens/kprojectaddcontour.h>
 #include <cam/screens/ucadcam.h>
+#include <tube/cad3d.h>
 #include <cam/screens/ucam.h>
 #include <core/fileutils.h>
 #include <core/kglobal.h>
@@ -76,6 +77,8 @@ private slots:
     void cadcamDrawingToJob();
     void fileKeysAfterTheCadcamScreen_data();
     void fileKeysAfterTheCadcamScreen();
+    void fileKeysAfterTheTubeCadScreen_data();
+    void fileKeysAfterTheTubeCadScreen();
     void embeddedChooser();
     void drawingImportRoad();
     void drawingImportFailed();
@@ -117,6 +120,10 @@ private:
     static KSvgButton *cadcamKeyOf(WorkView &page, ZelItemsWidget **panel);
     // That key clicked once it shows: the CAD/CAM screen it opened, or null.
     static UCADCAM *pressCadcamKey(WorkView &page);
+    // F3 with `modifiers` typed where the application sends it (the focus widget, else the
+    // active window) once a covering screen has closed: the drawing import or the job chooser
+    // opened, as `drawing` says.
+    void typeFileKey(WorkView &page, int modifiers, bool drawing);
     static void press(QWidget *page, int key, Qt::KeyboardModifiers mods, bool repeat = false);
     static void release(QWidget *page, int key);
     // The profile's hot keys Right (X+, its release the X stop) and G ("player-stop") on the
@@ -467,6 +474,16 @@ KSvgButton *TstWorkViewFlows::cadcamKeyOf(WorkView &page, ZelItemsWidget **panel
     return nullptr;
 }
 
+void TstWorkViewFlows::typeFileKey(WorkView &page, int modifiers, bool drawing)
+{
+    QVERIFY(page.isVisible());
+    QWidget *typedAt = QApplication::focusWidget();
+    QTest::keyClick(typedAt ? typedAt : static_cast<QWidget *>(m_window.data()), Qt::Key_F3,
+                    Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(bool(page.dxfDialog), drawing);
+    QCOMPARE(bool(page.fileDialog), !drawing);
+}
+
 UCADCAM *TstWorkViewFlows::pressCadcamKey(WorkView &page)
 {
     KSvgButton *key = nullptr;
@@ -542,16 +559,38 @@ void TstWorkViewFlows::fileKeysAfterTheCadcamScreen()
     QVERIFY(screen->isAncestorOf(QApplication::focusWidget()));
     QTest::mouseClick(screen->camPage->cancelButton, Qt::LeftButton);
     QTRY_VERIFY(screen->isHidden());
-    QVERIFY(page.isVisible());
-    // Where the application sends a key: the focus widget, else the active window.
-    QWidget *typedAt = QApplication::focusWidget();
-    QTest::keyClick(typedAt ? typedAt : static_cast<QWidget *>(m_window.data()), Qt::Key_F3,
-                    Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(bool(page.dxfDialog), drawing);
-    QCOMPARE(bool(page.fileDialog), !drawing);
+    typeFileKey(page, modifiers, drawing);
+    if (QTest::currentTestFailed())
+        return;
     QWidget *dialog = drawing ? static_cast<QWidget *>(page.dxfDialog.data())
                               : static_cast<QWidget *>(page.fileDialog.data());
     QVERIFY(dialog->isVisible());
+}
+
+void TstWorkViewFlows::fileKeysAfterTheTubeCadScreen_data()
+{
+    fileKeysAfterTheCadcamScreen_data();
+}
+
+// The tube CAD screen opened over the work screen and closed with its close key: the work
+// screen's file keys open their dialogs again at once.
+void TstWorkViewFlows::fileKeysAfterTheTubeCadScreen()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, drawing);
+    QVERIFY(start());
+    WorkView &page = *m_window->mainView()->workView;
+    m_rig->screens.setWorkView(&page);
+    m_window->activateWindow();
+    page.slotCad3d();
+    QPointer<CAD3D> screen = page.cad3dScreen.data();
+    QVERIFY(screen && screen->isVisible());
+    QTRY_VERIFY(screen->tube_updates > 0);
+    screen->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() == screen.data());
+    QTest::mouseClick(screen->close_button, Qt::LeftButton);
+    QTRY_VERIFY(screen->isHidden());
+    typeFileKey(page, modifiers, drawing);
 }
 
 void TstWorkViewFlows::embeddedChooser()

@@ -12,11 +12,13 @@
 #include <screen/klabel.h>
 #include <screen/kmessagebox.h>
 #include <screen/kmessageboxcontent.h>
+#include <screen/kscreenmessages.h>
 #include <screen/ksvgbutton.h>
 #include <screen/kxbutton.h>
 #include <screen/messagelabel.h>
 #include <support/logcapture.h>
 #include <support/messagecollector.h>
+#include <support/messagequeuescope.h>
 #include <support/zeltestregistry.h>
 #include <tube/cad3dschedule.h>
 #include <tube/cad3dsettings.h>
@@ -144,6 +146,9 @@ private slots:
     void nestingPanelLaysOutTheTube();
     void stepModelReplacesTheProfile();
     void stepModelOfWrongReferenceRefused();
+    void failedTubeIsNoTubeAndNoJob_data();
+    void failedTubeIsNoTubeAndNoJob();
+    void keyboardGoesBackToTheScreenBeneath();
     void wShapeRowIsTakenWhenInTheTable_data();
     void wShapeRowIsTakenWhenInTheTable();
     void showCutoutsFlipsTheToolsDisplay();
@@ -856,12 +861,16 @@ void TstCad3dScreen::stepModelOfWrongReferenceRefused()
     emit cad.file_dialog->fileSelected(bad);
     QVERIFY(!cad.file_dialog);
     QCOMPARE(messages.texts(),
-             QStringList{QStringLiteral("The STEP file \"%1\" could not be read; the tube keeps "
-                                        "its parametric profile.")
+             QStringList{QStringLiteral("The STEP file \"%1\" could not be read; there is no "
+                                        "tube.")
                              .arg(bad)});
     QCOMPARE(messages.messages().first().level, 1);
     QVERIFY(!cad.isSTEP());
     QVERIFY(!cad.widget3d->isStep());
+    // No tube, not the parametric one it showed before; the next change of the profile
+    // builds that again.
+    QVERIFY(TubeShape.IsNull());
+    cad.updateTube();
     QVERIFY(!TubeShape.IsNull());
 
     const QString model = rig.tmp.filePath("tube.step");
@@ -871,6 +880,142 @@ void TstCad3dScreen::stepModelOfWrongReferenceRefused()
     emit cad.file_dialog->fileSelected(model);
     QVERIFY(cad.isSTEP());
     QVERIFY(cad.widget3d->isStep());
+}
+
+void TstCad3dScreen::failedTubeIsNoTubeAndNoJob_data()
+{
+    QTest::addColumn<QString>("road");
+    // What the screen's box shows at once (empty: nothing until the tick), and the reason the
+    // tick then gives after "No tube job generated: ".
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("round tube of wall D/2")
+        << "round"
+        << "Round tube: the wall thickness 2 must be above 0 and below half the diameter 4; "
+           "there is no tube."
+        << "Round tube: the wall thickness 2 must be above 0 and below half the diameter 4.";
+    // The H beam with no size chosen from its table: 0 x 0.
+    QTest::newRow("H beam 0 x 0")
+        << "h beam" << QString()
+        << "the tube's sizes give no solid (a size below 0.001, or no size chosen from its "
+           "table).";
+    QTest::newRow("H beam whose solid cannot be built")
+        << "h beam of zeros" << "The tube solid could not be built (StdFail_NotDone"
+        << "The tube solid could not be built (StdFail_NotDone";
+    QTest::newRow("STEP model of a dangling reference")
+        << "dangling step" << "could not be read; there is no tube." << "could not be read.";
+    QTest::newRow("truncated STEP model")
+        << "truncated step" << "could not be read; there is no tube." << "could not be read.";
+}
+
+// A tube that fails to read or build after a good one: the screen shows no tube and says so
+// on itself, and its load key writes no job (the earlier tube's contours are gone) and says
+// why there.
+void TstCad3dScreen::failedTubeIsNoTubeAndNoJob()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, told);
+    QFETCH(QString, reason);
+    const QVector<AiscW_t> savedShapes = g_aisc_w_shapes;
+    Cad3dScreenRig rig;
+    // The operator's queue, which the screen's box shows, in place of the rig's collector.
+    MessageQueueScope queue;
+    rig.core->xml_cfg.lib_folder = QStringLiteral("~/lib/tubes");
+    const QString jobs = QDir(rig.home()).filePath(QStringLiteral("lib/tubes"));
+    QVERIFY(rig.showScreen());
+    CAD3D &cad = *rig.screen;
+    QTRY_VERIFY(!cad.update_timer.isActive());
+    KPart3d *part = cad.widget3d->getTubePart();
+    QVERIFY(!part->leftEnd()->segments.isEmpty());
+    QVERIFY(!TubeShape.IsNull());
+    QVERIFY(!cad.messages->isVisible());
+    const auto setRoot = [&](int code, double value) {
+        cad3d_propertes_item_t *item = cad.findRootItem(code);
+        QVERIFY(item);
+        item->value = value;
+    };
+    const auto openModel = [&](const QByteArray &data) {
+        const QString path = rig.tmp.filePath(QStringLiteral("model.step"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(data), qint64(data.size()));
+        file.close();
+        cad.openStep();
+        QVERIFY(cad.file_dialog);
+        emit cad.file_dialog->fileSelected(path);
+    };
+    QFile good(QStringLiteral(ZEL_TEST_DATA "/channel-inch.step"));
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    QByteArray model = good.readAll();
+    if (road == QLatin1String("round")) {
+        setRoot(CAD3D::tube_diameter, 4.0);
+        setRoot(CAD3D::tube_thickness, 2.0);
+        cad.updateTube();
+    } else if (road.startsWith(QLatin1String("h beam"))) {
+        if (road == QLatin1String("h beam of zeros")) {
+            AiscW_t zeros;
+            zeros.name = QStringLiteral("W0X0");
+            g_aisc_w_shapes = {zeros};
+            cad3d_settings.h_shape_size_idx = 0;
+        } else {
+            cad3d_settings.h_shape_size_idx = -1;
+        }
+        setRoot(CAD3D::tube_type, 6);
+        setRoot(CAD3D::tube_width, 0.0);
+        setRoot(CAD3D::tube_height, 0.0);
+        cad.updateTube();
+    } else if (road == QLatin1String("dangling step")) {
+        const QByteArray from("#33 = AXIS2_PLACEMENT_3D('',#34,#35,#36);");
+        QVERIFY(model.contains(from));
+        openModel(model.replace(from, "#33 = AXIS2_PLACEMENT_3D('',#35,#35,#36);"));
+    } else {
+        openModel(model.left(model.size() / 2));
+    }
+    QVERIFY(TubeShape.IsNull());
+    QVERIFY(part->leftEnd()->segments.isEmpty());
+    QVERIFY(part->rightEnd()->segments.isEmpty());
+    QVERIFY(part->rawContours.isEmpty());
+    if (told.isEmpty()) {
+        QVERIFY(!cad.messages->isVisible());
+    } else {
+        QVERIFY(cad.messages->isVisible());
+        QVERIFY2(cad.messages->lines().last().contains(told),
+                 qPrintable(cad.messages->lines().join(QLatin1Char('\n'))));
+    }
+
+    QTest::mouseClick(cad.load_button, Qt::LeftButton);
+    QVERIFY(QDir(jobs).entryList({QStringLiteral("*.nc")}, QDir::Files).isEmpty());
+    QVERIFY(cad.isVisible());
+    QVERIFY(cad.messages->isVisible());
+    const QString last = cad.messages->lines().last();
+    QVERIFY2(last.contains(QStringLiteral(": No tube job generated: ")) && last.contains(reason),
+             qPrintable(last));
+    g_aisc_w_shapes = savedShapes;
+}
+
+// The screen over a page of the work screen (which takes no focus itself) closed with its
+// close key: the keyboard goes back to the page, whose keys (F3, Shift+F3) answer at once,
+// not to nobody.
+void TstCad3dScreen::keyboardGoesBackToTheScreenBeneath()
+{
+    // Made first: it goes after the screen the rig deletes.
+    QWidget beneath;
+    Cad3dScreenRig rig;
+    beneath.setFocusPolicy(Qt::NoFocus);
+    beneath.resize(1366, 768);
+    beneath.show();
+    beneath.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&beneath));
+    rig.screen.reset(new CAD3D(&beneath, nullptr));
+    CAD3D &cad = *rig.screen;
+    cad.setFixedSize(1366, 768);
+    cad.show();
+    QTRY_VERIFY(cad.tube_updates > 0);
+    cad.setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() == &cad || cad.isAncestorOf(QApplication::focusWidget()));
+    QTest::mouseClick(cad.close_button, Qt::LeftButton);
+    QVERIFY(cad.isHidden());
+    QCOMPARE(QApplication::focusWidget(), &beneath);
 }
 
 // Shown, the screen takes the job 3D view out of its panel; hidden, the work screen makes it

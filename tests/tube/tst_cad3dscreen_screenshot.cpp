@@ -1,14 +1,19 @@
 // The tube CAD screen on a real X server at its design size 1366 x 768: the 3D view in its
 // rectangle, and the top bar's panel buttons drawn in their cells, the active one in the
-// active colour, the gaps in the screen's background colour code.
+// active colour, the gaps in the screen's background colour code; its error box seen above the
+// 3D view's native window.
 #include "support/cad3dscreenrig.h"
 
 #include <core/gui/czelcolorcode.h>
+#include <core/kmessage.h>
 #include <process/gui/kcutchartview.h>
+#include <screen/kscreenmessages.h>
 #include <screen/kxbutton.h>
+#include <support/messagequeuescope.h>
 #include <support/zeltestregistry.h>
 #include <tube/widget3d.h>
 
+#include <QScreen>
 #include <QtTest>
 
 namespace
@@ -37,6 +42,7 @@ class TstCad3dScreenScreenshot : public QObject
 
 private slots:
     void viewAndTopBarAtTheirPlaces();
+    void errorBoxShowsOverTheView();
 };
 
 void TstCad3dScreenScreenshot::viewAndTopBarAtTheirPlaces()
@@ -81,6 +87,34 @@ void TstCad3dScreenScreenshot::viewAndTopBarAtTheirPlaces()
         const QColor seen = image.pixelColor(1000 + 42 * i + 4, 20);
         QVERIFY2(nearCellColour(seen, PlainCell), qPrintable(describeCellColour(seen)));
     }
+}
+
+// An error while the screen shows: its box lies over the 3D view, whose native window the X
+// server draws over everything painted in the screen's own window; what the server shows
+// there (not what Qt paints) is the box's dark red ground.
+void TstCad3dScreenScreenshot::errorBoxShowsOverTheView()
+{
+    Cad3dScreenRig rig;
+    MessageQueueScope queue;
+    QVERIFY(rig.showScreen());
+    CAD3D &cad = *rig.screen;
+    QVERIFY(QTest::qWaitForWindowExposed(&cad));
+    QVERIFY(cad.widget3d && cad.messages);
+    kmessage(QStringLiteral("The STEP file \"x.step\" could not be read; there is no tube."), 1);
+    QTRY_VERIFY(cad.messages->isVisible());
+    const QRect box = cad.messages->geometry();
+    // A point of the ground between the frame and the text, over the view.
+    const QPoint probe(box.center().x(), box.top() + 5);
+    QVERIFY(cad.widget3d->geometry().contains(probe));
+    const QPoint global = cad.mapToGlobal(probe);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QVERIFY(screen);
+    QColor seen;
+    const auto reddish = [&] {
+        seen = screen->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0);
+        return seen.red() > seen.green() + 40 && seen.red() > seen.blue() + 40;
+    };
+    QVERIFY2(QTest::qWaitFor(reddish, 5000), qPrintable(describeCellColour(seen)));
 }
 
 ZEL_TEST(TstCad3dScreenScreenshot)

@@ -437,7 +437,8 @@ void TstStepImport::wrongReferenceTypeRefused()
     QCOMPARE(missing, quint64(0));
     QVERIFY(readStepData(bad).IsNull());
 
-    // Through the tube screen's import: refused with the file's message, the model kept.
+    // Through the tube screen's import: refused with the file's message, the imported model
+    // kept apart; the next build is no tube (the screen's tests follow that).
     const QString badPath = fixturePath(QStringLiteral("channel-wrong.step"));
     {
         QFile file(badPath);
@@ -452,8 +453,8 @@ void TstStepImport::wrongReferenceTypeRefused()
     QVERIFY(STEPShape.IsSame(kept));
     QVERIFY(capture.contains(QStringLiteral("STEP read error:: ") + problem));
     QCOMPARE(messages.texts(),
-             QStringList{QStringLiteral("The STEP file \"%1\" could not be read; the tube keeps "
-                                        "its parametric profile.")
+             QStringList{QStringLiteral("The STEP file \"%1\" could not be read; there is no "
+                                        "tube.")
                              .arg(badPath)});
 }
 

@@ -13,6 +13,7 @@
 #include <support/messagecollector.h>
 #include <support/nearcompare.h>
 #include <support/zeltestregistry.h>
+#include <tube/model/aiscchannel_t.h>
 #include <tube/model/cad3d_properties_t.h>
 #include <tube/model/kpart3d.h>
 #include <tube/model/tubemodel.h>
@@ -652,9 +653,23 @@ void TstTubeModel3DCuts::lineOnOtherKinds()
     model->createTubeShape();
     QVERIFY(sink.shown.isEmpty());
     QVERIFY(!capture.contains(QStringLiteral("ADD_CUTOUT")));
-    // A channel: logged, nothing drawn.
+    // A channel (a solid of its table's row, 6 x 2): logged, nothing drawn.
+    const QVector<AiscChannel_t> savedChannels = g_aisc_channels;
+    AiscChannel_t channel;
+    channel.name = QStringLiteral("test C");
+    channel.d = 6.0;
+    channel.bf = 2.0;
+    channel.tw = 0.3;
+    channel.tf = 0.4;
+    channel.x = 0.3;
+    g_aisc_channels = {channel};
+    cad3d_settings.c_shape_size_idx = 0;
     part().tubeType = 3;
+    part().width = 6.0;
+    part().height = 2.0;
     model->createTubeShape();
+    g_aisc_channels = savedChannels;
+    QVERIFY(!TubeShape.IsNull());
     QVERIFY(capture.contains(QStringLiteral("ADD_CUTOUT:: UNKNOWN TUBE TYPE:: 3")));
     QVERIFY(sink.shown.isEmpty());
 }

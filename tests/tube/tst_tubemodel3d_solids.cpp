@@ -1,6 +1,6 @@
 // The tube model object's solids: the section wires, the profile solids built from the tube
-// part, their refusals and the rebuild that keeps the previous solid on any failure, and the
-// shape transforms.
+// part, their refusals and the rebuild that leaves no tube (and says why) on any failure, not
+// the previous solid, and the shape transforms.
 
 #include <core/tubesettings.h>
 #include "shapemeasure.h"
@@ -66,7 +66,8 @@ bool sameExtent(const tubeshapes::Extent &a, const tubeshapes::Extent &b)
         ZEL_COMPARE_NEAR_TOL(zelExtent.zmax, z1, 1e-6);                                            \
     } while (false)
 
-// A solid the rebuild must keep when it builds nothing: a box far from any tube.
+// A solid of an earlier build, which a rebuild that builds nothing must not keep: a box far
+// from any tube.
 TopoDS_Shape previousSolid()
 {
     return BRepPrimAPI_MakeBox(gp_Pnt(-7.0, -7.0, -7.0), 1.0, 2.0, 3.0).Shape();
@@ -132,12 +133,12 @@ private slots:
     void beams();
     void beamWithoutRow_data();
     void beamWithoutRow();
-    void unknownKindKeepsSolid();
-    void modellingFailureKeepsSolid_data();
-    void modellingFailureKeepsSolid();
+    void unknownKindBuildsNoTube();
+    void modellingFailureLeavesNoTube_data();
+    void modellingFailureLeavesNoTube();
     void extremeSizesNeverCrash_data();
     void extremeSizesNeverCrash();
-    void stepModeKeepsSolid();
+    void stepModeWithoutModelIsNoTube();
     void transformsLeaveArgument();
 
 private:
@@ -496,14 +497,17 @@ void TstTubeModel3DSolids::refusedSizes()
     QFETCH(QString, told);
     LogCapture capture;
     MessageCollector messages;
-    const TopoDS_Shape previous = rebuildRow();
-    QVERIFY(TubeShape.IsSame(previous));
+    rebuildRow();
+    QVERIFY(TubeShape.IsNull());
     QVERIFY2(capture.contains(logLine), qPrintable(capture.lines().join('\n')));
     QVERIFY(!capture.contains(QStringLiteral("Error creating geometry")));
     const QList<MessageCollector::Message> posted = messages.messages();
     QCOMPARE(posted.size(), 1);
     QCOMPARE(posted.first().level, 1);
     QVERIFY2(posted.first().text.contains(told), qPrintable(posted.first().text));
+    QVERIFY(posted.first().text.endsWith(QStringLiteral("; there is no tube.")));
+    // The job the tick refuses names the same refusal.
+    QVERIFY2(model->noTubeReason().contains(told), qPrintable(model->noTubeReason()));
 }
 
 void TstTubeModel3DSolids::tooSmallSizesBuildNothing_data()
@@ -528,11 +532,13 @@ void TstTubeModel3DSolids::tooSmallSizesBuildNothing()
     cad3d_settings.c_shape_size_idx = 0;
     LogCapture capture;
     MessageCollector messages;
-    const TopoDS_Shape previous = rebuildRow();
-    QVERIFY(TubeShape.IsSame(previous));
-    // Only the build's own line.
+    rebuildRow();
+    QVERIFY(TubeShape.IsNull());
+    // Only the build's own line: a size on its way to its value is not told, but the job
+    // the tick refuses says why.
     QCOMPARE(capture.count(QStringLiteral("::")), 1);
     QVERIFY(messages.texts().isEmpty());
+    QVERIFY(model->noTubeReason().startsWith(QStringLiteral("the tube's sizes give no solid")));
 }
 
 void TstTubeModel3DSolids::beams()
@@ -613,14 +619,13 @@ void TstTubeModel3DSolids::beamWithoutRow()
     cad3d_settings.h_shape_size_idx = row;
     cad3d_settings.a_shape_size_idx = row;
     cad3d_settings.c_shape_size_idx = row;
-    // The previous build's solid, an H beam, stays: with straight ends and no cutouts the
-    // cuts change nothing.
-    const TopoDS_Shape previous = previousSolid();
-    TubeShape = previous;
+    // An earlier build's solid does not stay.
+    TubeShape = previousSolid();
     LogCapture capture;
     MessageCollector messages;
     model->createTubeShape();
-    QVERIFY(TubeShape.IsSame(previous));
+    QVERIFY(TubeShape.IsNull());
+    QVERIFY(!model->noTubeReason().isEmpty());
     if (logLine.isEmpty()) {
         QCOMPARE(capture.count(QStringLiteral("::")), 1);
         QVERIFY(messages.texts().isEmpty());
@@ -632,25 +637,26 @@ void TstTubeModel3DSolids::beamWithoutRow()
     }
 }
 
-void TstTubeModel3DSolids::unknownKindKeepsSolid()
+void TstTubeModel3DSolids::unknownKindBuildsNoTube()
 {
     setPart(9, 4.0, 0.2, 20.0);
-    const TopoDS_Shape previous = previousSolid();
-    TubeShape = previous;
+    TubeShape = previousSolid();
     LogCapture capture;
     MessageCollector messages;
     model->createTubeShape();
     QVERIFY(capture.contains(QStringLiteral("create_TubeShape::UNKNOWN_TYPE_TUBE:: 9")));
-    QVERIFY(TubeShape.IsSame(previous));
+    QVERIFY(TubeShape.IsNull());
+    QVERIFY(!model->noTubeReason().isEmpty());
     QVERIFY(messages.texts().isEmpty());
 
-    // Nothing built before: the model stays empty.
-    TubeShape = TopoDS_Shape();
+    // A known kind again builds its tube, and the reason goes.
+    setPart(0, 4.0, 0.2, 20.0);
     model->createTubeShape();
-    QVERIFY(TubeShape.IsNull());
+    QVERIFY(TopExp_Explorer(TubeShape, TopAbs_SOLID).More());
+    QVERIFY(model->noTubeReason().isEmpty());
 }
 
-void TstTubeModel3DSolids::modellingFailureKeepsSolid_data()
+void TstTubeModel3DSolids::modellingFailureLeavesNoTube_data()
 {
     QTest::addColumn<int>("kind");
 
@@ -661,7 +667,7 @@ void TstTubeModel3DSolids::modellingFailureKeepsSolid_data()
     QTest::newRow("channel of zeros") << 3;
 }
 
-void TstTubeModel3DSolids::modellingFailureKeepsSolid()
+void TstTubeModel3DSolids::modellingFailureLeavesNoTube()
 {
     QFETCH(int, kind);
     g_aisc_w_shapes = {hRow(0.0, 0.0, 0.0, 0.0, 0.0)};
@@ -671,17 +677,19 @@ void TstTubeModel3DSolids::modellingFailureKeepsSolid()
     cad3d_settings.a_shape_size_idx = 0;
     cad3d_settings.c_shape_size_idx = 0;
     setPart(kind, 0.0, 0.0, 10.0, 6.0, 2.0);
-    const TopoDS_Shape previous = previousSolid();
-    TubeShape = previous;
+    TubeShape = previousSolid();
     LogCapture capture;
     MessageCollector messages;
     model->createTubeShape();
-    QVERIFY(TubeShape.IsSame(previous));
+    QVERIFY(TubeShape.IsNull());
     QVERIFY2(capture.contains(QStringLiteral("Error creating geometry: StdFail_NotDone")),
              qPrintable(capture.lines().join('\n')));
     QCOMPARE(messages.messages().size(), 1);
     QCOMPARE(messages.messages().first().level, 1);
     QVERIFY(messages.texts().first().startsWith(
+        QStringLiteral("The tube solid could not be built (StdFail_NotDone")));
+    QVERIFY(messages.texts().first().endsWith(QStringLiteral("; there is no tube.")));
+    QVERIFY(model->noTubeReason().startsWith(
         QStringLiteral("The tube solid could not be built (StdFail_NotDone")));
 }
 
@@ -708,24 +716,28 @@ void TstTubeModel3DSolids::extremeSizesNeverCrash_data()
 void TstTubeModel3DSolids::extremeSizesNeverCrash()
 {
     MessageCollector messages;
-    const TopoDS_Shape previous = rebuildRow();
-    // Either a whole solid or the previous one with the operator told.
-    if (TubeShape.IsSame(previous))
+    rebuildRow();
+    // Either a whole solid or no tube with the operator told.
+    if (TubeShape.IsNull()) {
         QCOMPARE(messages.messages().size(), 1);
-    else
+        QVERIFY(!model->noTubeReason().isEmpty());
+    } else {
         QVERIFY(TopExp_Explorer(TubeShape, TopAbs_SOLID).More());
+        QVERIFY(model->noTubeReason().isEmpty());
+    }
 }
 
-void TstTubeModel3DSolids::stepModeKeepsSolid()
+// STEP mode with no model read: no tube, not the solid of an earlier build.
+void TstTubeModel3DSolids::stepModeWithoutModelIsNoTube()
 {
     setPart(0, 4.0, 0.2, 20.0);
     CutoutsData.append(cutout_configuration_t{});
     model->setSTEP(true);
-    const TopoDS_Shape previous = previousSolid();
-    TubeShape = previous;
+    TubeShape = previousSolid();
     LogCapture capture;
     model->createTubeShape();
-    QVERIFY(TubeShape.IsSame(previous));
+    QVERIFY(TubeShape.IsNull());
+    QCOMPARE(model->noTubeReason(), QStringLiteral("no STEP model is read"));
     QVERIFY(capture.contains(QStringLiteral("create_TubeShape:: 0 STEP: true")));
     QVERIFY(capture.contains(QStringLiteral("alignStepShape::")));
     model->setSTEP(false);

@@ -101,6 +101,8 @@ private slots:
     void removeSameEdgesPairs();
     void roundTubeWithHole();
     void rectangularTube();
+    void rectangularTubeEndsRoundTheSection_data();
+    void rectangularTubeEndsRoundTheSection();
     void endRecords();
     void refusedProfiles_data();
     void refusedProfiles();
@@ -270,6 +272,87 @@ void TstTubeWires::rectangularTube()
         QCOMPARE(contour.segments.last().cornerFlag, 1);
     }
     QCOMPARE(holes, 2);
+}
+
+void TstTubeWires::rectangularTubeEndsRoundTheSection_data()
+{
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("wall");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<double>("length");
+    QTest::newRow("80 x 40 x 2 mm, corner radius 4") << 80.0 << 40.0 << 2.0 << 4.0 << 300.0;
+    QTest::newRow("80 x 40 x 2 mm, corner radius 8") << 80.0 << 40.0 << 2.0 << 8.0 << 300.0;
+    QTest::newRow("3 x 2 in") << 3.0 << 2.0 << 0.1 << 0.25 << 20.0;
+}
+
+// A rectangular tube cut at 45 degrees at both ends (no rotation): each end's cut lines run
+// round the section on the cut plane, x = z + H/2 at the left end (the bottom edge at the end,
+// the top set back by H) and x = L - H/2 - z at the right end, and nothing is cut along the
+// folds between the flat sides and the corners.
+void TstTubeWires::rectangularTubeEndsRoundTheSection()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(double, wall);
+    QFETCH(double, radius);
+    QFETCH(double, length);
+    part().tubeType = 1;
+    part().width = width;
+    part().height = height;
+    part().thickness = wall;
+    part().cornerRadius = radius;
+    part().length = length;
+    part().leftConnectionAngle = part().rightConnectionAngle = 45.0;
+    part().leftRotationAngle = part().rightRotationAngle = 0.0;
+    model->createTubeShape();
+    QVERIFY(!TubeShape.IsNull());
+    model->getWires();
+    // No contour along a fold: with no cutouts there is nothing but the ends to cut.
+    QVERIFY(part().cutoutContours.isEmpty());
+    QVERIFY(part().rawContours.isEmpty());
+    const double tolerance = 1e-6 * width;
+    struct End {
+        const char *name;
+        Kontour3d *contour;
+        double inset; // 0 on the outer skin, the wall on the inner
+        bool left;
+    };
+    const End ends[] = {{"left outer", &part().leftEndOuter, 0.0, true},
+                        {"left inner", &part().leftEndInner, wall, true},
+                        {"right outer", &part().rightEndOuter, 0.0, false},
+                        {"right inner", &part().rightEndInner, wall, false}};
+    for (const End &end : ends) {
+        const Kontour3d &contour = *end.contour;
+        QVERIFY2(contour.closed && !contour.segments.isEmpty(), end.name);
+        double yMin = 1e9, yMax = -1e9, zMin = 1e9, zMax = -1e9, xMin = 1e9, xMax = -1e9;
+        for (const KSegment3d &segment : contour.segments) {
+            for (const ZelXPoint &p : {segment.start, segment.end}) {
+                const double onPlane = end.left ? p.z + height / 2.0 : length - height / 2.0 - p.z;
+                QVERIFY2(std::fabs(p.x - onPlane) < tolerance,
+                         qPrintable(QStringLiteral("%1: x %2 at z %3").arg(end.name).arg(p.x).arg(p.z)));
+                yMin = std::min(yMin, p.y);
+                yMax = std::max(yMax, p.y);
+                zMin = std::min(zMin, p.z);
+                zMax = std::max(zMax, p.z);
+                xMin = std::min(xMin, p.x);
+                xMax = std::max(xMax, p.x);
+            }
+        }
+        // Round the whole section of its skin.
+        const double halfW = width / 2.0 - end.inset;
+        const double halfH = height / 2.0 - end.inset;
+        ZEL_COMPARE_NEAR_TOL(yMin, -halfW, tolerance);
+        ZEL_COMPARE_NEAR_TOL(yMax, halfW, tolerance);
+        ZEL_COMPARE_NEAR_TOL(zMin, -halfH, tolerance);
+        ZEL_COMPARE_NEAR_TOL(zMax, halfH, tolerance);
+        // The outer left end from the end (x 0, the bottom) to H (the top); the right end
+        // from L - H to L.
+        if (end.inset == 0.0) {
+            ZEL_COMPARE_NEAR_TOL(xMin, end.left ? 0.0 : length - height, tolerance);
+            ZEL_COMPARE_NEAR_TOL(xMax, end.left ? height : length, tolerance);
+        }
+    }
 }
 
 void TstTubeWires::endRecords()

@@ -70,11 +70,15 @@ public:
 
     // Rebuilds TubeShape. Parametric: the profile solid of the tube part's tubeType (0 round,
     // 1 rectangular, 2 oval, 3 channel, 4 angle, 5 T, 6 H beam), then both end cuts and every
-    // cutout of CutoutsData in list order; a kind or size that builds no solid leaves the
-    // previous solid to the cuts. STEP mode: the imported model aligned, no cuts. The build
-    // runs on a local shape that becomes TubeShape only when all of it succeeded: a modelling
-    // failure is logged ("Error creating geometry:"), told to the operator and changes nothing.
+    // cutout of CutoutsData in list order. STEP mode: the imported model aligned, no cuts. The
+    // build runs on a local shape that becomes TubeShape only when all of it succeeded.
+    // Otherwise there is no tube: TubeShape is null and noTubeReason() says why (a refused
+    // size as told to the operator, a size too small or an unknown kind silently, a modelling
+    // failure logged "Error creating geometry:" and told; a STEP file that could not be read,
+    // as openSTEPProject told it).
     void createTubeShape();
+    // Empty while the last build gave a solid; else why there is no tube, for the operator.
+    const QString &noTubeReason() const { return noTube; }
     // One profile solid each, along +X from X = 0 to the tube length, assigned to `target`
     // only when it is built; invalid sizes are logged, told to the operator (level 1) and
     // leave `target` as it was, too small ones silently. The beams take the chosen row of
@@ -110,7 +114,8 @@ public:
     // sizes 0, BaseName the file name up to its first dot) with STEP mode on. A file that does
     // not read or gives no geometry is logged ("ERROR::Failed to read STEP file"), told to the
     // operator with its name and leaves STEP mode (isStep and IsStep 0), STEPShape and the
-    // other fields as they were.
+    // other fields as they were; the next build gives no tube (the parametric profile comes
+    // back with the next change of it).
     void openSTEPProject(const QString &path);
     // The shape of the STEP file at `path` read like openSTEPProject, no global touched; throws
     // std::runtime_error "Failed to read STEP file" when it does not read.
@@ -249,6 +254,10 @@ public:
 
     // True while the model is an imported STEP solid instead of a parametric profile.
     bool isStep = false;
+    // Why the last build gave no tube; empty when it gave one.
+    QString noTube;
+    // A STEP file that could not be read: the next build gives no tube for this reason.
+    QString pendingFailure;
     // The end-cut and cutout tools are shown as they are cut, and no chuck.
     bool showCutouts = false;
     // The nested parts are shown instead of the one part.

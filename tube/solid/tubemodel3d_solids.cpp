@@ -30,6 +30,10 @@
 
 namespace {
 
+// The text of the last refusal told to the operator during a build (GUI thread, like the
+// model): the reason a build that gives no solid names for the job it refuses.
+QString lastRefusal;
+
 // Sizes below this build no solid: the modelling library cannot make shorter edges.
 constexpr double minSize = 0.001;
 
@@ -46,10 +50,9 @@ bool sizesInRange(const char *kind, const QString &name, std::initializer_list<d
         return true;
     qCWarning(lcTube).nospace() << kind << "::Size out of range (|size| <= " << maxTubeSize
                                 << ")";
-    kmessage(QStringLiteral("%1: the size %2 is not a number between -%3 and %3; the tube solid "
-                            "is not rebuilt.")
-                 .arg(name, number(*wild), number(maxTubeSize)),
-             1);
+    lastRefusal = QStringLiteral("%1: the size %2 is not a number between -%3 and %3")
+                      .arg(name, number(*wild), number(maxTubeSize));
+    kmessage(lastRefusal + QStringLiteral("; there is no tube."), 1);
     return false;
 }
 
@@ -57,7 +60,8 @@ bool sizesInRange(const char *kind, const QString &name, std::initializer_list<d
 void refuse(const char *logLine, const QString &why)
 {
     qCWarning(lcTube) << logLine;
-    kmessage(why + QStringLiteral("; the tube solid is not rebuilt."), 1);
+    lastRefusal = why;
+    kmessage(why + QStringLiteral("; there is no tube."), 1);
 }
 
 // A chosen size table row past the end of its table of `rows`.
@@ -65,12 +69,11 @@ void refuseRow(const char *kind, const QString &name, int row, int rows)
 {
     qCWarning(lcTube).nospace() << kind << "::Size row " << row << " past the table's " << rows
                                 << " rows";
-    kmessage(QStringLiteral("%1: the chosen size (row %2) is not in its table of %3 sizes; the "
-                            "tube solid is not rebuilt.")
-                 .arg(name)
-                 .arg(row)
-                 .arg(rows),
-             1);
+    lastRefusal = QStringLiteral("%1: the chosen size (row %2) is not in its table of %3 sizes")
+                      .arg(name)
+                      .arg(row)
+                      .arg(rows);
+    kmessage(lastRefusal + QStringLiteral("; there is no tube."), 1);
 }
 
 TopoDS_Face sectionFace(const TopoDS_Wire &wire)
@@ -107,8 +110,17 @@ void TubeModel3D::createTubeShape()
 {
     const int kind = tubePart->tubeType;
     qCDebug(lcTube) << "create_TubeShape::" << kind << "STEP:" << isStep;
-    // Built apart and taken only whole: a failure part way leaves the previous solid.
-    TopoDS_Shape shape = TubeShape;
+    // A model that failed is no tube: the previous solid kept would be cut as if it were this
+    // one. Built apart, the solid is taken only whole.
+    TubeShape.Nullify();
+    noTube.clear();
+    if (!pendingFailure.isEmpty()) {
+        noTube = pendingFailure;
+        pendingFailure.clear();
+        return;
+    }
+    TopoDS_Shape shape;
+    lastRefusal.clear();
     QString failure;
     try {
         if (isStep) {
@@ -124,10 +136,13 @@ void TubeModel3D::createTubeShape()
             case 6: addHBeam(shape); break;
             default: qCWarning(lcTube) << "create_TubeShape::UNKNOWN_TYPE_TUBE::" << kind; break;
             }
-            cutEnd1(shape);
-            cutEnd2(shape);
-            for (cutout_configuration_t &cfg : CutoutsData)
-                addCutout(shape, &cfg);
+            // A profile that built no solid has nothing to cut.
+            if (!shape.IsNull()) {
+                cutEnd1(shape);
+                cutEnd2(shape);
+                for (cutout_configuration_t &cfg : CutoutsData)
+                    addCutout(shape, &cfg);
+            }
         }
     } catch (const Standard_Failure &error) {
         failure = QStringLiteral("%1 %2").arg(QString::fromLatin1(error.DynamicType()->Name()),
@@ -135,14 +150,24 @@ void TubeModel3D::createTubeShape()
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
     }
-    if (failure.isNull()) {
-        TubeShape = shape;
+    if (!failure.isNull()) {
+        qCWarning(lcTube).noquote() << "Error creating geometry:" << failure;
+        noTube = QStringLiteral("The tube solid could not be built (%1)").arg(failure.trimmed());
+        kmessage(noTube + QStringLiteral("; there is no tube."), 1);
         return;
     }
-    qCWarning(lcTube).noquote() << "Error creating geometry:" << failure;
-    kmessage(QStringLiteral("The tube solid could not be built (%1); it keeps its previous shape.")
-                 .arg(failure.trimmed()),
-             1);
+    if (shape.IsNull()) {
+        if (!lastRefusal.isEmpty())
+            noTube = lastRefusal;
+        else if (isStep)
+            noTube = QStringLiteral("no STEP model is read");
+        else
+            noTube = QStringLiteral("the tube's sizes give no solid (a size below %1, or no size "
+                                    "chosen from its table)")
+                         .arg(number(minSize));
+        return;
+    }
+    TubeShape = shape;
 }
 
 void TubeModel3D::addRoundTube(TopoDS_Shape &target)

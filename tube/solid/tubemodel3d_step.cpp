@@ -100,10 +100,8 @@ void TubeModel3D::openSTEPProject(const QString &path)
         qCWarning(lcTube).noquote() << "ERROR::Failed to read STEP file" << path;
         isStep = false;
         StepCfg.IsStep = 0;
-        kmessage(QStringLiteral("The STEP file \"%1\" could not be read; the tube keeps its "
-                                "parametric profile.")
-                     .arg(path),
-                 1);
+        pendingFailure = QStringLiteral("The STEP file \"%1\" could not be read").arg(path);
+        kmessage(pendingFailure + QStringLiteral("; there is no tube."), 1);
         return;
     }
     StepCfg.LengthUnit = read.lengthUnit;
@@ -120,6 +118,7 @@ void TubeModel3D::openSTEPProject(const QString &path)
         StepCfg.LengthUnit = QStringLiteral("millimetre");
     }
     STEPShape = shape;
+    pendingFailure.clear();
     StepCfg.IsStep = 1;
     StepCfg.Shape = 100;
     StepCfg.clearSizes();

@@ -53,7 +53,19 @@ bool alongAxis(const gp_Cylinder &cylinder)
     return isZero(d.Y()) && isZero(d.Z());
 }
 
-// The edges of a sewn shell in the explorer's order, the shared ones dropped.
+// The share of the section's size within which a face's size is the section's: the section
+// wire's corner arcs come out of the modelling library with a radius off by some 1e-6 of it,
+// more than a fixed tolerance allows once the section is millimetre-sized (a corner left out
+// of the outer skin leaves both its folds as cut lines along the whole tube).
+constexpr double SectionShare = 1e-5;
+
+double sectionTolerance(double size)
+{
+    return std::max(zero, SectionShare * std::fabs(size));
+}
+
+// The edges of a sewn shell in the explorer's order, the shared ones dropped: the folds
+// between a flat side and a corner are shared once both faces are in the shell.
 QVector<TopoDS_Edge> freeEdges(const TopoDS_Shape &shell)
 {
     QVector<TopoDS_Edge> edges;
@@ -293,6 +305,7 @@ void TubeModel3D::faceOfRect(const TopoDS_Face &face)
     const double halfW = tubePart->effectiveWidth() / 2.0;
     const double halfH = tubePart->effectiveHeight() / 2.0;
     const double t = tubePart->effectiveThickness();
+    const double outer = sectionTolerance(2.0 * std::max(halfW, halfH));
     if (type == GeomAbs_Plane) {
         const gp_Pln plane = surface.Plane();
         const gp_Dir n = plane.Axis().Direction();
@@ -300,13 +313,13 @@ void TubeModel3D::faceOfRect(const TopoDS_Face &face)
             return;
         const double d = plane.Distance(gp_Pnt(0.0, 0.0, 0.0));
         if (isZero(n.Y())) {
-            if (std::fabs(d - halfH) < zero)
+            if (std::fabs(d - halfH) < outer)
                 surfaceSewing[0].Add(face);
             else if (std::fabs(d - (halfH - t)) < 0.002)
                 surfaceSewing[1].Add(face);
         }
         if (isZero(n.Z())) {
-            if (std::fabs(d - halfW) < zero)
+            if (std::fabs(d - halfW) < outer)
                 surfaceSewing[0].Add(face);
             else if (std::fabs(d - (halfW - t)) < 0.002)
                 surfaceSewing[1].Add(face);
@@ -335,7 +348,7 @@ void TubeModel3D::faceOfRect(const TopoDS_Face &face)
         StepCfg.CornerRadius = std::max(r, StepCfg.Radius1);
     }
     const double rc = tubePart->effectiveCornerRadius();
-    if (std::fabs(r - rc) < zero)
+    if (std::fabs(r - rc) < outer)
         surfaceSewing[0].Add(face);
     else if (std::fabs(r - (rc - t)) < 0.002)
         surfaceSewing[1].Add(face);
@@ -345,6 +358,8 @@ void TubeModel3D::handleTempFaces()
 {
     const double rc = tubePart->effectiveCornerRadius();
     const double t = tubePart->effectiveThickness();
+    const double outer = tubewires::sectionTolerance(
+        std::max(tubePart->effectiveWidth(), tubePart->effectiveHeight()));
     while (!tempFaces.isEmpty()) {
         const TopoDS_Face face = tempFaces.takeFirst();
         const BRepAdaptor_Surface surface(face, Standard_True);
@@ -354,7 +369,7 @@ void TubeModel3D::handleTempFaces()
             continue;
         }
         const double r = surface.Cylinder().Radius();
-        if (std::fabs(r - rc) < 1e-6)
+        if (std::fabs(r - rc) < outer)
             surfaceSewing[0].Add(face);
         else if (std::fabs(r - (rc - t)) < 0.002)
             surfaceSewing[1].Add(face);
