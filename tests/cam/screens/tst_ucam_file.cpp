@@ -103,8 +103,10 @@ struct NestedSquare {
 // drawing file, or the CAD page's rectangle tool.
 enum NestedSource { Imported, FromCad, Drawn };
 // What happens to the added drawing before the save: nothing, the plate moved, turned a
-// quarter left, nested on the sheet; or the file opened into a page holding another project.
-enum NestedEdit { NoEdit, Moved, Turned, Nested, OpenedIntoAProject };
+// quarter left, nested on the sheet, the row's kerf side chosen in the project settings popup
+// (added on side 0, the popup left open for the open); or the file opened into a page holding
+// another project.
+enum NestedEdit { NoEdit, Moved, Turned, Nested, SideInThePopup, OpenedIntoAProject };
 
 // Every part of the project's tree with its depth in the tree.
 void collectTree(const QVector<KImportPart *> *parts, int depth,
@@ -560,6 +562,10 @@ void TstUCAMFile::nestedIslandsKeepTheirRoles_data()
                                     {160, 150, 80, 80}};
     row("five nested squares drawn, factory profile", Drawn, {}, fiveDrawn,
         {{400, 0}, {320, 1}, {240, 2}, {160, 3}, {80, 4}}, true);
+    row("three nested squares drawn, kerf inside from the popup", Drawn, {}, nestedDrawn,
+        nestedRoles, true, 1, SideInThePopup);
+    row("a part in a hole of a plate imported, kerf inside from the popup", Imported, plate,
+        none, plateRoles, false, 1, SideInThePopup);
     row("a part in a hole of a plate drawn, opened into a project", Drawn, {}, plateDrawn,
         plateRoles, true, 0, OpenedIntoAProject);
 }
@@ -575,7 +581,8 @@ void TstUCAMFile::nestedIslandsKeepTheirRoles()
     QFETCH(int, edit);
     ImportRig rig(factory ? QByteArray() : RoadItemsForFiles(),
                   factory ? QStringLiteral("default") : QString());
-    rig.core->setGVariable(8751, kerfSide);
+    const int addedSide = edit == SideInThePopup ? 0 : kerfSide;
+    rig.core->setGVariable(8751, addedSide);
     const double kerf = factory ? 0.75 : 1.0;
     QCOMPARE(rig.core->importKerf(), kerf);
     const QString drawingFile = rig.job(QStringLiteral("nested.dxf"));
@@ -611,7 +618,7 @@ void TstUCAMFile::nestedIslandsKeepTheirRoles()
         QVERIFY(UCAM::Parts && UCAM::Parts->size() == 1);
     }
     // As the drawing came: the roles the open must give back.
-    QString fault = nestedRolesFault(squares, kerf, kerfSide);
+    QString fault = nestedRolesFault(squares, kerf, addedSide);
     QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("added: ") + fault));
 
     auto outlines = [] {
@@ -636,6 +643,13 @@ void TstUCAMFile::nestedIslandsKeepTheirRoles()
             page.slotRotateLeft();
         }
         QVERIFY(pageSettled(page));
+    } else if (edit == SideInThePopup) {
+        pressButton(page.settingsButton);
+        QVERIFY(page.projectSettings->isVisible());
+        pressButton(kerfSide == 0 ? page.projectSettings->externalButton
+                                  : page.projectSettings->internalButton);
+        QVERIFY(pageSettled(page));
+        QCOMPARE(rig.core->getIVariable(8751), kerfSide);
     } else if (edit == Nested) {
         page.nestSeed = 5;
         page.startNest();
@@ -647,7 +661,8 @@ void TstUCAMFile::nestedIslandsKeepTheirRoles()
     }
     const QVector<QRectF> saved = outlines();
     if (edit != NoEdit && edit != OpenedIntoAProject) {
-        QVERIFY(saved != added);
+        // The edits of the drawing moved it.
+        QVERIFY(edit == SideInThePopup || saved != added);
         fault = nestedRolesFault(squares, kerf, kerfSide);
         QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("edited: ") + fault));
     }
