@@ -1,7 +1,10 @@
 // CAM project files on the CAM page over a core object that loaded a profile: the open and save
 // dialogs (one at a time, the filter, the first job folder), a plate saved and read back with
 // its hole, kerf, lead size and a linked sequence behind the wait box, and files that cannot be
-// opened, written or are no project files leaving the project as it was.
+// opened, written or are no project files leaving the project as it was; outlines nested up to
+// five deep (imported, read into the CAD page or drawn there with the rectangle tool) keeping
+// their places and roles through a save and an open on either kerf side, also after a move, a
+// turn or nesting and when opened into a page holding another project.
 #include "importrig.h"
 
 #include <cad/cadarea.h>
@@ -10,6 +13,8 @@
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
 #include <cam/kundorecord.h>
+#include <cam/nest/knest.h>
+#include <cam/screens/camarea.h>
 #include <cam/screens/kprojectaddcontour.h>
 #include <cam/screens/kprojectsettings.h>
 #include <cam/screens/ucad.h>
@@ -94,6 +99,15 @@ struct NestedSquare {
     int depth;
 };
 
+// Where a nesting test's drawing comes from: the import panel, the CAD page reading the
+// drawing file, or the CAD page's rectangle tool.
+enum NestedSource { Imported, FromCad, Drawn };
+// What happens to the added drawing before the save: nothing, the plate moved, turned a
+// quarter left, nested on the sheet, the row's kerf side chosen in the project settings popup
+// (added on side 0, the popup left open for the open); or the file opened into a page holding
+// another project.
+enum NestedEdit { NoEdit, Moved, Turned, Nested, SideInThePopup, OpenedIntoAProject };
+
 // Every part of the project's tree with its depth in the tree.
 void collectTree(const QVector<KImportPart *> *parts, int depth,
                  QVector<QPair<const KImportPart *, int>> &out)
@@ -142,11 +156,11 @@ double signedArea(const KContour *path)
 }
 
 // Checks that every square of `squares` is in the project at its depth with the role of that
-// depth (kerf side 0, cut paths offset by the project kerf of 1 mm): a part (even depth) cut
-// clockwise with its cut path 1 mm outside the outline and its lead pierced outside it; a hole
-// (odd depth) counter-clockwise, 1 mm inside, pierced inside. Empty when all hold, else what
-// failed.
-QString nestedRolesFault(const QVector<NestedSquare> &squares)
+// depth: on kerf side 0 a part (even depth) is cut clockwise with its cut path `kerf` outside
+// the outline and its lead pierced outside it, a hole (odd depth) counter-clockwise, `kerf`
+// inside, pierced inside; any other kerf side takes the inside for the parts and the outside
+// for the holes. Empty when all hold, else what failed.
+QString nestedRolesFault(const QVector<NestedSquare> &squares, double kerf = 1.0, int kerfSide = 0)
 {
     QVector<QPair<const KImportPart *, int>> tree;
     collectTree(UCAM::Parts, 0, tree);
@@ -169,16 +183,16 @@ QString nestedRolesFault(const QVector<NestedSquare> &squares)
                               .arg(depth)
                               .arg(part->external_count)
                               .arg(square.depth);
-        const bool isPart = square.depth % 2 == 0;
-        if (part->external_() != isPart)
+        const bool cutOutside = (square.depth % 2 == 0) == (kerfSide == 0);
+        if (part->external_() != cutOutside)
             return name + QStringLiteral("has the wrong role");
         if (part->OutContours.size() != 1 || part->OutContours.first()->vertices.size() < 4)
             return name + QStringLiteral("has %1 cut paths").arg(part->OutContours.size());
         const KContour *path = part->OutContours.first();
-        if ((signedArea(path) < 0) != isPart)
+        if ((signedArea(path) < 0) != cutOutside)
             return name + QStringLiteral("is cut the wrong way round");
         const QRectF outline = outlineBox(part);
-        const double grow = isPart ? 1.0 : -1.0;
+        const double grow = cutOutside ? kerf : -kerf;
         const QRectF expected = outline.adjusted(-grow, -grow, grow, grow);
         QVector<QPointF> vertices;
         for (const auto &v : path->vertices)
@@ -196,7 +210,7 @@ QString nestedRolesFault(const QVector<NestedSquare> &squares)
         if (part->leads.isEmpty())
             return name + QStringLiteral("has no lead");
         const KLead *lead = part->leads.first();
-        if (const_cast<KImportPart *>(part)->isInside(lead->x0, lead->y0) == isPart)
+        if (const_cast<KImportPart *>(part)->isInside(lead->x0, lead->y0) == cutOutside)
             return name + QStringLiteral("has its lead on the wrong side");
     }
     return QString();
@@ -485,35 +499,92 @@ void TstUCAMFile::factoryProfileRoad()
 
 void TstUCAMFile::nestedIslandsKeepTheirRoles_data()
 {
-    QTest::addColumn<bool>("fromCad");
+    QTest::addColumn<int>("source");
     QTest::addColumn<QByteArray>("drawing");
+    QTest::addColumn<QVector<QRectF>>("drawn");
     QTest::addColumn<QVector<NestedSquare>>("squares");
+    QTest::addColumn<bool>("factory");
+    QTest::addColumn<int>("kerfSide");
+    QTest::addColumn<int>("edit");
     // Squares 200, 120 and 40 mm, one inside the next.
     const QByteArray nested =
         squareOutline(20, 10, 200) + squareOutline(60, 50, 120) + squareOutline(100, 90, 40);
+    const QVector<QRectF> nestedDrawn{{20, 10, 200, 200}, {60, 50, 120, 120}, {100, 90, 40, 40}};
     const QVector<NestedSquare> nestedRoles{{200, 0}, {120, 1}, {40, 2}};
     // A 300 mm plate with a 110 mm and a 60 mm hole; a 50 mm part lies in the larger hole.
     const QByteArray plate = squareOutline(15, 25, 300) + squareOutline(35, 45, 110) +
                              squareOutline(200, 60, 60) + squareOutline(65, 75, 50);
+    const QVector<QRectF> plateDrawn{
+        {15, 25, 300, 300}, {35, 45, 110, 110}, {200, 60, 60, 60}, {65, 75, 50, 50}};
     const QVector<NestedSquare> plateRoles{{300, 0}, {110, 1}, {60, 1}, {50, 2}};
     // A 40 mm disc in a round hole of 120 mm in a 300 mm plate.
     const QByteArray disc =
         squareOutline(15, 25, 300) + circleOutline(100, 100, 60) + circleOutline(100, 100, 20);
     const QVector<NestedSquare> discRoles{{300, 0}, {120, 1}, {40, 2}};
-    QTest::newRow("three nested squares imported") << false << nested << nestedRoles;
-    QTest::newRow("three nested squares from the CAD page") << true << nested << nestedRoles;
-    QTest::newRow("a part in a hole of a plate imported") << false << plate << plateRoles;
-    QTest::newRow("a part in a hole of a plate from the CAD page") << true << plate << plateRoles;
-    QTest::newRow("a disc in a round hole imported") << false << disc << discRoles;
-    QTest::newRow("a disc in a round hole from the CAD page") << true << disc << discRoles;
+    const QVector<QRectF> none;
+    auto row = [&](const char *name, int source, const QByteArray &drawing,
+                   const QVector<QRectF> &drawn, const QVector<NestedSquare> &roles,
+                   bool factory = false, int kerfSide = 0, int edit = NoEdit) {
+        QTest::newRow(name) << source << drawing << drawn << roles << factory << kerfSide << edit;
+    };
+    row("three nested squares imported", Imported, nested, none, nestedRoles);
+    row("three nested squares from the CAD page", FromCad, nested, none, nestedRoles);
+    row("a part in a hole of a plate imported", Imported, plate, none, plateRoles);
+    row("a part in a hole of a plate from the CAD page", FromCad, plate, none, plateRoles);
+    row("a disc in a round hole imported", Imported, disc, none, discRoles);
+    row("a disc in a round hole from the CAD page", FromCad, disc, none, discRoles);
+    // The factory profile (kerf 0.75, lead size 5, its sheet), the outlines drawn with the
+    // CAD page's rectangle tool and handed over by its key.
+    row("three nested squares drawn, factory profile", Drawn, {}, nestedDrawn, nestedRoles, true);
+    row("a part in a hole of a plate drawn, factory profile", Drawn, {}, plateDrawn, plateRoles,
+        true);
+    // Cut on the inside: the parts take the kerf and the lead inside, the holes outside.
+    row("three nested squares drawn, kerf inside", Drawn, {}, nestedDrawn, nestedRoles, true, 1);
+    row("a part in a hole of a plate imported, kerf inside", Imported, plate, none, plateRoles,
+        false, 1);
+    // Any side other than 0 is the inside.
+    row("three nested squares from the CAD page, kerf side 2", FromCad, nested, none,
+        nestedRoles, false, 2);
+    // Saved after an edit of the plate or after nesting, opened into a page holding a project.
+    row("a part in a hole of a plate drawn, moved", Drawn, {}, plateDrawn, plateRoles, true, 0,
+        Moved);
+    row("a part in a hole of a plate drawn, turned a quarter", Drawn, {}, plateDrawn, plateRoles,
+        true, 0, Turned);
+    row("a part in a hole of a plate drawn, nested", Drawn, {}, plateDrawn, plateRoles, true, 0,
+        Nested);
+    row("three nested squares imported, kerf inside, nested", Imported, nested, none,
+        nestedRoles, false, 1, Nested);
+    // The file's two levels met twice: a part in a hole in a part in a hole in a plate.
+    const QVector<QRectF> fiveDrawn{{0, 0, 400, 400},
+                                    {40, 30, 320, 320},
+                                    {80, 70, 240, 240},
+                                    {120, 110, 160, 160},
+                                    {160, 150, 80, 80}};
+    row("five nested squares drawn, factory profile", Drawn, {}, fiveDrawn,
+        {{400, 0}, {320, 1}, {240, 2}, {160, 3}, {80, 4}}, true);
+    row("three nested squares drawn, kerf inside from the popup", Drawn, {}, nestedDrawn,
+        nestedRoles, true, 1, SideInThePopup);
+    row("a part in a hole of a plate imported, kerf inside from the popup", Imported, plate,
+        none, plateRoles, false, 1, SideInThePopup);
+    row("a part in a hole of a plate drawn, opened into a project", Drawn, {}, plateDrawn,
+        plateRoles, true, 0, OpenedIntoAProject);
 }
 
 void TstUCAMFile::nestedIslandsKeepTheirRoles()
 {
-    QFETCH(bool, fromCad);
+    QFETCH(int, source);
     QFETCH(QByteArray, drawing);
+    QFETCH(QVector<QRectF>, drawn);
     QFETCH(QVector<NestedSquare>, squares);
-    ImportRig rig(RoadItemsForFiles());
+    QFETCH(bool, factory);
+    QFETCH(int, kerfSide);
+    QFETCH(int, edit);
+    ImportRig rig(factory ? QByteArray() : RoadItemsForFiles(),
+                  factory ? QStringLiteral("default") : QString());
+    const int addedSide = edit == SideInThePopup ? 0 : kerfSide;
+    rig.core->setGVariable(8751, addedSide);
+    const double kerf = factory ? 0.75 : 1.0;
+    QCOMPARE(rig.core->importKerf(), kerf);
     const QString drawingFile = rig.job(QStringLiteral("nested.dxf"));
     QVERIFY(writeTestFile(drawingFile, ImportRig::dxfEntities(drawing)));
     QWidget parent;
@@ -521,35 +592,94 @@ void TstUCAMFile::nestedIslandsKeepTheirRoles()
     auto screen = std::make_unique<UCADCAM>(&parent, nullptr);
     parent.show();
     UCAM &page = *screen->camPage;
-    if (fromCad) {
-        // Drawn on the CAD page (here read into it) and handed over with its load key.
+    if (source == Imported) {
+        QVERIFY(importDrawing(rig, page, QStringLiteral("nested.dxf")));
+    } else {
         screen->showUCAD();
         UCAD *cad = screen->cadPage;
-        cad->importDxf(drawingFile);
-        // The page keeps a line or a quarter of a circle a polyline: four an outline.
-        QTRY_COMPARE(cad->cadArea->polylines.size(), 4 * squares.size());
+        if (source == FromCad) {
+            // Read into the page; it keeps a line or a quarter of a circle a polyline: four
+            // an outline.
+            cad->importDxf(drawingFile);
+            QTRY_COMPARE(cad->cadArea->polylines.size(), 4 * squares.size());
+        } else {
+            // Each outline from one corner to the opposite one with the rectangle tool; the
+            // page keeps each of its sides a polyline.
+            for (const QRectF &r : qAsConst(drawn)) {
+                cad->cadArea->initCurrentRect(r.left(), r.top());
+                cad->cadArea->saveCurrentRect(r.right(), r.bottom());
+            }
+            QCOMPARE(cad->cadArea->polylines.size(), 4 * drawn.size());
+        }
         emit cad->loadButton->released();
         QTRY_VERIFY(!cad->handingOver());
         QVERIFY(pageSettled(page));
         QVERIFY(!page.isHidden());
         QVERIFY(UCAM::Parts && UCAM::Parts->size() == 1);
-    } else {
-        QVERIFY(importDrawing(rig, page, QStringLiteral("nested.dxf")));
     }
     // As the drawing came: the roles the open must give back.
-    QString fault = nestedRolesFault(squares);
+    QString fault = nestedRolesFault(squares, kerf, addedSide);
     QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("added: ") + fault));
+
+    auto outlines = [] {
+        QVector<QPair<const KImportPart *, int>> tree;
+        collectTree(UCAM::Parts, 0, tree);
+        QVector<QRectF> boxes;
+        for (const auto &entry : qAsConst(tree))
+            boxes.append(outlineBox(entry.first));
+        return boxes;
+    };
+    const QVector<QRectF> added = outlines();
+    if (edit == Moved || edit == Turned) {
+        page.camArea->selectionMode = CAMArea::CAM_SELECT_PART;
+        page.camArea->selection.clear();
+        page.camArea->appendSelectedParts(UCAM::Parts->first(), false);
+        page.camArea->updateHighlight();
+        if (edit == Moved) {
+            page.moveLengthDisplay->setText(QStringLiteral("12.5"));
+            page.slotMoveRight();
+        } else {
+            page.rotateAngleDisplay->setText(QStringLiteral("90"));
+            page.slotRotateLeft();
+        }
+        QVERIFY(pageSettled(page));
+    } else if (edit == SideInThePopup) {
+        pressButton(page.settingsButton);
+        QVERIFY(page.projectSettings->isVisible());
+        pressButton(kerfSide == 0 ? page.projectSettings->externalButton
+                                  : page.projectSettings->internalButton);
+        QVERIFY(pageSettled(page));
+        QCOMPARE(rig.core->getIVariable(8751), kerfSide);
+    } else if (edit == Nested) {
+        page.nestSeed = 5;
+        page.startNest();
+        QVERIFY(page.nestRun);
+        QSignalSpy done(page.nestRun, &KNest::finished);
+        QVERIFY(done.wait(120000));
+        QTRY_VERIFY(!page.nestRun && !KCamProject::projectBusy());
+        QVERIFY(pageSettled(page));
+    }
+    const QVector<QRectF> saved = outlines();
+    if (edit != NoEdit && edit != OpenedIntoAProject) {
+        // The edits of the drawing moved it.
+        QVERIFY(edit == SideInThePopup || saved != added);
+        fault = nestedRolesFault(squares, kerf, kerfSide);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("edited: ") + fault));
+    }
 
     const QString path = rig.job(QStringLiteral("nested.ucam"));
     page.saveJProject(path);
     QVERIFY(pageSettled(page));
     pressButton(page.newProjectButton);
     QVERIFY(UCAM::Parts->isEmpty());
+    if (edit == OpenedIntoAProject)
+        QVERIFY(importPlate(rig, page));
     page.loadJProject(path);
     QVERIFY(pageSettled(page));
     QVERIFY(!page.projectLoading);
     QCOMPARE(UCAM::Parts->size(), 1);
-    fault = nestedRolesFault(squares);
+    QCOMPARE(outlines(), saved);
+    fault = nestedRolesFault(squares, kerf, kerfSide);
     QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("opened: ") + fault));
     for (const KSequencePart *entry : qAsConst(SequenceList))
         QVERIFY(entry->part && entry->path);
