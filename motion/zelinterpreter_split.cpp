@@ -311,9 +311,18 @@ int ZelInterpreter::SplitLine(int &index)
             // keeps its speed rather than ramping down to its share and back up to an end.
             vFeed = std::min(vFeed, std::max(vStart, vEnd));
         } else if (r > 0.0 && slowest < vFeed * (1 - 1e-9)) {
-            a *= ArcRampShare;
-            vFeed = std::min(vFeed, std::sqrt(a * r / arcFactor));
-            vEnd = std::min(vEnd, vFeed);
+            const double changing = std::min(vFeed, std::sqrt(a * ArcRampShare * r / arcFactor));
+            if (dir < 0 && vStart > changing * (1 + 1e-9) && vStart <= std::min(vEnd, vFeed)) {
+                // Planned again backwards, the arc must end at the lower speed the record after
+                // it now starts with, faster than an arc may run while its speed changes: it
+                // runs at that speed throughout, and the records before it slow down to it.
+                vFeed = vStart;
+                vEnd = vStart;
+            } else {
+                a *= ArcRampShare;
+                vFeed = changing;
+                vEnd = std::min(vEnd, vFeed);
+            }
         }
     }
     if (dir > 0 && vStart > vFeed * (1 + 1e-9)) {

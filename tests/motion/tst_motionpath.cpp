@@ -602,7 +602,11 @@ const unsigned FixedSeeds[] = {1,           2,           3,           5,        
                                3405797828u, 3251133355u,
                                // Steep helical arcs run as their chords beside short lines, Z
                                // at 190 and 204 mm/s^2.
-                               3111370513u, 3287594216u};
+                               3111370513u, 3287594216u,
+                               // Helical arcs between short lines at low plane accelerations,
+                               // planned again backwards while braking for a later move: X at
+                               // 129 and 67 mm/s^2.
+                               1662803644u, 245053461u};
 
 // Runs the program on the path rig and checks every axis against its limits where the machine
 // feels them: the mean speed over 5 ms at most 1 % over the axis maximum, the acceleration over
