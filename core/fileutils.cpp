@@ -1,6 +1,7 @@
 #include <core/fileutils.h>
 #include <core/kmessage.h>
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -223,4 +224,19 @@ bool replaceFileWhole(const QString &path, const QByteArray &bytes, QString *err
         return false;
     }
     return true;
+}
+
+QString keptCopyName(const QString &path)
+{
+    return path + QDateTime::currentDateTime().toString(QStringLiteral("-yyyy-MM-dd-HH-mm-ss"));
+}
+
+QString keepFileAside(const QString &path)
+{
+    const QString kept = keptCopyName(path);
+    if (!QFile::rename(path, kept)) {
+        qDebug() << "keepFileAside: cannot rename" << path << "to" << kept;
+        return QString();
+    }
+    return kept;
 }

@@ -47,3 +47,11 @@ bool replaceFileWhole(const QString &path, const QByteArray &bytes, QString *err
 // for good, named `path` + "." + six letters. Removes such regular files of `path` (and no
 // other: not another file's, not a folder or link, not another suffix); gives how many went.
 int removeSaveLeftovers(const QString &path);
+
+// The name under which a copy of `path` that is no longer the file itself is kept beside it:
+// `path` with "-yyyy-MM-dd-HH-mm-ss" of the current local time appended, so the kept copies of
+// one file sort by age and none takes the name of a file the program reads.
+QString keptCopyName(const QString &path);
+// Renames `path` to keptCopyName(`path`), keeping a file the program cannot use for the
+// operator to look at or mend. The kept name, or an empty string (logged) when the rename fails.
+QString keepFileAside(const QString &path);

@@ -1,10 +1,10 @@
+#include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kmessage.h>
 #include <core/kxmlconfig.h>
 #include <core/zelcncbase.h>
 
 #include <QBuffer>
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -242,11 +242,8 @@ bool KXmlConfig::writeContent(const QByteArray &content, const QString &path)
 void KXmlConfig::makeReservedCopy(const QByteArray &content)
 {
     const QString reserved = FileName + QStringLiteral(".reserved");
-    if (QFileInfo::exists(reserved)) {
-        const QString stamp =
-            QDateTime::currentDateTime().toString(QStringLiteral("-yyyy-MM-dd-HH-mm-ss"));
-        renameLogged(reserved, FileName + stamp);
-    }
+    if (QFileInfo::exists(reserved))
+        renameLogged(reserved, keptCopyName(FileName));
     if (!QFileInfo::exists(reserved))
         writeCopy(content, reserved);
     Reserve = false;

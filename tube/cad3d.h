@@ -209,6 +209,9 @@ public:
     void jsonSaveSettings();
     // The project's backup file "cad3d-backup.dat" in the active profile's folder.
     static QString backupPath();
+    // A backup that is no project (cut short, another encoding, nested past what the reader
+    // takes) renamed aside (keepFileAside) and the operator told at level 1.
+    static void keepDamagedBackup(const QString &path);
     // The dialogs' start folder: the first job folder, "~" made the home folder; empty
     // without one.
     static QString dialogFolder();

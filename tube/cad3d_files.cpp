@@ -1,7 +1,9 @@
 // The tube CAD screen's project file and backup, and its settings file.
 #include <tube/cad3d.h>
 
+#include <core/fileutils.h>
 #include <core/kglobal.h>
+#include <core/kmessage.h>
 #include <machine/zelcnc.h>
 #include <screen/kxbutton.h>
 #include <tube/cad3dproperties.h>
@@ -12,6 +14,7 @@
 #include <tube/widget3d.h>
 
 #include <QDebug>
+#include <QFileInfo>
 
 QString CAD3D::backupPath()
 {
@@ -28,6 +31,21 @@ void CAD3D::jsonSave(QString name)
     cad3dProjectSave(path, cad3dProjectToJson(project, StepCfg, nesting, NestingList));
 }
 
+void CAD3D::keepDamagedBackup(const QString &path)
+{
+    const QString kept = keepFileAside(path);
+    if (kept.isEmpty())
+        kmessage(QStringLiteral("The tube project backup %1 cannot be read and cannot be kept "
+                                "aside; a new project is shown and will be saved over it.")
+                     .arg(path),
+                 1);
+    else
+        kmessage(QStringLiteral("The tube project backup %1 cannot be read; it is kept as %2 "
+                                "and a new project is shown.")
+                     .arg(path, kept),
+                 1);
+}
+
 void CAD3D::jsonLoad(QString name)
 {
     if (!name.isEmpty())
@@ -40,20 +58,20 @@ void CAD3D::jsonLoad(QString name)
     Cad3DProperties::CurrentProp = nullptr;
     cad3d_properties_t loaded;
     step_cfg_t step = StepCfg;
-    if (!cad3dProjectLoad(path, loaded, step)) {
-        newProject();
-        setSTEP(false);
-        StepCfg.Shape = 100;
-        return;
-    }
+    const bool read = cad3dProjectLoad(path, loaded, step);
     bool hasCutouts = false;
     for (const cad3d_properties_t &section : qAsConst(loaded.children))
         hasCutouts = hasCutouts || section.name == QLatin1String("Cutouts");
-    if (!hasCutouts) {
+    if (!read || !hasCutouts) {
         // Every cutout operation needs the section; a file without it (not a project, or
         // hand-edited) would also be saved over the backup as an empty tree.
-        qCDebug(lcTube).noquote() << "CAD3D::jsonLoad: no \"Cutouts\" section in" << path
-                                  << "- a new project instead";
+        if (read)
+            qCDebug(lcTube).noquote() << "CAD3D::jsonLoad: no \"Cutouts\" section in" << path
+                                      << "- a new project instead";
+        // The backup is the operator's last work: the next save would write the new project
+        // over a backup cut short or of another encoding, so it goes aside first.
+        if (name.isEmpty() && QFileInfo::exists(path))
+            keepDamagedBackup(path);
         newProject();
         setSTEP(false);
         StepCfg.Shape = 100;

@@ -262,7 +262,7 @@ void Widget3D::wheelEvent(QWheelEvent *event)
 
 void Widget3D::animateToOrientation(const Handle(V3d_View) &targetView,
                                     V3d_TypeOfOrientation orientation, bool topUp,
-                                    double duration)
+                                    double duration, bool fit)
 {
     if (context.IsNull() || targetView.IsNull())
         return;
@@ -303,6 +303,15 @@ void Widget3D::animateToOrientation(const Handle(V3d_View) &targetView,
     end->SetDirection(direction);
     end->SetUp(up);
     end->SetEyeAndCenter(eye, centre);
+    if (fit) {
+        // A fit made in the old direction does not hold in the new one (a long tube seen end
+        // on is a small disc): the view is fitted where the animation ends.
+        targetView->Camera()->Copy(end);
+        targetView->FitAll(FitMargin, Standard_False);
+        targetView->ZFitAll(1.0);
+        end->Copy(targetView->Camera());
+        targetView->Camera()->Copy(start);
+    }
 
     cameraAnimation = new AIS_AnimationCamera("CamOrient", targetView);
     cameraAnimation->SetCameraStart(start);
@@ -345,11 +354,7 @@ void Widget3D::animateRightISO()
 
 void Widget3D::animateFitted(V3d_TypeOfOrientation orientation)
 {
-    if (!view.IsNull()) {
-        view->FitAll(FitMargin, Standard_True);
-        view->ZFitAll(1.0);
-    }
-    animateToOrientation(view, orientation, true, ViewSlotSeconds);
+    animateToOrientation(view, orientation, true, ViewSlotSeconds, true);
 }
 
 void Widget3D::animateXY()

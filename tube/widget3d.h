@@ -73,9 +73,11 @@ public:
     // Directional lights point along (1, 1, -1); spot lights are removed.
     virtual void setLight();
 
-    // The camera turned to `orientation` in `duration` seconds about the view's centre.
+    // The camera turned to `orientation` in `duration` seconds about the view's centre; with
+    // `fit`, to the camera that fits the whole scene (and its depth) in that orientation.
     void animateToOrientation(const Handle(V3d_View) &targetView,
-                              V3d_TypeOfOrientation orientation, bool topUp, double duration);
+                              V3d_TypeOfOrientation orientation, bool topUp, double duration,
+                              bool fit = false);
     void animateTopXY();
     void animateTopXZ();
     void animateTopYZ();

@@ -39,6 +39,7 @@
 #include <TopoDS_Shape.hxx>
 
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QKeyEvent>
 #include <QtTest>
@@ -135,6 +136,8 @@ private slots:
     void saveAppendsTheExtension();
     void unreadableFileGivesANewProject();
     void hideAndShowKeepTheProject();
+    void damagedBackupIsKeptAside_data();
+    void damagedBackupIsKeptAside();
     void dialogsStartInTheFirstJobFolder();
     void customDrawingFillsTheCutout();
     void customEditorNeedsACutout();
@@ -518,6 +521,78 @@ void TstCad3dScreen::hideAndShowKeepTheProject()
     QCOMPARE(screenFlexRect(&cad, cad.widget3d), QRect(340, 40, 986, 688));
     QCOMPARE(cad.widget3d->geometry(), QRect(340, 40, 986, 688));
     QCOMPARE(cad.nesting_view->tubeWidget, cad.widget3d);
+}
+
+void TstCad3dScreen::damagedBackupIsKeptAside_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("whole") << "whole";
+    QTest::newRow("cut short") << "cut short";
+    QTest::newRow("UTF-16") << "UTF-16";
+    QTest::newRow("nested deeper than the reader takes") << "nested";
+}
+
+// The backup of a project with two cutouts, damaged as a killed copy, another editor or a
+// hand edit leaves it, and the screen opened over it: the new project does not take the
+// backup's place unseen; the damaged bytes stay beside it and the screen says so.
+void TstCad3dScreen::damagedBackupIsKeptAside()
+{
+    QFETCH(QString, damage);
+    Cad3dScreenRig rig;
+    MessageQueueScope queue;
+    QVERIFY(rig.showScreen());
+    rig.screen->addCutout();
+    rig.screen->addCutout();
+    rig.screen->hide();
+    const QString backup = rig.path(QStringLiteral("cad3d-backup.dat"));
+    QByteArray bytes = readTestFile(backup);
+    QVERIFY(bytes.contains("\"Cutout #2\""));
+    if (damage == QLatin1String("cut short")) {
+        bytes.truncate(bytes.size() / 2);
+    } else if (damage == QLatin1String("UTF-16")) {
+        const QString text = QString::fromUtf8(bytes);
+        bytes = QByteArray("\xff\xfe") +
+                QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    } else if (damage == QLatin1String("nested")) {
+        const int at = bytes.indexOf('{', 1);
+        QVERIFY(at > 0);
+        bytes.insert(at, QByteArray(3000, '[') + QByteArray(3000, ']') + ',');
+    }
+    writeTestFile(backup, bytes);
+    const QStringList keptBefore =
+        QDir(rig.path(QString())).entryList({QStringLiteral("cad3d-backup.dat-*")}, QDir::Files);
+    QVERIFY(keptBefore.isEmpty());
+
+    rig.screen->show();
+    CAD3D &cad = *rig.screen;
+    const QStringList kept =
+        QDir(rig.path(QString())).entryList({QStringLiteral("cad3d-backup.dat-*")}, QDir::Files);
+    if (damage == QLatin1String("whole")) {
+        QCOMPARE(rig.cutoutNames(), QStringList({"Cutout #1", "Cutout #2"}));
+        QVERIFY(kept.isEmpty());
+        QVERIFY(!cad.messages->isVisible());
+        return;
+    }
+    QCOMPARE(cad.project.name, QStringLiteral("Main"));
+    QVERIFY(rig.cutoutNames().isEmpty());
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral(
+                                    "^cad3d-backup\\.dat-\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d\\d$"))
+                 .match(kept.first())
+                 .hasMatch(),
+             qPrintable(kept.first()));
+    QCOMPARE(readTestFile(rig.path(kept.first())), bytes);
+    QTRY_VERIFY(cad.messages->isVisible());
+    const QString last = cad.messages->lines().last();
+    QVERIFY2(last.contains(QStringLiteral("The tube project backup ")) &&
+                 last.contains(QStringLiteral(" cannot be read; it is kept as ")) &&
+                 last.contains(kept.first()),
+             qPrintable(last));
+    // The new project's save leaves the kept copy alone.
+    cad.addCutout();
+    cad.hide();
+    QVERIFY(readTestFile(backup).contains("\"Cutout #1\""));
+    QCOMPARE(readTestFile(rig.path(kept.first())), bytes);
 }
 
 void TstCad3dScreen::dialogsStartInTheFirstJobFolder()

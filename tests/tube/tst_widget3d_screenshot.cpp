@@ -5,8 +5,11 @@
 #include <core/tubesettings.h>
 #include <support/zeltestregistry.h>
 #include <tube/model/cad3dproject.h>
+#include <tube/model/tubemodel.h>
 #include <tube/widget3d.h>
 
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
 #include <Graphic3d_Camera.hxx>
 #include <Image_PixMap.hxx>
 
@@ -43,6 +46,7 @@ private slots:
     void cleanupTestCase();
     void defaultTubeOnTheBackground();
     void topViewKeepsTheCentre();
+    void isoKeyFitsTheWholeTube();
     void mouseTurnsAndWheelZooms();
 
 private:
@@ -125,6 +129,34 @@ void TstWidget3DScreenshot::topViewKeepsTheCentre()
     const gp_Pnt after = cameraCentre(camera);
     QVERIFY2(after.Distance(before) < 1e-6 * std::max(1.0, camera->Distance()),
              qPrintable(QString::number(after.Distance(before))));
+}
+
+// A new project's tube (20 long, 4 across) seen end on fills the view with its section; the
+// ISO key turns to the slanted view fitted there, so every corner of the tube's bounding
+// box lands inside the 400 x 300 view, not the section's fit carried over.
+void TstWidget3DScreenshot::isoKeyFitsTheWholeTube()
+{
+    std::unique_ptr<Widget3D> w = shownView();
+    QVERIFY(w);
+    w->view->SetProj(V3d_Xpos);
+    w->view->FitAll(0.01, Standard_True);
+    w->animateISO();
+    QTRY_VERIFY_WITH_TIMEOUT(!w->animationTimer.isActive(), 5000);
+    Bnd_Box box;
+    BRepBndLib::Add(TubeShape, box);
+    QVERIFY(!box.IsVoid());
+    double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY2(x1 - x0 > 4 * (z1 - z0), qPrintable(QStringLiteral("%1 %2").arg(x1 - x0).arg(z1 - z0)));
+    for (double x : {x0, x1})
+        for (double y : {y0, y1})
+            for (double z : {z0, z1}) {
+                Standard_Integer px = 0, py = 0;
+                w->view->Convert(x, y, z, px, py);
+                QVERIFY2(px >= 0 && px <= 400 && py >= 0 && py <= 300,
+                         qPrintable(QStringLiteral("(%1 %2 %3) at %4, %5")
+                                        .arg(x).arg(y).arg(z).arg(px).arg(py)));
+            }
 }
 
 void TstWidget3DScreenshot::mouseTurnsAndWheelZooms()
