@@ -346,7 +346,7 @@ void TstWorkViewGui::centringKeyShowsTheWizard()
     QTest::mouseClick(key(QStringLiteral("Centring")), Qt::LeftButton);
     CentringWizard *wizard = page->centringView;
     QTRY_VERIFY(wizard->isVisible() && !wizard->geometry().isEmpty());
-    // The wizard lies inside the work screen, below the operate panel.
+    // The wizard lies inside the work screen, below the 2D view.
     const QRect wizardRect(wizard->mapTo(page, QPoint(0, 0)), wizard->size());
     QVERIFY2(page->rect().contains(wizardRect), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                                .arg(wizardRect.x())
