@@ -1,8 +1,10 @@
 #include <measure/wizards/ktabprobing2.h>
 
 #include <core/kxmlitem.h>
+#include <core/textformat.h>
 #include <machine/zelcnc.h>
 #include <measure/macrogen/kmacrogenerator.h>
+#include <measure/macrogen/macrotext.h>
 #include <measure/macrogen/macrofilewriter.h>
 #include <measure/macrogen/popupmessageitem.h>
 #include <screen/ksvgbutton.h>
@@ -11,8 +13,11 @@
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextEdit>
 
 namespace
@@ -249,9 +254,101 @@ ZelCNC *probingCore()
     return dynamic_cast<ZelCNC *>(zelcnc);
 }
 
+// The fields' grid rows: one per variable from here, then the run key and the list of needs.
+constexpr int VariablesRow = 14;
+
+// A value as G-code reads it back: fixed point, no exponent (G-code ends a number at "E").
+QString probingRunNumber(double value)
+{
+    QString text = QString::number(value, 'f', 6);
+    truncateValue(text);
+    return text;
+}
+
 } // namespace
 
 KTabProbing2::KTabProbing2(QWidget *parent) : SWidget(parent) {}
+
+const QList<KTabProbing2::Variable> &KTabProbing2::variables()
+{
+    // The names are those of the centring wizard's fields that set the same variables.
+    static const QList<Variable> all = {
+        {20, "fast-speed", QT_TR_NOOP("Fast Speed"), 1, true},
+        {21, "slow-speed", QT_TR_NOOP("Slow Speed"), 1, true},
+        {22, "z-speed", QT_TR_NOOP("Z Slow Speed/Down"), 1, true},
+        {23, "probe-speed", QT_TR_NOOP("Probe Speed"), 1, true},
+        {25, "rebound", QT_TR_NOOP("Rebound"), 100, true},
+        {27, "probing-height", QT_TR_NOOP("Probing height"), 1, false},
+        {28, "lift", QT_TR_NOOP("Lift"), 1, false},
+        {50, "size-x", QT_TR_NOOP("Size or travel X"), 100, true},
+        {51, "size-y", QT_TR_NOOP("Size or travel Y"), 100, true},
+        {52, "travel-z", QT_TR_NOOP("Travel Z"), 100, true},
+    };
+    return all;
+}
+
+QList<int> KTabProbing2::neededVariables(const QString &macroText)
+{
+    QSet<int> read;
+    static const QRegularExpression variable(QStringLiteral("#(\\d+)"));
+    for (auto m = variable.globalMatch(macroText); m.hasNext();)
+        read.insert(m.next().captured(1).toInt());
+    // M288 takes its travel, fast speed, slow speed and rebound from G-variables of its own.
+    static const QRegularExpression probe(QStringLiteral("\\bM288\\s*P(\\d+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (auto m = probe.globalMatch(macroText); m.hasNext();) {
+        const int axis = m.next().captured(1).toInt();
+        read << 21 << 25;
+        if (axis == 1)
+            read << 23 << 50;
+        else if (axis == 2)
+            read << 23 << 51;
+        else if (axis == 4)
+            read << 22 << 52;
+    }
+    QList<int> needed;
+    for (const Variable &v : variables())
+        if (read.contains(v.number))
+            needed << v.number;
+    return needed;
+}
+
+QStringList KTabProbing2::runLines(QString *why) const
+{
+    QStringList lines;
+    if (!built || fixedMacroName.isEmpty() || !preview)
+        return lines;
+    const QList<int> needed = neededVariables(preview->toPlainText());
+    const QList<Variable> &all = variables();
+    for (int i = 0; i < all.size(); ++i) {
+        const Variable &v = all.at(i);
+        if (!needed.contains(v.number))
+            continue;
+        const QString text = variableFields.at(i)->text().simplified();
+        const QString name = tr(v.label);
+        double value = 0;
+        if (!MacroText::readsAsNumber(text, &value)) {
+            if (why)
+                *why = tr("Cannot run %1: %2 (#%3) holds no number.")
+                           .arg(fixedMacroName, name)
+                           .arg(v.number);
+            return {};
+        }
+        if (v.positive ? value <= 0 : value < 0) {
+            if (why)
+                *why = (v.positive ? tr("Cannot run %1: %2 (#%3) must be above 0.")
+                                   : tr("Cannot run %1: %2 (#%3) must not be below 0."))
+                           .arg(fixedMacroName, name)
+                           .arg(v.number);
+            return {};
+        }
+        lines << QStringLiteral("G10L80 P%1 Q%2 (%3)")
+                     .arg(v.number)
+                     .arg(probingRunNumber(v.scale * value), QLatin1String(v.label));
+    }
+    lines << fixedMacroName;
+    return lines;
+}
 
 QStringList KTabProbing2::buttonOrder()
 {
@@ -348,9 +445,27 @@ void KTabProbing2::buildLayout()
     generateM288Button = new QPushButton(tr("Generate PLC probing procedure M288"), page);
     generateM288Button->setFixedWidth(310);
     grid->addWidget(generateM288Button, 13, 0, 1, 2);
-    grid->setRowStretch(14, 1);
     connect(generateAllButton, &QPushButton::pressed, this, &KTabProbing2::generateAll);
     connect(generateM288Button, &QPushButton::pressed, this, &KTabProbing2::generateM288);
+
+    int row = VariablesRow;
+    for (const Variable &v : variables()) {
+        SLabel *name = label(tr(v.label) + QStringLiteral(" #%1").arg(v.number));
+        name->setFixedWidth(150);
+        grid->addWidget(name, row, 0);
+        QLineEdit *made = field();
+        made->setObjectName(QLatin1String(v.attribute));
+        grid->addWidget(made, row++, 1);
+        variableFields << made;
+    }
+    runButton = new QPushButton(tr("Run macro"), page);
+    runButton->setFixedWidth(310);
+    grid->addWidget(runButton, row++, 0, 1, 2);
+    connect(runButton, &QPushButton::pressed, this, &KTabProbing2::runMacro);
+    needsLabel = new QLabel(page);
+    needsLabel->setWordWrap(true);
+    grid->addWidget(needsLabel, row++, 0, 1, 4);
+    grid->setRowStretch(row, 1);
 
     SLabel *previewLabel = label(tr("Macro preview"));
     previewLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -358,6 +473,50 @@ void KTabProbing2::buildLayout()
     preview = makePreview(page);
     grid->addWidget(preview, 1, 3, 13, 1);
     grid->setColumnStretch(3, 1);
+    connect(preview, &QTextEdit::textChanged, this, &KTabProbing2::showNeeds);
+    showNeeds();
+}
+
+void KTabProbing2::showNeeds()
+{
+    if (!needsLabel)
+        return;
+    needsLabel->setStyleSheet(QString());
+    if (fixedMacroName.isEmpty()) {
+        needsLabel->setText(tr("Generate a macro to see the variables it needs."));
+        return;
+    }
+    QStringList names;
+    for (const int number : neededVariables(preview->toPlainText())) {
+        for (const Variable &v : variables())
+            if (v.number == number)
+                names << QStringLiteral("#%1 %2").arg(number).arg(tr(v.label));
+    }
+    needsLabel->setText(names.isEmpty()
+                            ? tr("%1 needs no variable.").arg(fixedMacroName)
+                            : tr("%1 needs %2; Run macro sets them from the fields.")
+                                  .arg(fixedMacroName, names.join(QStringLiteral(", "))));
+}
+
+void KTabProbing2::runMacro()
+{
+    if (!built || fixedMacroName.isEmpty())
+        return;
+    QString why;
+    QStringList lines = runLines(&why);
+    if (lines.isEmpty()) {
+        needsLabel->setText(why);
+        needsLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
+        return;
+    }
+    showNeeds();
+    // The macro runs from its file, so the file must hold what the preview shows.
+    saveMacro1();
+    if (ZelCNC *cnc = probingCore()) {
+        QString question =
+            tr("%1: Run the probing macro with the values shown. Are you sure?").arg(fixedMacroName);
+        cnc->confirmDirectRun(question, lines);
+    }
 }
 
 void KTabProbing2::init()
@@ -372,6 +531,8 @@ void KTabProbing2::init()
     footer->setText(item->attribute(QStringLiteral("footer")));
     toolLift->setText(item->attribute(QStringLiteral("tool-lift")));
     mainHeader->setText(item->attribute(QStringLiteral("main-header")));
+    for (int i = 0; i < variableFields.size(); ++i)
+        variableFields.at(i)->setText(item->attribute(QLatin1String(variables().at(i).attribute)));
 }
 
 void KTabProbing2::accept()
@@ -386,6 +547,9 @@ void KTabProbing2::accept()
     item->setAttribute(QStringLiteral("footer"), footer->text().simplified());
     item->setAttribute(QStringLiteral("tool-lift"), toolLift->text().simplified());
     item->setAttribute(QStringLiteral("main-header"), mainHeader->text().simplified());
+    for (int i = 0; i < variableFields.size(); ++i)
+        item->setAttribute(QLatin1String(variables().at(i).attribute),
+                           variableFields.at(i)->text().simplified());
 }
 
 void KTabProbing2::generateMacro(const char *name)
@@ -403,6 +567,7 @@ void KTabProbing2::generateMacro(const char *name)
     else
         kgenerator.generateExtCenter(text, header->text(), footer->text(), axes);
     preview->setPlainText(text);
+    showNeeds();
 }
 
 void KTabProbing2::generateM454()

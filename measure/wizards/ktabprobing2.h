@@ -3,6 +3,7 @@
 #include <screen/swidget.h>
 
 class KSvgButton;
+class QLabel;
 class QLineEdit;
 
 // KTabProbing2: the settings page "Probing Macro Wizard". Each of its 22 probe buttons fills
@@ -12,6 +13,13 @@ class QLineEdit;
 // sets up the two popup messages the probing procedure raises (21: the probe never switched,
 // 22: a collision); "Generate PLC probing procedure M288" writes the hardware PLC source
 // "M288.plc" of the probing move that every macro calls.
+//
+// A generated macro reads its feeds, rebound, depths and sizes from G-variables (#20 to #28,
+// #50 to #52, some through M288) that nobody else sets when it is run from here, so the page
+// names the ones the macro shown needs and holds a field for each: "Run macro" saves the preview,
+// sets those variables from the fields and calls the macro, after the operator confirms. A run
+// with a needed field empty or not a number, a feed or the rebound not above 0, or a depth, lift
+// or size below 0 is refused, and the page says why.
 //
 // Its own texts live in the attributes of "cnc-probing2-config": read on the first show only,
 // stored by accept while the page is shown. GUI thread.
@@ -50,6 +58,30 @@ public:
     KSvgButton *saveCfgButton = nullptr;
     QPushButton *generateAllButton = nullptr;
     QPushButton *generateM288Button = nullptr;
+    // The run of the macro shown, the list of variables it needs (or why it cannot run) and the
+    // fields that give them, in the order of variables().
+    QPushButton *runButton = nullptr;
+    QLabel *needsLabel = nullptr;
+    QList<QLineEdit *> variableFields;
+
+    // A G-variable a probing macro reads and the page sets before running it.
+    struct Variable {
+        int number;
+        // The attribute of "cnc-probing2-config" that keeps its field.
+        const char *attribute;
+        const char *label;
+        // The field's value times this is the variable (the rebound and sizes go in hundredths).
+        double scale;
+        // A feed or the rebound: must be above 0; the others must not be below 0.
+        bool positive;
+    };
+    static const QList<Variable> &variables();
+    // The variables a macro text reads, itself or through its M288 probing moves, in the order
+    // of variables().
+    static QList<int> neededVariables(const QString &macroText);
+    // The lines that set the needed variables from the fields, then the macro call; empty, with
+    // `why` set, when a field cannot give its variable.
+    QStringList runLines(QString *why) const;
 
 public slots:
     void generateM454();
@@ -80,6 +112,9 @@ public slots:
     // Writes "M288.plc" into the profile's "plc/hard" folder; a header outside Latin-1 is
     // refused with a message and nothing is written.
     void generateM288();
+    // Saves the preview, then runs the macro shown with its variables set from the fields once
+    // the operator confirms; nothing before a macro is generated.
+    void runMacro();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -89,4 +124,6 @@ private:
     // Fills the preview with the macro `name` and makes it the macro name.
     void generateMacro(const char *name);
     void setPopupItem(const QString &name, const QString &message);
+    // The needed variables of the preview into the label.
+    void showNeeds();
 };

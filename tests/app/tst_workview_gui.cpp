@@ -8,6 +8,11 @@
 #include <core/kglobal.h>
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
+#include <measure/centringtabroundhole.h>
+#include <measure/centringwizard.h>
+#include <screen/k2display.h>
+#include <screen/ksvgtoggleswitch.h>
+#include <screen/zeltabbar.h>
 #include <motion/cprivodsimulator.h>
 #include <motion/crudp_master.h>
 #include <screen/kdisplay.h>
@@ -52,6 +57,7 @@ class TstWorkViewGui : public QObject
 private slots:
     void factoryLayoutOnScreen();
     void panelKeysOpenTheCamTools();
+    void centringKeyShowsTheWizard();
     void badScreenItemOpensTheRest_data();
     void badScreenItemOpensTheRest();
     void tubeJobOnTheSimulator();
@@ -116,6 +122,18 @@ static ZelItemsWidget *operatePanel(WorkView *page)
     return panel;
 }
 
+// The operate panel's key of that title, once it is shown and laid out; null before.
+static KSvgButton *panelKey(WorkView *page, const QString &title)
+{
+    ZelItemsWidget *panel = operatePanel(page);
+    if (!panel)
+        return nullptr;
+    for (KSvgButton *button : panel->findChildren<KSvgButton *>())
+        if (button->title() == title && button->isVisible() && !button->geometry().isEmpty())
+            return button;
+    return nullptr;
+}
+
 void TstWorkViewGui::factoryLayoutOnScreen()
 {
     FactoryScreenScope start;
@@ -170,7 +188,7 @@ void TstWorkViewGui::factoryLayoutOnScreen()
         // The operate panel's controls as the profile writes them: every one shown, inside the
         // panel and the window, none over another.
         const QStringList titles = {
-            "Zero X", "Zero Y", "Zero Z", "Zero all", "Go to zero", "\u2212",   "+",
+            "Zero X", "Zero Y", "Zero Z", "Zero all", "Go to zero", "Centring", "\u2212", "+",
             "Rows/Cols", "Image", "Flip/Rotate",
             "Open",   "Start",  "Pause",  "Stop",     "Step",       "From line", "MDI", "Cont.",
             "0.01",   "0.1",    "1",      "10",       "CAD/CAM",    "X \u2212", "X +",
@@ -293,15 +311,7 @@ void TstWorkViewGui::panelKeysOpenTheCamTools()
     QVERIFY(showWindow(window));
     QVERIFY(window.mainView()->libView);
     WorkView *page = window.mainView()->workView;
-    const auto key = [page](const QString &title) -> KSvgButton * {
-        ZelItemsWidget *panel = operatePanel(page);
-        if (!panel)
-            return nullptr;
-        for (KSvgButton *button : panel->findChildren<KSvgButton *>())
-            if (button->title() == title && button->isVisible() && !button->geometry().isEmpty())
-                return button;
-        return nullptr;
-    };
+    const auto key = [page](const QString &title) { return panelKey(page, title); };
     QTRY_VERIFY(key(QStringLiteral("Rows/Cols")));
     QTest::mouseClick(key(QStringLiteral("Rows/Cols")), Qt::LeftButton);
     QTRY_VERIFY(page->rowColumnPanel && page->rowColumnPanel->isVisible());
@@ -317,6 +327,58 @@ void TstWorkViewGui::panelKeysOpenTheCamTools()
     QTRY_VERIFY(page->imageDialog && page->imageDialog->isVisible());
     page->imageDialog->eventCancel();
     QTRY_VERIFY(!page->imageDialog);
+}
+
+// A first start's factory profile: the operate panel's Centring key shows the centring wizard on
+// the work screen and hides it again; its surface page, chosen by its tab and run by the play
+// key, asks first and then sets the probing speeds from the profile's values, all above 0,
+// before the surface macro M453.
+void TstWorkViewGui::centringKeyShowsTheWizard()
+{
+    FactoryScreenScope start;
+    ZelCNCApp window{QString()};
+    QVERIFY(showWindow(window));
+    WorkView *page = window.mainView()->workView;
+    QVERIFY(page->centringView);
+    QVERIFY(page->centringView->isHidden());
+    const auto key = [page](const QString &title) { return panelKey(page, title); };
+    QTRY_VERIFY(key(QStringLiteral("Centring")));
+    QTest::mouseClick(key(QStringLiteral("Centring")), Qt::LeftButton);
+    CentringWizard *wizard = page->centringView;
+    QTRY_VERIFY(wizard->isVisible() && !wizard->geometry().isEmpty());
+    // The wizard lies inside the work screen, below the 2D view.
+    const QRect wizardRect(wizard->mapTo(page, QPoint(0, 0)), wizard->size());
+    QVERIFY2(page->rect().contains(wizardRect), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                               .arg(wizardRect.x())
+                                                               .arg(wizardRect.y())
+                                                               .arg(wizardRect.width())
+                                                               .arg(wizardRect.height())));
+    const int surface = CentringTabRoundHole::KindCount - 1;
+    KSvgToggleSwitch *tab = wizard->tabBar()->button(surface);
+    QVERIFY(tab);
+    QTRY_VERIFY(tab->isVisible() && !tab->geometry().isEmpty());
+    QTest::mouseClick(tab, Qt::LeftButton);
+    QTRY_VERIFY(wizard->tabPages().at(surface)->isVisible());
+    auto *surfacePage = qobject_cast<CentringTabRoundHole *>(wizard->tabPages().at(surface));
+    QVERIFY(surfacePage);
+    QCOMPARE(surfacePage->field(CentringTabRoundHole::SpeedXY)->text(), QString("1000"));
+    surfacePage->validateData();
+    QVERIFY(surfacePage->isValid());
+    KSvgButton *play = wizard->playButton();
+    QVERIFY(play && play->isVisible());
+    QTest::mouseClick(play, Qt::LeftButton);
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    QVERIFY(cnc);
+    const QStringList lines = cnc->confirmedDirectRun;
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines.last(), QString("M453"));
+    for (const char *feed : {"P20Q1000(", "P23Q200(", "P21Q40(", "P22Q200("})
+        QVERIFY2(lines.join('|').contains(QLatin1String(feed)), qPrintable(lines.join('|')));
+    QVERIFY(lines.contains(QStringLiteral("G10L80 P25Q100(Rebound)")));
+    QVERIFY(lines.contains(QStringLiteral("G10L80 P52 Q2000")));
+
+    QTest::mouseClick(key(QStringLiteral("Centring")), Qt::LeftButton);
+    QTRY_VERIFY(wizard->isHidden());
 }
 
 void TstWorkViewGui::badScreenItemOpensTheRest_data()
@@ -375,8 +437,8 @@ void TstWorkViewGui::badScreenItemOpensTheRest()
             n += button->isVisible() && !button->geometry().isEmpty() ? 1 : 0;
         return n;
     };
-    // The profile's 29 keys, the one with the missing picture among them.
-    QTRY_COMPARE(visibleKeys(), 29);
+    // The profile's 30 keys, the one with the missing picture among them.
+    QTRY_COMPARE(visibleKeys(), 30);
     QVERIFY2(startLog.contains(logged), qPrintable(logged));
 }
 

@@ -33,6 +33,10 @@ private slots:
     void m288Source();
     void m288Refused();
     void storedTexts();
+    void runSetsTheVariables_data();
+    void runSetsTheVariables();
+    void runRefused_data();
+    void runRefused();
 
 private:
     KTabProbing2 *showPage();
@@ -391,7 +395,9 @@ void TstKTabProbing2::storedTexts()
     item = m_cnc->getItem("cnc-probing2-config");
     QVERIFY(item);
     QCOMPARE(itemAttributeNames(item),
-             (QStringList{"header", "footer", "tool-lift", "main-header"}));
+             (QStringList{"header", "footer", "tool-lift", "main-header", "fast-speed",
+                          "slow-speed", "z-speed", "probe-speed", "rebound", "probing-height",
+                          "lift", "size-x", "size-y", "travel-z"}));
     QCOMPARE(item->attribute("header"), QString("G90; G21"));
     QCOMPARE(item->attribute("footer"), QString("M5"));
     QCOMPARE(item->attribute("tool-lift"), QString("5"));
@@ -405,3 +411,119 @@ void TstKTabProbing2::storedTexts()
 
 ZEL_TEST(TstKTabProbing2)
 #include "tst_ktabprobing2.moc"
+
+namespace
+{
+
+// The run fields as a user types them: feeds in mm/min, rebound, depth, lift and sizes in mm.
+void fillRunFields(KTabProbing2 *page)
+{
+    const QStringList texts = {"1200", "40", "300", "150", "1.5", "4", "6", "12.5", "30", "20"};
+    QCOMPARE(page->variableFields.size(), texts.size());
+    for (int i = 0; i < texts.size(); ++i)
+        page->variableFields.at(i)->setText(texts.at(i));
+}
+
+} // namespace
+
+void TstKTabProbing2::runSetsTheVariables_data()
+{
+    QTest::addColumn<QString>("macro");
+    QTest::addColumn<QString>("needs");
+    QTest::addColumn<QStringList>("lines");
+    // The surface: its rebound at #23 and #25, the Z probing move's slow and fast speeds
+    // (#21, #22) and travel (#52, hundredths).
+    QTest::newRow("M453") << "M453"
+                          << "M453 needs #21 Slow Speed, #22 Z Slow Speed/Down, #23 Probe Speed, "
+                             "#25 Rebound, #52 Travel Z; Run macro sets them from the fields."
+                          << QStringList{"G10L80 P21 Q40 (Slow Speed)",
+                                         "G10L80 P22 Q300 (Z Slow Speed/Down)",
+                                         "G10L80 P23 Q150 (Probe Speed)",
+                                         "G10L80 P25 Q150 (Rebound)",
+                                         "G10L80 P52 Q2000 (Travel Z)", "M453"};
+    // An X edge: the X probing move's speeds and travel 12.5 mm.
+    QTest::newRow("M442") << "M442"
+                          << "M442 needs #21 Slow Speed, #23 Probe Speed, #25 Rebound, #50 Size "
+                             "or travel X; Run macro sets them from the fields."
+                          << QStringList{"G10L80 P21 Q40 (Slow Speed)",
+                                         "G10L80 P23 Q150 (Probe Speed)",
+                                         "G10L80 P25 Q150 (Rebound)",
+                                         "G10L80 P50 Q1250 (Size or travel X)", "M442"};
+    // An external centre in X: positioning feed, depth and lift too.
+    QTest::newRow("M451") << "M451"
+                          << "M451 needs #20 Fast Speed, #21 Slow Speed, #22 Z Slow Speed/Down, "
+                             "#23 Probe Speed, #25 Rebound, #27 Probing height, #28 Lift, #50 "
+                             "Size or travel X, #52 Travel Z; Run macro sets them from the "
+                             "fields."
+                          << QStringList{"G10L80 P20 Q1200 (Fast Speed)",
+                                         "G10L80 P21 Q40 (Slow Speed)",
+                                         "G10L80 P22 Q300 (Z Slow Speed/Down)",
+                                         "G10L80 P23 Q150 (Probe Speed)",
+                                         "G10L80 P25 Q150 (Rebound)",
+                                         "G10L80 P27 Q4 (Probing height)", "G10L80 P28 Q6 (Lift)",
+                                         "G10L80 P50 Q1250 (Size or travel X)",
+                                         "G10L80 P52 Q2000 (Travel Z)", "M451"};
+}
+
+// A generated macro reads feeds and sizes nobody else sets: the page names them, and Run macro
+// saves the preview and, after the question, runs the lines that set each from its field (all
+// feeds above 0) before calling the macro.
+void TstKTabProbing2::runSetsTheVariables()
+{
+    QFETCH(QString, macro);
+    QFETCH(QString, needs);
+    QFETCH(QStringList, lines);
+    KTabProbing2 *page = showPage();
+    QVERIFY(page->runButton && page->needsLabel);
+    fillRunFields(page);
+    QTest::mouseClick(page->findChild<KSvgButton *>(macro), Qt::LeftButton);
+    QCOMPARE(page->needsLabel->text(), needs);
+    QTest::mouseClick(page->runButton, Qt::LeftButton);
+    QCOMPARE(m_cnc->confirmedDirectRun, lines);
+    for (const QString &line : lines) {
+        if (line.contains(" (") && line.contains("Speed"))
+            QVERIFY2(line.section(' ', 2, 2).mid(1).toDouble() > 0, qPrintable(line));
+    }
+    QCOMPARE(readTestFile(m_rig->macro(macro)), page->preview->toPlainText().toLatin1());
+}
+
+void TstKTabProbing2::runRefused_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no slow speed") << 1 << ""
+                                   << "Cannot run M453: Slow Speed (#21) holds no number.";
+    QTest::newRow("zero Z speed") << 2 << "0"
+                                  << "Cannot run M453: Z Slow Speed/Down (#22) must be above 0.";
+    QTest::newRow("negative probe speed")
+        << 3 << "-150" << "Cannot run M453: Probe Speed (#23) must be above 0.";
+    QTest::newRow("zero rebound") << 4 << "0"
+                                  << "Cannot run M453: Rebound (#25) must be above 0.";
+    QTest::newRow("travel not a number")
+        << 9 << "2O" << "Cannot run M453: Travel Z (#52) holds no number.";
+}
+
+// A needed field that cannot give its variable runs nothing, writes no macro and says why on
+// the page; a field the macro does not need may stay empty.
+void TstKTabProbing2::runRefused()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    KTabProbing2 *page = showPage();
+    fillRunFields(page);
+    page->variableFields.at(0)->clear();
+    page->variableFields.at(field)->setText(text);
+    page->generateM453();
+    page->runMacro();
+    QVERIFY(m_cnc->confirmedDirectRun.isEmpty());
+    QCOMPARE(page->needsLabel->text(), message);
+    QVERIFY(!QFile::exists(m_rig->macro("M453")));
+    // Before any macro is generated the key does nothing.
+    KTabProbing2 fresh;
+    fresh.show();
+    QCoreApplication::processEvents();
+    fresh.runMacro();
+    QVERIFY(m_cnc->confirmedDirectRun.isEmpty());
+}
