@@ -184,9 +184,14 @@ void TstWorkView::factoryLayout()
     QCOMPARE(left->direction(), QBoxLayout::TopToBottom);
     QCOMPARE(left->itemAt(0)->widget(), static_cast<QWidget *>(frames.first()));
     QCOMPARE(left->stretch(0), 5);
-    auto *lists = qobject_cast<QBoxLayout *>(left->itemAt(1)->layout());
+    // Under the view the centring wizard, hidden until the operate panel's key shows it.
+    QWidget *centring = left->itemAt(1)->widget();
+    QVERIFY(centring);
+    QVERIFY(!centring->isVisible());
+    QCOMPARE(left->stretch(1), 3);
+    auto *lists = qobject_cast<QBoxLayout *>(left->itemAt(2)->layout());
     QVERIFY(lists);
-    QCOMPARE(left->stretch(1), 2);
+    QCOMPARE(left->stretch(2), 2);
     QCOMPARE(lists->itemAt(0)->widget(), static_cast<QWidget *>(page->lineList.data()));
     QCOMPARE(lists->itemAt(1)->widget(), static_cast<QWidget *>(page->logView.data()));
     QCOMPARE(right->direction(), QBoxLayout::TopToBottom);

@@ -204,7 +204,10 @@ void TstZelStart::factoryProfileLoads_data()
     QTest::addColumn<QStringList>("widgets");
     const QStringList widgets{"ncview", "nclist",    "logview",   "zelitems",
                               "glview", "statusbar", "timewidget"};
-    QTest::newRow("default") << "default" << false << widgets;
+    // The factory table's centring wizard under its 2D view, hidden until its key shows it.
+    QStringList factory = widgets;
+    factory.insert(1, "centringview");
+    QTest::newRow("default") << "default" << false << factory;
     // The same table with the keys of the surface correction on its operate panel, and a
     // second panel under it listing the probed heights.
     QStringList surface = widgets;
