@@ -10,6 +10,7 @@
 #include <screen/slabel.h>
 #include <screen/zelscreenengine.h>
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QLineEdit>
@@ -467,6 +468,13 @@ void TstKQwertyDialog::returnedAssignmentsTakeEffect()
     QTest::keyClicks(dialog.inputLine(), "#7001=5 G0 Y1");
     QTest::keyClick(dialog.inputLine(), Qt::Key_Return);
     QCOMPARE(m_cnc->getFVariable(7001), 5.0);
+    QCOMPARE(m_cnc->handedOver, 1);
+    // A number sign without its number is named to the operator, and runs nothing.
+    m_cnc->setWorkStatus(0);
+    MessageCollector messages;
+    QTest::keyClicks(dialog.inputLine(), "G0 X#");
+    QTest::keyClick(dialog.inputLine(), Qt::Key_Return);
+    QCOMPARE(messages.texts(), QStringList{"Cannot run the lines: Address X has no value"});
     QCOMPARE(m_cnc->handedOver, 1);
 }
 
