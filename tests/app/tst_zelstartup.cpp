@@ -285,7 +285,9 @@ void TstZelStartUp::missingProfileAsks()
 // The factory profile turned into a plasma table in its "cnc-config.xml" alone: the cut chart
 // tab, and the CSV file the cut chart settings name (the start copies the factory profiles of
 // the working folder, when it has them).
-bool plasmaTableSetup(const QString &work)
+// The factory profiles copied into the working folder, the default one's "cnc-config.xml"
+// changed by `edit`.
+bool editedFactoryConfig(const QString &work, const std::function<void(QByteArray &)> &edit)
 {
     const QString profiles = QDir(work).filePath("profiles");
     if (!copyDir(QStringLiteral(":/profiles"), profiles, false))
@@ -293,11 +295,21 @@ bool plasmaTableSetup(const QString &work)
     const QString config = profiles + "/default/cnc-config.xml";
     QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
     QByteArray text = readTestFile(config);
-    text.replace("lefttab_log=\"yes\"", "lefttab_log=\"yes\" cutcharts=\"yes\"");
-    text.replace("</zelcnc-config>",
-                 "    <value name=\"cnc-cutcharts-ui-cfg\" csv_filename=\"plasma.csv\">0</value>\n"
-                 "</zelcnc-config>");
-    return writeTestFile(config, text) &&
+    edit(text);
+    return writeTestFile(config, text);
+}
+
+bool plasmaTableSetup(const QString &work)
+{
+    return editedFactoryConfig(work,
+                               [](QByteArray &text) {
+                                   text.replace("lefttab_log=\"yes\"",
+                                                "lefttab_log=\"yes\" cutcharts=\"yes\"");
+                                   text.replace("</zelcnc-config>",
+                                                "    <value name=\"cnc-cutcharts-ui-cfg\" "
+                                                "csv_filename=\"plasma.csv\">0</value>\n"
+                                                "</zelcnc-config>");
+                               }) &&
            writeTestFile(QDir(work).filePath("plasma.csv"),
                          "Vendor;Technology;Material;Thickness;ProcessCurrent\n"
                          "Hyp;Plasma;SS;6;80A\nHyp;Plasma;MS;10;130A\n");
@@ -588,17 +600,12 @@ void TstZelStartUp::forcedHomingDialogOnTheWorkScreen()
     bool checked = false;
     bool pendingAtStart = false;
     auto setup = [](const QString &work) {
-        const QString profiles = QDir(work).filePath("profiles");
-        if (!copyDir(QStringLiteral(":/profiles"), profiles, false))
-            return false;
-        const QString config = profiles + "/default/cnc-config.xml";
-        QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
-        QByteArray text = readTestFile(config);
-        text.replace("</zelcnc-config>",
-                     "    <value name=\"forced-homing-dialog\" value=\"yes\" buttons=\"ok cancel\""
-                     " action=\"direct-run:M800\"><message>Home the machine first</message>0"
-                     "</value>\n</zelcnc-config>");
-        return writeTestFile(config, text);
+        return editedFactoryConfig(work, [](QByteArray &text) {
+            text.replace("</zelcnc-config>",
+                         "    <value name=\"forced-homing-dialog\" value=\"yes\" buttons=\"ok cancel\""
+                         " action=\"direct-run:M800\"><message>Home the machine first</message>0"
+                         "</value>\n</zelcnc-config>");
+        });
     };
     const int result = startAndRun(
         [&](ZelCNCApp *window, ZelCNC *core) {
