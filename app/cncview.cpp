@@ -468,6 +468,14 @@ void CNCView::keyPressEvent(QKeyEvent *event)
 {
     qDebug() << "CNCView::keyPressEvent()" << event->key() << currentPage();
     ZelCNC *cnc = core();
+    // Every page's key that the page left comes here: the profile's hot keys and the settings
+    // keys first, as on the work screen and in the main window; a press they take goes no
+    // further. The settings tab asks them itself, so a key it left is not asked twice.
+    const bool settingsAsked = cfgView && currentPage() == cfgView;
+    if (cnc && event->type() == QEvent::KeyPress && !settingsAsked && cnc->checkHotKeys(event)) {
+        event->accept();
+        return;
+    }
     if (cnc && !cnc->xml_cfg.disable_keyboard && event->type() == QEvent::KeyPress) {
         const Qt::KeyboardModifiers mods = event->modifiers();
         switch (event->key()) {

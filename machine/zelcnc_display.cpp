@@ -25,6 +25,7 @@ const int RunStateIdle = 0;
 const int RunStateRunning = 2;
 const int ToolProgressVariable = 8025;
 const int ProgramLineVariable = 6063;
+const int ProgramLinesVariable = 6064;
 const int JogOverrideVariable = 7074;
 const int SoftLimitsDelayMs = 1000;
 
@@ -170,7 +171,15 @@ void ZelCNC::parseDisplayID(KDisplayBase *display, KXmlItem *item)
         return;
     }
     if (id >= 20000 && id <= 35999) {
-        number(getFVariable(id - 20000));
+        const int n = id - 20000;
+        // The program line is kept as the job's records count it, from 0; the operator reads
+        // it as the line list numbers it, from 1, and no job shows 0.
+        if (n == ProgramLineVariable)
+            number(getFVariable(ProgramLinesVariable) > 0
+                       ? double(iround(getFVariable(ProgramLineVariable)) + 1)
+                       : 0.0);
+        else
+            number(getFVariable(n));
         return;
     }
     if (id >= 100000 && id <= 115999) {

@@ -308,7 +308,8 @@ bool ZelCNC::readCfgValue(KXmlItem *item, double value)
                        "cnc-rimlaser-config"_l1, "cnc-probe-sensor-cfg"_l1,
                        "cnc-probing2-config"_l1, "cnc-tools-config"_l1,
                        "cnc-varsview-config"_l1, "cnc-interface-ext-cfg"_l1,
-                       "cnc-interface-colors"_l1}) ||
+                       "cnc-interface-colors"_l1, "motion-acc-override"_l1,
+                       "cnc-cfg-nesting"_l1}) ||
         beginsWithOneOf(
             name, {"user-item-"_l1, "thc-time-pre"_l1, "plc-hardware-cfg"_l1,
                    "cnc-adc-mapping"_l1, "cnc-interface-dxf"_l1, "cnc-ctrl-shift-jog-overspeed"_l1,
@@ -319,7 +320,8 @@ bool ZelCNC::readCfgValue(KXmlItem *item, double value)
                    "cnc-atc-config"_l1, "cnc-xmodbus-cfg"_l1, "cnc-visualisation-color"_l1,
                    "motion-step-jog-count"_l1, "pendant-gamepad-"_l1, "preset-laser-"_l1,
                    "cnc-macro-tool-length-sensor"_l1, "cnc-flatbed-correction-point-"_l1,
-                   "cnc-preset"_l1, "cnc-svariable-"_l1}))
+                   "cnc-preset"_l1, "cnc-svariable-"_l1, "cnc-library-path-"_l1,
+                   "cnc-cad3d-"_l1}))
         return true;
     if (name.startsWith("cnc-cutchart-preset-"_l1)) {
         qDebug() << "loadXML??" << name;

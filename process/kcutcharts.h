@@ -139,6 +139,10 @@ public:
     // (level 1).
     static void reportImport(int count, const QString &file, const QString &reason);
 
+signals:
+    // An import (XML or CSV) has ended, with or without new rows.
+    void importEnded();
+
 public slots:
     // Imports the XML cut chart file named by `import_filename` (as given: a relative name is
     // relative to the working folder). Start elements "Tabelle" set the vendor, technology and
@@ -166,7 +170,8 @@ private:
     // The distinct non-empty values of the first column of `select`; a failed query is logged
     // when `logError`.
     QStringList distinctValues(const QString &select, bool logError);
-    // Closes the progress box as rejected when one is set, and clears the flag.
+    // Ends an import: tells importEnded(), then closes the progress box as rejected when one
+    // is set, and clears the flag.
     void endImportProgress();
     // Queues "Error Open Cutcharts database:", the file and the reason for the operator.
     static void reportDatabaseError(const QString &file, const QString &reason);

@@ -266,6 +266,8 @@ bool KCutcharts::writeCsvRecord(const QStringList &titles, const QStringList &va
 
 void KCutcharts::endImportProgress()
 {
+    // Every import ends here, whatever it found: the pages that list the store read it again.
+    emit importEnded();
     if (!progressBox)
         return;
     progressBox = false;

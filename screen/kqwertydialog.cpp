@@ -490,9 +490,11 @@ void KQwertyDialog::enterPressed()
     if (line.isEmpty())
         return;
     m_input->clear();
+    // A typed line, as the accepting road and the command server run it: its assignments
+    // take effect.
     if (ZelCNC *cnc = core()) {
         QStringList lines{line};
-        cnc->directRun(&lines);
+        cnc->directRunTyped(&lines);
     }
 }
 

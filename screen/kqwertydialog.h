@@ -22,7 +22,7 @@ extern QStringList MDIhistory;
 // (OK released, or Return and Enter while `enterAccepts`) emits acceptedFirst(), textChanged()
 // with the input line's text and accepted(); closing (close released, Escape) emits closed()
 // and rejected(). Without `enterAccepts`, Return and Enter run the typed line through the core
-// object's directRun and keep the dialog open. On the core object's modal stack while it
+// object's directRunTyped and keep the dialog open. On the core object's modal stack while it
 // lives; the core object deletes it once it ended (the base deletes a rejected one without a
 // core object). The keys never take the focus. Owns its widgets. GUI thread.
 class KQwertyDialog : public KWidget

@@ -5,6 +5,7 @@
 
 #include <core/kmessage.h>
 #include <machine/ccutprocessdata.h>
+#include <process/kcutcharts.h>
 #include <machine/cutchartqueries.h>
 #include <machine/kcutchartsbase.h>
 #include <machine/zelcnc.h>
@@ -286,6 +287,11 @@ cutcharts_cfg_t KTabCutchart::settings() const
 void KTabCutchart::showEvent(QShowEvent *event)
 {
     ZelItemsWidget::showEvent(event);
+    // Rows an import adds while the page shows are listed at once, as a new show lists them.
+    if (ZelCNC *cnc = core())
+        if (auto *store = dynamic_cast<KCutcharts *>(cnc->cutcharts()))
+            connect(store, &KCutcharts::importEnded, this, &KTabCutchart::reloadShown,
+                    Qt::UniqueConnection);
     const cutcharts_cfg_t cfg = settings();
     processList->setHidden(!cfg.filter_process);
     materialList->setHidden(!cfg.filter_material);
@@ -294,6 +300,12 @@ void KTabCutchart::showEvent(QShowEvent *event)
     gasesList->setHidden(!cfg.filter_gases);
     nozzleList->setHidden(!cfg.filter_nozzle);
     loadCutcharts();
+}
+
+void KTabCutchart::reloadShown()
+{
+    if (isVisible())
+        loadCutcharts();
 }
 
 void KTabCutchart::loadCutcharts()

@@ -55,6 +55,8 @@ public slots:
     // in the order of its first row, all selected; then rebuilds the cut chart list once. A
     // database that cannot be opened is reported at level 1 and changes nothing.
     void loadCutcharts();
+    // loadCutcharts while the page shows: the end of an import.
+    void reloadShown();
     // Rebuilds the cut chart list under the fixed settings and the filter lists that are
     // shown and have some but not all of their items selected; the first row becomes current.
     void showCutcharts();

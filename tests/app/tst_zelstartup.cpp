@@ -60,6 +60,7 @@ private slots:
     void moveProgramPointKeys();
     void altWImportsTheCsvFile();
     void altWFromTheCutchartPage();
+    void altF9FromTheCutchartList();
     void forcedHomingDialogOnTheWorkScreen();
     void factoryProfilePicturesProcess();
 };
@@ -281,6 +282,39 @@ void TstZelStartUp::missingProfileAsks()
     QCOMPARE(kglobal.currentProfile, QStringLiteral("default"));
 }
 
+// The factory profile turned into a plasma table in its "cnc-config.xml" alone: the cut chart
+// tab, and the CSV file the cut chart settings name (the start copies the factory profiles of
+// the working folder, when it has them).
+// The factory profiles copied into the working folder, the default one's "cnc-config.xml"
+// changed by `edit`.
+bool editedFactoryConfig(const QString &work, const std::function<void(QByteArray &)> &edit)
+{
+    const QString profiles = QDir(work).filePath("profiles");
+    if (!copyDir(QStringLiteral(":/profiles"), profiles, false))
+        return false;
+    const QString config = profiles + "/default/cnc-config.xml";
+    QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
+    QByteArray text = readTestFile(config);
+    edit(text);
+    return writeTestFile(config, text);
+}
+
+bool plasmaTableSetup(const QString &work)
+{
+    return editedFactoryConfig(work,
+                               [](QByteArray &text) {
+                                   text.replace("lefttab_log=\"yes\"",
+                                                "lefttab_log=\"yes\" cutcharts=\"yes\"");
+                                   text.replace("</zelcnc-config>",
+                                                "    <value name=\"cnc-cutcharts-ui-cfg\" "
+                                                "csv_filename=\"plasma.csv\">0</value>\n"
+                                                "</zelcnc-config>");
+                               }) &&
+           writeTestFile(QDir(work).filePath("plasma.csv"),
+                         "Vendor;Technology;Material;Thickness;ProcessCurrent\n"
+                         "Hyp;Plasma;SS;6;80A\nHyp;Plasma;MS;10;130A\n");
+}
+
 // Runs the start of the factory profile; `step` runs from its event loop, again and again,
 // until it returns true (then the start quits) or 60 s have passed. The start's result.
 int startAndRun(const std::function<bool(ZelCNCApp *, ZelCNC *)> &step,
@@ -488,24 +522,6 @@ void TstZelStartUp::altWFromTheCutchartPage()
     bool pressed = false;
     QPointer<KMessageBox> box;
     QStringList processes;
-    auto setup = [](const QString &work) {
-        // The start copies the factory profiles of the working folder, when it has them.
-        const QString profiles = QDir(work).filePath("profiles");
-        if (!copyDir(QStringLiteral(":/profiles"), profiles, false))
-            return false;
-        const QString config = profiles + "/default/cnc-config.xml";
-        QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
-        QByteArray text = readTestFile(config);
-        text.replace("lefttab_log=\"yes\"", "lefttab_log=\"yes\" cutcharts=\"yes\"");
-        text.replace(
-            "</zelcnc-config>",
-            "    <value name=\"cnc-cutcharts-ui-cfg\" csv_filename=\"plasma.csv\">0</value>\n"
-            "</zelcnc-config>");
-        return writeTestFile(config, text) &&
-               writeTestFile(QDir(work).filePath("plasma.csv"),
-                             "Vendor;Technology;Material;Thickness;ProcessCurrent\n"
-                             "Hyp;Plasma;SS;6;80A\nHyp;Plasma;MS;10;130A\n");
-    };
     const int result = startAndRun(
         [&](ZelCNCApp *window, ZelCNC *core) {
             auto *page = window->findChild<KTabCutchart *>();
@@ -532,12 +548,42 @@ void TstZelStartUp::altWFromTheCutchartPage()
                                                         "ProcessCurrent FROM TableCutProcess;");
             return !processes.isEmpty();
         },
-        setup);
+        plasmaTableSetup);
     QCOMPARE(result, 0);
     QVERIFY(pressed);
     QVERIFY2(database.endsWith("/profiles/default/Cutcharts/cutchart.sqlite"),
              qPrintable(database));
     QCOMPARE(processes, (QStringList{"Hyp|Stainless Steel|80", "Hyp|Mild Steel|130"}));
+}
+
+// The settings key pressed in the cut chart page's focused list opens the settings tab, as on
+// the work screen, and once: the page's parents pass it on to the hot keys a single time.
+void TstZelStartUp::altF9FromTheCutchartList()
+{
+    bool pressed = false;
+    bool shown = false;
+    const int result = startAndRun(
+        [&](ZelCNCApp *window, ZelCNC *) {
+            auto *page = window->findChild<KTabCutchart *>();
+            CNCView *view = window->mainView();
+            if (!page || !view)
+                return true;
+            if (!pressed) {
+                view->setCurrentWidget(page);
+                auto *list = page->findChild<QListWidget *>();
+                if (!list || !page->isVisible())
+                    return false;
+                list->setFocus();
+                pressed = true;
+                QTest::keyClick(list, Qt::Key_F9, Qt::AltModifier);
+            }
+            shown = view->currentPage() == static_cast<QWidget *>(view->cfgView);
+            return true;
+        },
+        plasmaTableSetup);
+    QCOMPARE(result, 0);
+    QVERIFY(pressed);
+    QVERIFY(shown);
 }
 
 // The factory profile asking for homing before work in its "cnc-config.xml": at the end of
@@ -554,17 +600,12 @@ void TstZelStartUp::forcedHomingDialogOnTheWorkScreen()
     bool checked = false;
     bool pendingAtStart = false;
     auto setup = [](const QString &work) {
-        const QString profiles = QDir(work).filePath("profiles");
-        if (!copyDir(QStringLiteral(":/profiles"), profiles, false))
-            return false;
-        const QString config = profiles + "/default/cnc-config.xml";
-        QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
-        QByteArray text = readTestFile(config);
-        text.replace("</zelcnc-config>",
-                     "    <value name=\"forced-homing-dialog\" value=\"yes\" buttons=\"ok cancel\""
-                     " action=\"direct-run:M800\"><message>Home the machine first</message>0"
-                     "</value>\n</zelcnc-config>");
-        return writeTestFile(config, text);
+        return editedFactoryConfig(work, [](QByteArray &text) {
+            text.replace("</zelcnc-config>",
+                         "    <value name=\"forced-homing-dialog\" value=\"yes\" buttons=\"ok cancel\""
+                         " action=\"direct-run:M800\"><message>Home the machine first</message>0"
+                         "</value>\n</zelcnc-config>");
+        });
     };
     const int result = startAndRun(
         [&](ZelCNCApp *window, ZelCNC *core) {

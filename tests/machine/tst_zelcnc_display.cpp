@@ -104,6 +104,7 @@ private slots:
     void boardValues();
     void speeds();
     void itemValues();
+    void programLineCountedFromOne();
     void jobTimesWhileIdle();
     void stringVariables();
     void toolProgressEveryEighthPass();
@@ -218,6 +219,27 @@ void TstZelCNCDisplay::itemValues()
     QCOMPARE(rapid.display.values, QList<double>{1234});
     QCOMPARE(jog.display.values, QList<double>{3.5});
     QVERIFY(rapidU.display.values.isEmpty());
+}
+
+// The "Line" display shows the line the list marks: the fourth line of a job while its record
+// of line index 3 runs, and 0 without a job.
+void TstZelCNCDisplay::programLineCountedFromOne()
+{
+    ZelCNC cnc;
+    Displays displays(cnc);
+    Bound &line = displays.attach("display-cnc-gvariable-6063");
+    QCOMPARE(line.item.DisplayID, 26063);
+    cnc.displayItemHandler();
+    QCOMPARE(line.display.values, QList<double>{0});
+    cnc.setGVariable(6064, 12);
+    cnc.setGVariable(6063, 3);
+    cnc.displayItemHandler();
+    QCOMPARE(line.display.values.last(), 4.0);
+    cnc.setGVariable(6063, 0);
+    cnc.displayItemHandler();
+    QCOMPARE(line.display.values.last(), 1.0);
+    // G-variable 6063 itself stays the record's line, as programs and the server read it.
+    QCOMPARE(cnc.getFVariable(6063), 0.0);
 }
 
 void TstZelCNCDisplay::jobTimesWhileIdle()

@@ -49,6 +49,8 @@ private slots:
     void operatorChangesSurviveRestarts();
     void startKeepsArcsAtTheAxesAcceleration();
     void overrideKeysStepTheFactoryItems();
+    void everyFactoryItemIsKnown_data();
+    void everyFactoryItemIsKnown();
 };
 
 void TstZelCNCFactoryProfile::startKeepsArcsAtTheAxesAcceleration()
@@ -101,6 +103,41 @@ void TstZelCNCFactoryProfile::overrideKeysStepTheFactoryItems()
         cnc.spindleOverspeedInc();
     QCOMPARE(cnc.getFVariable(7073), 150.0);
     stopCore(core);
+}
+
+// Every item a factory profile writes is one the program knows: its start-up log names no
+// unknown item, so an integrator reading that log meets only real faults.
+void TstZelCNCFactoryProfile::everyFactoryItemIsKnown_data()
+{
+    QTest::addColumn<QString>("profile");
+    for (const char *profile : {"default", "surface", "tube", "camera"})
+        QTest::newRow(profile) << QString::fromLatin1(profile);
+}
+
+void TstZelCNCFactoryProfile::everyFactoryItemIsKnown()
+{
+    QFETCH(QString, profile);
+    const QString factory = QStringLiteral(ZEL_TEST_DATA "/../../../resources/profiles/");
+    ProfileRig rig(profile, factory + profile);
+    QVERIFY(rig.files > 0);
+    // The first start copies every factory profile, and a profile without its own settings
+    // files reads the default one's.
+    const QString defaults = kglobal.profileFolder(QStringLiteral("default"));
+    if (profile != QLatin1String("default")) {
+        QDirIterator it(factory + QStringLiteral("default"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            writeTestFile(defaults + from.mid(factory.size() + 7), readTestFile(from));
+        }
+    }
+    LogCapture log;
+    std::unique_ptr<TestCore> core = startCore();
+    QStringList unknown;
+    for (const QString &line : log.lines())
+        if (line.contains(QLatin1String("unknown item name")))
+            unknown << line;
+    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char('\n'))));
+    core.reset();
 }
 
 void TstZelCNCFactoryProfile::operatorChangesSurviveRestarts_data()

@@ -66,6 +66,7 @@ private slots:
     void boxShowsPlainText();
     void unopenableDatabase();
     void laterDatabaseIsPrepared();
+    void importListsItsRowsAtOnce();
     void tableWithoutAColumn();
 };
 
@@ -516,6 +517,25 @@ void TstKTabCutchart::laterDatabaseIsPrepared()
 
 // A TableCutProcess without MaterialType: the filter values and the list cannot be read, so
 // the lists stay empty; the nozzles still come.
+// An import while the page shows lists its rows at once: the filter lists and the cut chart
+// list are read again from the store, as a new show reads them.
+void TstKTabCutchart::importListsItsRowsAtOnce()
+{
+    CutchartListRig rig;
+    QCOMPARE(rig.fixtureError, QString());
+    rig.showAllFilters();
+    rig.core->store()->setDatabasePath(rig.path("Cutcharts/imported.sqlite"));
+    KTabCutchart *page = rig.showPage();
+    QCOMPARE(page->ids, QList<int>());
+    QCOMPARE(page->materialList->list()->count(), 0);
+    rig.core->store()->progressBox = false;
+    rig.core->store()->uiConfig().csv_filename = QStringLiteral(ZEL_TEST_DATA "/csv-titles.csv");
+    QVERIFY(rig.core->store()->importCSV());
+    QVERIFY(!page->ids.isEmpty());
+    QVERIFY(CutchartListRig::items(page->materialList->list()).contains("Mild Steel"));
+    QCOMPARE(page->cutchartList->count(), page->ids.size());
+}
+
 void TstKTabCutchart::tableWithoutAColumn()
 {
     CutchartListRig rig;

@@ -1,6 +1,7 @@
 // The on-screen keyboard dialog in its three forms: keys and their pictures, the sizes of the
 // full, numeric and compact forms, typing with the replace rule, the editing slots, Return with
 // and without accepting, the MDI history, the ends of the dialog on the modal stack.
+#include <core/qcmdrec.h>
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <screen/kqwertydialog.h>
@@ -9,6 +10,7 @@
 #include <screen/slabel.h>
 #include <screen/zelscreenengine.h>
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QLineEdit>
@@ -20,16 +22,27 @@
 namespace
 {
 
-// The core object with its direct runs recorded, not run.
+// The core object with its direct runs recorded, not run; or, with `parse` set, parsed as the
+// machine does and handed to no interpreter.
 class RunsCore : public ZelCNC
 {
 public:
     bool directRun(QStringList *lines) override
     {
         runs << *lines;
-        return true;
+        return parse ? ZelCNC::directRun(lines) : true;
     }
     QList<QStringList> runs;
+    bool parse = false;
+    int handedOver = 0;
+
+protected:
+    void passToInterpreter(QVector<QCmdRec *> *records, int) override
+    {
+        ++handedOver;
+        qDeleteAll(*records);
+        delete records;
+    }
 };
 
 } // namespace
@@ -57,6 +70,7 @@ private slots:
     void physicalKeys_data();
     void physicalKeys();
     void returnRunsTheLine();
+    void returnedAssignmentsTakeEffect();
     void history_data();
     void history();
     void escapeAndOk();
@@ -436,6 +450,32 @@ void TstKQwertyDialog::returnRunsTheLine()
     QCOMPARE(m_cnc->runs.last(), QStringList{"M3"});
     // The line does not go into the history here.
     QVERIFY(MDIhistory.isEmpty());
+}
+
+// A line typed into the MDI entry is the operator's: what it assigns is the machine's variable
+// from then on, as over the command server.
+void TstKQwertyDialog::returnedAssignmentsTakeEffect()
+{
+    m_cnc->parse = true;
+    m_cnc->setNotConfigured(false);
+    KQwertyDialog dialog(nullptr, nullptr, 2, false);
+    dialog.enterAccepts = false;
+    dialog.show();
+    QTest::keyClicks(dialog.inputLine(), "#7000=2");
+    QTest::keyClick(dialog.inputLine(), Qt::Key_Return);
+    QCOMPARE(m_cnc->getFVariable(7000), 2.0);
+    QCOMPARE(m_cnc->handedOver, 0);
+    QTest::keyClicks(dialog.inputLine(), "#7001=5 G0 Y1");
+    QTest::keyClick(dialog.inputLine(), Qt::Key_Return);
+    QCOMPARE(m_cnc->getFVariable(7001), 5.0);
+    QCOMPARE(m_cnc->handedOver, 1);
+    // A number sign without its number is named to the operator, and runs nothing.
+    m_cnc->setWorkStatus(0);
+    MessageCollector messages;
+    QTest::keyClicks(dialog.inputLine(), "G0 X#");
+    QTest::keyClick(dialog.inputLine(), Qt::Key_Return);
+    QCOMPARE(messages.texts(), QStringList{"Cannot run the lines: Address X has no value"});
+    QCOMPARE(m_cnc->handedOver, 1);
 }
 
 void TstKQwertyDialog::history_data()
