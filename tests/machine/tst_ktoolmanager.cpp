@@ -102,6 +102,7 @@ private slots:
     void currentToolTexts_data();
     void currentToolTexts();
     void workTimeOnlyWhileWorking();
+    void ownTimerCounts();
     void toolWithoutPot();
     void readAndSaveBack();
     void textWithSeparatorStaysOneEntry();
@@ -191,6 +192,20 @@ void TstKToolManager::workTimeOnlyWhileWorking()
     pots.tools().tick();
     pots.work(18, 1);
     QCOMPARE(cnc.getFVariable(6130), 115.25);
+}
+
+// Without a clock handed in, the manager's own 250 ms timer counts on its own elapsed timer.
+void TstKToolManager::ownTimerCounts()
+{
+    ZelCNC cnc;
+    KToolManager tools(&cnc);
+    tool_pot_t pot;
+    pot.tool = 5;
+    tools.appendPot(pot);
+    tools.toolChanged(5);
+    cnc.setVariable(6060, 19);
+    QTRY_VERIFY_WITH_TIMEOUT(cnc.getFVariable(6120) > 0, 5000);
+    QCOMPARE(cnc.getFVariable(6120), tools.ToolPotList().at(0)->workTime);
 }
 
 // A tool no unbroken pot holds: no current pot and no time, until a pot is set up with it.
