@@ -19,6 +19,7 @@
 #include <core/profilesfolder.h>
 #include <core/version.h>
 #include <machine/interface_state_t.h>
+#include <machine/ktoolmanager.h>
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
@@ -526,6 +527,10 @@ int zelStart(const zel_start_options_t &options)
     // The measuring entries of the core object: the aligner's cut generation and the camera flow.
     factories.measurement = [](ZelCNC *core) -> ZelMeasurementBase * {
         return ZelMeasurement::make(core);
+    };
+    // The tool changer's pots and tool life, counted on the core object's G-variables.
+    factories.toolManager = [](ZelCNC *core) -> KToolManagerBase * {
+        return new KToolManager(core);
     };
     // The camera data: the pending shot and the markers the XY correction reads.
     factories.cameraData = [](ZelCNC *) -> ZelCameraDataBase * { return new ZelCameraData; };

@@ -2,10 +2,15 @@
 // into the variables document as the profile loader reads "cnc-variables.xml" (tool items move
 // to the tools document), then every reader of the profile load runs over it. No pulses per
 // unit, speed, backlash, G-variable mirror or tool-limit value may come out not finite, and the
-// tool limits table may hold no more rows than there are items to read.
+// tool limits table may hold no more rows than there are items to read. The tool changer
+// reader fills the real pot manager: it may hold no more than its forty pots, their ticks and
+// texts must not reach past pot forty's G-variables, and the pots it writes back must read
+// back as the same pots.
 #include "fuzzsupport.h"
 
+#include <machine/ktoolmanager.h>
 #include <machine/zelcnc.h>
+#include <machine/zelhelperfactories.h>
 
 #include <QXmlStreamReader>
 #include <cmath>
@@ -22,6 +27,53 @@ public:
     void runReaders() { runSettingsReaders(); }
 };
 
+qint64 fuzzClockMs = 0;
+
+void installToolManager()
+{
+    ZelHelperFactories f = zelHelperFactories();
+    f.toolManager = [](ZelCNC *core) -> KToolManagerBase * {
+        return new KToolManager(core, [] { return fuzzClockMs; });
+    };
+    setZelHelperFactories(f);
+}
+
+// The pots as the tool changer reader gave them: count, tools and broken flags.
+QList<QPair<int, bool>> potTools(const KToolManager &tools)
+{
+    QList<QPair<int, bool>> out;
+    for (const KToolPot *pot : tools.ToolPotList())
+        out << qMakePair(pot->tool, pot->broken);
+    return out;
+}
+
+void checkPots(ZelCNC &cnc)
+{
+    auto *tools = static_cast<KToolManager *>(cnc.toolManager());
+    if (tools->ToolPotList().size() > KToolManager::MaxPots)
+        zelFuzzFail("more pots than the changer keeps");
+    const double mark = 12345.5;
+    cnc.setVariable(6520, mark);
+    cnc.setVariable(KToolManager::StateVariable, 18);
+    for (const KToolPot *pot : tools->ToolPotList()) {
+        tools->toolChanged(pot->tool);
+        fuzzClockMs += KToolManager::TickMs;
+        tools->tick();
+    }
+    for (int n : {5419, 8100, 8101, 8102, 8103, 8104, 8105})
+        cnc.getSVariable(n);
+    tools->setSelectedPot(tools->ToolPotList().size());
+    for (int n = 9630; n <= 9637; ++n)
+        cnc.getSVariable(n);
+    const QList<QPair<int, bool>> before = potTools(*tools);
+    tools->saveToolPots();
+    if (cnc.getFVariable(6520) != mark)
+        zelFuzzFail("a pot reached G-variable 6520");
+    cnc.tabatc_init();
+    if (potTools(*tools) != before)
+        zelFuzzFail("the written pots read back as other pots");
+}
+
 void checkFinite(double value, const char *what)
 {
     if (!std::isfinite(value))
@@ -35,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
+    static const bool installed = (installToolManager(), true);
+    (void)installed;
     std::unique_ptr<ReaderCore> cnc(new ReaderCore);
     QXmlStreamReader reader(zelFuzzBytes(data, size));
     if (reader.readNextStartElement())
@@ -60,5 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const tool_limit_t &row : cnc->tool_limits)
         checkFinite(row.limit_value, "a tool limit not finite");
     checkFinite(cnc->arc_override_ratio, "arc override not finite");
+    checkPots(*cnc);
     return 0;
 }

@@ -1517,6 +1517,9 @@ public:
     QVector<int> toolList() const override;
 private:
     void readInverters(const KXmlItem *item);
+    // The pot count above the changer's forty that the operator was last told of; 0 once a
+    // count within them was read.
+    int m_potLimitTold = 0;
     mutable QMutex m_toolsConfigLock;
 
     // ==== Controller hardware settings (zelcnc_hardwaresettings.cpp) ====

@@ -1,4 +1,5 @@
-#include <machine/ktoolmanagerbase.h>
+#include <core/kmessage.h>
+#include <machine/ktoolmanager.h>
 #include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
 
@@ -11,8 +12,8 @@
 // of the height controller's voltage divider with its G-variable.
 
 // The tool changer's pots with G-variables of their own: ten per pot from 6120.
-static const int MaxPots = 40;
-static const int PotVariables = 6120;
+static const int MaxPots = KToolManager::MaxPots;
+static const int PotVariables = KToolManager::PotVariables;
 
 void ZelCNC::vestrum_init()
 {
@@ -186,9 +187,20 @@ void ZelCNC::tabatc_init()
     }
     // The pots were just cleared: the manager holds none.
     qDebug() << "loadPotsData===" << pots << 0;
+    // A pot beyond the fortieth would keep its work time and position in G-variables that
+    // mean other things: the changer loads forty, and the operator hears of it once for each
+    // count asked (this reader runs again whenever the tool changer page is shown).
     if (pots > MaxPots) {
         qDebug() << "tool changer: pot count" << pots << "limited to" << MaxPots;
+        if (pots != m_potLimitTold)
+            kmessage(tr("Tool changer: %1 pots configured, 40 loaded (a pot beyond 40 has no "
+                        "storage for its work time and position).")
+                         .arg(pots),
+                     1);
+        m_potLimitTold = pots;
         pots = MaxPots;
+    } else {
+        m_potLimitTold = 0;
     }
     if (!tools)
         return;
