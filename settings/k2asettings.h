@@ -53,7 +53,8 @@ private:
     K2TabSettings *m_settings = nullptr;
     KSvgButton *m_save = nullptr;
     bool m_passwordRequired = false;
-    // The lock panel deletes itself when it is rejected (Escape).
+    // Null before the first show; the lock panel, a popup, deletes itself when it is rejected
+    // (Escape).
     QPointer<LoginWidget> m_login;
     QPointer<LockWidget> m_lock;
     bool m_ownSaveButton = false;
