@@ -64,6 +64,8 @@
 #include <screen/dirviewdialogbase.h>
 #include <screen/zelscreenengine.h>
 #include <screen/zelviewfactories.h>
+#include <settings/k1settings.h>
+#include <settings/k2settings.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tabsettings.h>
@@ -277,7 +279,7 @@ bool askCurrentProfile(const QString &notice)
 }
 
 // The settings pages of the jog, the PLC, the panels, the macro wizards and the drawing import,
-// as a settings window makes them.
+// as a settings window makes them, and the two settings dialogs the screen engine runs.
 static void setSettingsPageFactories(bool installed)
 {
     using Maker = QWidget *(*)(QWidget *);
@@ -306,8 +308,6 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new KTabKeyPanel(parent); }},
         {KTabConfig::GamepadPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabGamepad(parent); }},
-        {KTabConfig::MacroWizardPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabSettings(parent); }},
         {K2TabHomingXY::PageName,
          [](QWidget *parent) -> QWidget * { return new K2TabHomingXY(parent); }},
         {K2TabGantryAlignment::PageName,
@@ -328,6 +328,10 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabFlatbedCorrection(parent); }},
         {KTabProbing2::PageName,
          [](QWidget *parent) -> QWidget * { return new KTabProbing2(parent); }},
+        {ZelScreenEngine::AdvancedConfigDialogName,
+         [](QWidget *parent) -> QWidget * { return new K2Settings(parent); }},
+        {ZelScreenEngine::BasicConfigDialogName,
+         [](QWidget *parent) -> QWidget * { return new K1Settings(parent); }},
         {KTabConfig::DxfImportSettingsPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabDXFSettings(parent); }},
         {KTabConfig::CameraPageName,

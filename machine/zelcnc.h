@@ -1982,7 +1982,6 @@ private:
 
     // ==== Pending slots (zelcnc_pendingslots.cpp) ====
 public slots:
-    void runBasicConfig();
     // The update questions of the updates.
     void askUpdateKFirmware();
     void askUpdateSoftware();
@@ -2438,8 +2437,17 @@ public:
     void runSoftPLCText(const QString &text);
     void setJogModifier(bool &modifier, int mirror, int change, bool released);
 public slots:
-    // The configuration wizards of the settings pages.
+    // The settings dialogs of the screen buttons ("advanced-config", "basic-config") and of
+    // Alt+F9, at the work screen's size: the advanced one (K2Settings), or the settings tab
+    // when the screens have no settings window; the basic one (K1Settings), or only a debug
+    // line without it.
     void runAdvancedConfig();
+    void runBasicConfig();
+
+public:
+    // The advanced settings dialog, at the work screen's size when asked; the settings tab
+    // without one. The action texts and numbers open it at its own size.
+    void openAdvancedConfig(bool workScreenSize);
 
     // ==== Hot keys (zelcnc_hotkeys.cpp) ====
 public:

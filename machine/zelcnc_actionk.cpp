@@ -59,7 +59,7 @@ void ZelCNC::applyActionK(const QString &text, KXmlItem *item)
         return;
     }
     if (a == QLatin1String("advanced-config")) {
-        runAdvancedConfig();
+        openAdvancedConfig(false);
         return;
     }
     if (startsWith(a, "cnc-gvariable-inc-") || startsWith(a, "cnc-gvariable-dec-")) {

@@ -109,7 +109,7 @@ void ZelCNC::runStringAction(const QString &a, const QString &p, int value, KXml
         return;
     }
     if (a == QLatin1String("advanced-config")) {
-        runAdvancedConfig();
+        openAdvancedConfig(false);
         return;
     }
     if (startsWith(a, "cnc-gvariable-inc-") || startsWith(a, "cnc-gvariable-dec-")) {

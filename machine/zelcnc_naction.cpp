@@ -53,8 +53,20 @@ const char *gvariableSuffix(int action)
 
 void ZelCNC::runAdvancedConfig()
 {
+    openAdvancedConfig(true);
+}
+
+void ZelCNC::runBasicConfig()
+{
     ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
-    if (dialogs && dialogs->runAdvancedConfig(false))
+    if (!dialogs || !dialogs->runBasicConfig(true))
+        qDebug().noquote() << "ZelCNC::runBasicConfig: no basic settings dialog";
+}
+
+void ZelCNC::openAdvancedConfig(bool workScreenSize)
+{
+    ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
+    if (dialogs && dialogs->runAdvancedConfig(workScreenSize))
         return;
     // Without the settings window its pages are the settings tab's: the tab is shown.
     qDebug().noquote() << "NAction 121: no settings window, the settings tab shown";
@@ -158,7 +170,7 @@ void ZelCNC::applyNAction(int action, bool released, const QString *parameter, b
         playerSimulateStop();
         return;
     case NACTION_ADVANCED_CONFIG:
-        runAdvancedConfig();
+        openAdvancedConfig(false);
         return;
     case NACTION_SHOW_WIDGET_DIAGNOSE:
         emit showDiag();

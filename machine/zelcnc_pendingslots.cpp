@@ -11,9 +11,6 @@
         pendingSlotCalls << QStringLiteral(#slot);                                                 \
     }
 
-// The configuration wizards of the settings pages.
-ZEL_PENDING_SLOT(runBasicConfig)
-
 // The update questions of the updates.
 ZEL_PENDING_SLOT(askUpdateKFirmware)
 ZEL_PENDING_SLOT(askUpdateSoftware)

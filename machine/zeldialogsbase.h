@@ -243,6 +243,12 @@ public:
         (void)workScreenSize;
         return false;
     }
+    // The same for the basic settings dialog.
+    virtual bool runBasicConfig(bool workScreenSize)
+    {
+        (void)workScreenSize;
+        return false;
+    }
     // The work screen's answer whether its pendant dialog is hidden (asked only while
     // hasWorkScreen()).
     virtual bool pendantWidgetHidden() const { return true; }

@@ -110,6 +110,14 @@ public:
     // (zelscreenengine_panels.cpp).
     static const char *const ForcedHomingDialogName;
     void showForcedHomingDialog(KXmlItem *item) override;
+    // The settings dialogs, made without parent by the makers registered under
+    // AdvancedConfigDialogName and BasicConfigDialogName, fixed to the work screen's size when
+    // asked and there is one, run modally and deleted; false when no maker made a dialog.
+    // While one runs, a further request opens nothing (zelscreenengine_panels.cpp).
+    static const char *const AdvancedConfigDialogName;
+    static const char *const BasicConfigDialogName;
+    bool runAdvancedConfig(bool workScreenSize) override;
+    bool runBasicConfig(bool workScreenSize) override;
     void openLink(const QString &link) override;
     // The work screen is the registered operate screen; its job progress widget, when it has
     // one, hidden (zelscreenengine_views.cpp).
@@ -220,6 +228,7 @@ public:
     QWidget *makeView(const QString &factory, QWidget *parent, KXmlItem *item, int number) override;
 
 private:
+    bool runConfigDialog(const char *name, bool workScreenSize);
     bool editorCurrent() const;
     bool workCurrent() const;
     ModelWidgetBase *modelView() const;
@@ -241,6 +250,8 @@ private:
     WorkViewBase *m_diagnose = nullptr;
     NCEditorBase *m_editor = nullptr;
     CNCViewBase *m_container = nullptr;
+    // Set while a settings dialog runs.
+    bool m_configDialogOpen = false;
     // The open box layouts of the parse, the last the current one. Not owned: each top-level
     // layout belongs to its page, each nested one to its enclosing layout.
     QList<QBoxLayout *> m_layouts;

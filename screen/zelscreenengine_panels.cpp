@@ -11,6 +11,8 @@
 
 #include <QDebug>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QPointer>
 #include <QUrl>
 
 static const QString ToolsView = QStringLiteral("toolsview");
@@ -217,6 +219,43 @@ void ZelScreenEngine::showForcedHomingDialog(KXmlItem *item)
     }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
+}
+
+const char *const ZelScreenEngine::AdvancedConfigDialogName = "K2Settings";
+const char *const ZelScreenEngine::BasicConfigDialogName = "K1Settings";
+
+bool ZelScreenEngine::runAdvancedConfig(bool workScreenSize)
+{
+    return runConfigDialog(AdvancedConfigDialogName, workScreenSize);
+}
+
+bool ZelScreenEngine::runBasicConfig(bool workScreenSize)
+{
+    return runConfigDialog(BasicConfigDialogName, workScreenSize);
+}
+
+bool ZelScreenEngine::runConfigDialog(const char *name, bool workScreenSize)
+{
+    // exec() turns the event loop: a second request (a key, a board action) would stack a
+    // second window over the first.
+    if (m_configDialogOpen)
+        return true;
+    QXmlStreamAttributes none;
+    QWidget *made = ZelViewFactories::make(QLatin1String(name), nullptr, none, nullptr);
+    QPointer<QDialog> dialog = qobject_cast<QDialog *>(made);
+    if (!dialog) {
+        delete made;
+        qDebug() << "ZelScreenEngine::runConfigDialog(): no dialog maker for" << name;
+        return false;
+    }
+    QWidget *work = m_work ? m_work->pageWidget() : nullptr;
+    if (workScreenSize && work)
+        dialog->setFixedSize(work->size());
+    m_configDialogOpen = true;
+    dialog->exec();
+    m_configDialogOpen = false;
+    delete dialog.data();
+    return true;
 }
 
 void ZelScreenEngine::openLink(const QString &link)

@@ -5,6 +5,7 @@
 #include <screen/messagewidget.h>
 #include <screen/nwidget.h>
 #include <screen/zelviewfactories.h>
+#include <settings/k2asettings.h>
 
 #include <QKeyEvent>
 #include <QTabBar>
@@ -17,6 +18,7 @@ KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
     m_log = new MessageWidget(this, 10, nullptr);
     addTab(m_log, tr("Log"));
     QXmlStreamAttributes none;
+    K2ASettings *settings = nullptr;
     if (QWidget *page =
             ZelViewFactories::make(QLatin1String(CutchartsPageName), this, none, nullptr))
         addTab(page, tr("Cutcharts"));
@@ -24,6 +26,13 @@ KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
                              HardPlcPageName, HardPlcTemplatesPageName, SoftPlcPageName,
                              KeyPanelPageName, GamepadPageName, MacroWizardPageName,
                              DxfImportSettingsPageName, CameraPageName}) {
+        if (name == MacroWizardPageName) {
+            // The settings window behind the settings password, saved by the corner button.
+            settings = new K2ASettings(this, false);
+            settings->setObjectName(QLatin1String(name));
+            addTab(settings, tr(name));
+            continue;
+        }
         QWidget *page = ZelViewFactories::make(QLatin1String(name), this, none, nullptr);
         if (!page)
             continue;
@@ -38,6 +47,7 @@ KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
     m_save = new KSvgButton(this, QStringLiteral("save-cfg"), side);
     m_save->setFixedSize(side, side);
     setCornerWidget(m_save, Qt::TopRightCorner);
+    settings->addSave(m_save);
     connect(m_save, &KSvgButton::released, this, &KTabConfig::save);
 }
 

@@ -11,10 +11,11 @@ class MessageWidget;
 // group "Technology", after "Gas/Oxyfuel"), "Hypertherm Communication", "Hypertherm
 // Diagnostics", then "Jog through ADC inputs", the PLC pages "Hardware PLC", "Hardware PLC
 // Templates" (made after the page it loads into) and "Software PLC", and the panel pages
-// "Operator Panel" and "Gamepad", then the tree of the macro wizard pages, "Macro Wizard"
-// (K2TabSettings), then "DXF import settings". A Save button in the tab bar's corner has the
-// page shown write itself back. selectPlc shows the hard-PLC builder page; selectCnc has no
-// tab of its own yet and shows the first tab. GUI thread.
+// "Operator Panel" and "Gamepad", then the settings window behind the settings password,
+// "Macro Wizard" (K2ASettings holding K2TabSettings, made always), then "DXF import settings".
+// A Save button in the tab bar's corner has the page shown write itself back (the settings
+// window's shown page through K2ASettings::save, once). selectPlc shows the hard-PLC builder
+// page; selectCnc has no tab of its own yet and shows the first tab. GUI thread.
 class KTabConfig : public QTabWidget
 {
     Q_OBJECT
@@ -32,7 +33,7 @@ public:
     static constexpr const char *SoftPlcPageName = "Software PLC";
     static constexpr const char *KeyPanelPageName = "Operator Panel";
     static constexpr const char *GamepadPageName = "Gamepad";
-    // The factory name and tab title of the macro wizard pages' tree.
+    // The tab title (and object name) of the settings window.
     static constexpr const char *MacroWizardPageName = "Macro Wizard";
     // The factory name and tab title of the drawing-import settings page.
     static constexpr const char *DxfImportSettingsPageName = "DXF import settings";

@@ -36,6 +36,7 @@
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/zelitemswidget.h>
 #include <screen/zelviewfactories.h>
+#include <settings/k2asettings.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tabsettings.h>
@@ -49,6 +50,7 @@
 #include <QBoxLayout>
 #include <QDir>
 #include <QFile>
+#include <QTreeWidget>
 #include <QtTest>
 
 // A panel of the running work screen filled from the items of a fixture profile, on the real
@@ -218,19 +220,20 @@ void TstWorkViewFill::cutchartViewVersions()
 }
 
 // The settings tab holds the cut chart settings page, the two power-supply pages, the ADC jog
-// page, the PLC pages, the panel pages, the macro wizard tree with the eight homing pages, the
+// page, the PLC pages, the panel pages, the settings window with the eight homing pages, the
 // XY homing, gantry alignment, tool length measuring, tool change, surface measuring and
 // back-to-path pages, the two probing pages, the macro list and the flatbed correction page, and
 // the DXF import settings page, through the factories the start installs, each once; without them,
-// the log tab alone.
+// the log tab and the settings window, empty but for its groups.
 void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
 {
     {
         KTabConfig tab;
         QCOMPARE(tab.count(), 12);
         QVERIFY(qobject_cast<K2TabADCJog *>(tab.widget(4)));
-        auto *wizards = qobject_cast<K2TabSettings *>(tab.widget(10));
-        QVERIFY(wizards);
+        auto *settingsTab = qobject_cast<K2ASettings *>(tab.widget(10));
+        QVERIFY(settingsTab);
+        K2TabSettings *wizards = settingsTab->settings();
         QCOMPARE(tab.tabText(10), QString("Macro Wizard"));
         const QList<K2TabHomingTab *> homing = wizards->findChildren<K2TabHomingTab *>();
         QCOMPARE(homing.size(), 8);
@@ -291,8 +294,11 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
     }
     setPanelViewFactories(false);
     KTabConfig bare;
-    QCOMPARE(bare.count(), 1);
+    QCOMPARE(bare.count(), 2);
     QCOMPARE(bare.widget(0), static_cast<QWidget *>(bare.logView()));
+    auto *settingsTab = qobject_cast<K2ASettings *>(bare.widget(1));
+    QVERIFY(settingsTab);
+    QCOMPARE(settingsTab->settings()->tree()->topLevelItemCount(), 3);
 }
 
 ZEL_TEST(TstWorkViewFill)

@@ -38,6 +38,11 @@ public:
         calls << QStringLiteral("runAdvancedConfig %1").arg(workScreenSize);
         return settingsWindow;
     }
+    bool runBasicConfig(bool workScreenSize) override
+    {
+        calls << QStringLiteral("runBasicConfig %1").arg(workScreenSize);
+        return settingsWindow;
+    }
     bool pendantVisible(QWidget *) const override { return true; }
     void changePendantMul(QWidget *, int index) override
     {
@@ -450,6 +455,12 @@ void TstZelCNCNAction::advancedConfig()
     cnc.applyNAction(NACTION_ADVANCED_CONFIG, false, nullptr, false);
     setZelGuiNeighbours(previous);
     QCOMPARE(actionLines(debug.lines()), QStringList{line});
+    QCOMPARE(tab.count(), 2);
+    // The screen buttons' slots open the dialogs at the work screen's size.
+    screens.dialogs.calls.clear();
+    cnc.runAdvancedConfig();
+    cnc.runBasicConfig();
+    QCOMPARE(screens.dialogs.calls, (QStringList{"runAdvancedConfig 1", "runBasicConfig 1"}));
     QCOMPARE(tab.count(), 2);
 }
 

@@ -4,6 +4,7 @@
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
 
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -53,6 +54,8 @@ class TstK2TabSettings : public QObject
 
 private slots:
     void registeredPagesJoinTheirGroups();
+    void machinePagesStandAtTheTop_data();
+    void machinePagesStandAtTheTop();
     void acceptReachesTheShownPage();
 };
 
@@ -86,17 +89,82 @@ void TstK2TabSettings::registeredPagesJoinTheirGroups()
         QVERIFY(!settings.currentPage());
         QVERIFY(settings.showPage("Homing V"));
         QCOMPARE(settings.currentPage(), settings.page("Homing V"));
+        // An unknown name changes nothing.
         QVERIFY(!settings.showPage("Homing Y"));
         QVERIFY(!settings.page("Homing Y"));
-        // A group shows no page.
+        QCOMPARE(settings.currentPage(), settings.page("Homing V"));
+        // A group has no page: the page shown stays.
         settings.tree()->setCurrentItem(settings.tree()->topLevelItem(0));
-        QVERIFY(!settings.currentPage());
+        QCOMPARE(settings.currentPage(), settings.page("Homing V"));
     }
     for (const QString &name : names)
         ZelViewFactories::setFactory(name, nullptr);
     K2TabSettings empty;
     QCOMPARE(treeTexts(empty.tree()),
              (QStringList{"Macro Wizard", "Probing Wizard", "Special Purpose"}));
+}
+
+void TstK2TabSettings::machinePagesStandAtTheTop_data()
+{
+    QTest::addColumn<QStringList>("registered");
+    QTest::addColumn<QStringList>("tree");
+    const QStringList groups{"Macro Wizard", "Probing Wizard", "Special Purpose"};
+    QTest::newRow("all") << QStringList{"ATC Pots",
+                                        "Tools",
+                                        "Work Offsets",
+                                        "Parking Coordinates",
+                                        "Motion",
+                                        "Limits",
+                                        "Network",
+                                        "Screen",
+                                        "Colors",
+                                        "Common",
+                                        "Shape Library Settings",
+                                        "Profile"}
+                         << QStringList{"ATC Pots",
+                                        "Tools",
+                                        "Work Offsets",
+                                        "Parking Coordinates",
+                                        "Motion",
+                                        "Limits",
+                                        "Network",
+                                        "Screen",
+                                        "  Colors",
+                                        "Preferences",
+                                        "  Common",
+                                        "  Shape Library Settings",
+                                        "  Profile"} +
+                                groups;
+    // Without the screen page the colours stand at the top; without its pages no
+    // "Preferences".
+    QTest::newRow("colours and tools") << QStringList{"Colors", "Tools"}
+                                       << QStringList{"Tools", "Colors"} + groups;
+    QTest::newRow("profile only") << QStringList{"Profile"}
+                                  << QStringList{"Preferences", "  Profile"} + groups;
+}
+
+void TstK2TabSettings::machinePagesStandAtTheTop()
+{
+    QFETCH(QStringList, registered);
+    QFETCH(QStringList, tree);
+    for (const QString &name : registered)
+        ZelViewFactories::setFactory(name,
+                                     [](QWidget *parent, QXmlStreamAttributes &,
+                                        KXmlItem *) -> QWidget * { return new QWidget(parent); });
+    {
+        K2TabSettings settings;
+        QCOMPARE(treeTexts(settings.tree()), tree);
+        // Each page made once and put on the page stack.
+        for (const QString &name : registered) {
+            QWidget *page = settings.page(name);
+            QVERIFY2(page, qPrintable(name));
+            QCOMPARE(page->parentWidget(), settings.pageStack());
+            QVERIFY(settings.showPage(name));
+            QCOMPARE(settings.currentPage(), page);
+        }
+    }
+    for (const QString &name : registered)
+        ZelViewFactories::setFactory(name, nullptr);
 }
 
 void TstK2TabSettings::acceptReachesTheShownPage()

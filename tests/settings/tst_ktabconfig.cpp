@@ -3,6 +3,7 @@
 #include <screen/messagewidget.h>
 #include <screen/nwidget.h>
 #include <screen/zelviewfactories.h>
+#include <settings/k2asettings.h>
 #include <settings/ktabconfig.h>
 #include <support/zeltestregistry.h>
 
@@ -103,6 +104,8 @@ void TstKTabConfig::registeredPagesGetTabs()
             QCOMPARE(tab.tabText(1 + i), names.at(i));
             QCOMPARE(tab.widget(1 + i)->objectName(), names.at(i));
         }
+        // The settings window's tab is made by the screen itself.
+        QVERIFY(qobject_cast<K2ASettings *>(tab.widget(10)));
         // The PLC builder's tab is the PLC's page.
         tab.selectPlc();
         QCOMPARE(tab.currentWidget()->objectName(), QStringLiteral("Hardware PLC"));
@@ -144,15 +147,16 @@ void TstKTabConfig::saveAcceptsShownPage()
                                  [](QWidget *parent, QXmlStreamAttributes &,
                                     KXmlItem *) -> QWidget * { return new QWidget(parent); });
     {
+        // Log, cut charts, gamepad, the settings window, drawing import.
         KTabConfig tab;
-        QCOMPARE(tab.count(), 4);
+        QCOMPARE(tab.count(), 5);
         KSvgButton *save = tab.saveButton();
         QVERIFY(save);
         QCOMPARE(tab.cornerWidget(Qt::TopRightCorner), save);
         QCOMPARE(save->getSkin(), QString("save-cfg"));
         auto *first = static_cast<Page *>(tab.widget(1));
-        auto *last = static_cast<Page *>(tab.widget(3));
-        QCOMPARE(tab.tabText(3), dxf);
+        auto *last = static_cast<Page *>(tab.widget(4));
+        QCOMPARE(tab.tabText(4), dxf);
         emit save->released();
         QCOMPARE(first->accepts + last->accepts, 0);
         tab.setCurrentWidget(last);
@@ -160,6 +164,10 @@ void TstKTabConfig::saveAcceptsShownPage()
         QCOMPARE(last->accepts, 1);
         QCOMPARE(first->accepts, 0);
         tab.setCurrentIndex(2);
+        emit save->released();
+        QCOMPARE(last->accepts, 1);
+        QCOMPARE(first->accepts, 0);
+        tab.setCurrentIndex(3);
         emit save->released();
         QCOMPARE(last->accepts, 1);
         QCOMPARE(first->accepts, 0);

@@ -1,0 +1,3 @@
+#include <settings/ktreesettingsitem.h>
+
+QList<KTreeSettingsItem *> KTreeSettingsItem::List;
