@@ -1,3 +1,4 @@
+#include <settings/k2asettings.h>
 #include <settings/k2settings.h>
 #include <settings/k2tabsettings.h>
 
@@ -38,14 +39,17 @@ K2Settings::K2Settings(QWidget *parent) : QDialog(parent)
     auto *column = new QVBoxLayout(this);
     column->setSpacing(0);
     column->setContentsMargins(0, 0, 0, 0);
-    m_settings = new K2TabSettings(this);
-    column->addWidget(m_settings, 1);
+    // The same pages as the settings tab, behind the same settings password: the dialog is no
+    // way round the tab's lock.
+    m_gate = new K2ASettings(this, false);
+    m_settings = m_gate->settings();
+    column->addWidget(m_gate, 1);
     addButtonRow(this, column, m_cancel, m_ok);
     connect(m_ok, &KSvgButton::released, this, &K2Settings::save);
 }
 
 void K2Settings::save()
 {
-    m_settings->accept();
+    m_gate->save();
     reject();
 }

@@ -130,6 +130,7 @@ private slots:
     void twentyOpeningsKeepTheListShort();
     void tabKeepsTheWindowBehindThePassword_data();
     void tabKeepsTheWindowBehindThePassword();
+    void advancedDialogBehindThePassword();
     void tabSaveButtons();
     void oneScreenSavePressAcceptsOnce();
 
@@ -429,6 +430,34 @@ void TstSettingsDialogs::tabKeepsTheWindowBehindThePassword()
     settingsTab.show();
     QVERIFY(settingsTab.settings()->isEnabled());
     QVERIFY(!loginPanel->isVisible());
+}
+
+// The advanced dialog opens the same pages as the settings tab and stands behind the same
+// password: locked, its window is disabled under the login panel and OK saves nothing; the
+// right password opens it.
+void TstSettingsDialogs::advancedDialogBehindThePassword()
+{
+    core().passwordInit(QStringLiteral("k2-lock"));
+    K2Settings dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    AcceptCountingPage *motion = showMotion(dialog.settings());
+    QVERIFY(motion);
+    LoginWidget *loginPanel = dialog.gate()->loginPanel();
+    QVERIFY(loginPanel);
+    QVERIFY(loginPanel->isVisible());
+    QVERIFY(!dialog.settings()->isEnabled());
+    loginPanel->inputLine()->setText(QStringLiteral("k2-lock"));
+    emit static_cast<QAbstractButton *>(loginPanel->okButton())->pressed();
+    QVERIFY(dialog.settings()->isEnabled());
+    QVERIFY(!loginPanel->isVisible());
+    core().setPasswordAccepted(false);
+    dialog.gate()->showCfg();
+    QVERIFY(!dialog.settings()->isEnabled());
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    QCOMPARE(motion->accepts, 0);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(nothingElseWritten());
 }
 
 // The tab's own Save button (the interface's button size) and a handed-in one save the page
