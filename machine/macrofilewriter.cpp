@@ -1,4 +1,4 @@
-#include <measure/macrogen/macrofilewriter.h>
+#include <machine/macrofilewriter.h>
 
 #include <core/kglobal.h>
 #include <core/kmessage.h>
