@@ -5,7 +5,7 @@
 #include <cam/gui/kimage2laser.h>
 #include <cam/gui/sflipdialog.h>
 #include <cam/gui/srowcolumnnesting.h>
-#include <cam/screens/ucadcam.h>
+#include <cadcam/ucadcam.h>
 #include <core/kxmlitem.h>
 #include <machine/interface_state_t.h>
 #include <machine/zelcnc.h>

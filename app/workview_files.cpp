@@ -12,7 +12,7 @@
 #include <cam/gui/rotationview.h>
 #include <cam/gui/sflipdialog.h>
 #include <cam/gui/srowcolumnnesting.h>
-#include <cam/screens/ucadcam.h>
+#include <cadcam/ucadcam.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>

@@ -14,7 +14,9 @@
 # -DZEL_PRECOMPILED_HEADERS=OFF). The test "sources_include_what_they_use" (label build)
 # runs the preprocessor on every product and fuzz file that has a set, without it, and compiles
 # without it only the files that may need a header only the set gives them
-# (scripts/zel-include-check): some 3 processor minutes. The test
+# (scripts/zel-include-check): some 3 processor minutes. The test "headers_compile_alone"
+# (label build) compiles alone, without a set, each header of the product's folders that may
+# need what a set gives it (scripts/zel-header-check). The test
 # "sources_without_precompiled_headers" (label build-alone, run by hand) configures the suite
 # without them in a folder of its own and compiles every product and fuzz source once,
 # unoptimised and without debug information: the compiler cache keeps those objects, so a run
@@ -64,6 +66,20 @@ function(zel_add_source_checks program)
     # suite's other tests mostly wait beside it.
     set_tests_properties(sources_include_what_they_use PROPERTIES
         LABELS build TIMEOUT 900 PROCESSORS 2 COST 10000)
+    # Every header of the product's folders compiles alone, without a set
+    # (scripts/zel-header-check).
+    set(folders "")
+    foreach(library IN LISTS libraries)
+        get_target_property(folder ${library} SOURCE_DIR)
+        file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
+        list(APPEND folders ${folder})
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    add_test(NAME headers_compile_alone
+        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/zel-header-check -j 2
+            ${PROJECT_BINARY_DIR} ${folders})
+    set_tests_properties(headers_compile_alone PROPERTIES
+        LABELS build TIMEOUT 600 PROCESSORS 2 COST 9000)
     if(ZEL_PRECOMPILED_HEADERS)
         add_test(NAME sources_without_precompiled_headers
             COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}

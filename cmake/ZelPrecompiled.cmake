@@ -40,13 +40,13 @@ set(ZEL_PCH_TEST_CORE_OBJECT ${ZEL_PCH_TEST_WIDGETS} <machine/zelcnc.h>)
 set(ZEL_PCH_LIBRARIES
     zel_core=ENGINE zel_nc=ENGINE zel_motion=ENGINE zel_cavc=ENGINE zel_cam=ENGINE
     zel_plc_engine=ENGINE
-    zel_cad=WIDGETS zel_cam_gui=WIDGETS zel_cam_screens=WIDGETS
+    zel_cad=WIDGETS zel_cam_gui=WIDGETS zel_cadcam=WIDGETS
     zel_machine=CORE_OBJECT zel_screen=CORE_OBJECT zel_views=CORE_OBJECT zel_app=CORE_OBJECT
     zel_plc=CORE_OBJECT zel_plc_gui=CORE_OBJECT zel_process=CORE_OBJECT
     zel_process_gui=CORE_OBJECT zel_settings=CORE_OBJECT)
 set(ZEL_PCH_CORE_OBJECT ${ZEL_PCH_WIDGETS} <machine/zelcnc.h>)
 # Test folders most of whose files reach the core object's header through their rigs.
-set(ZEL_PCH_CORE_OBJECT_TEST_FOLDERS tests/machine tests/app tests/cam/screens tests/cam/gui)
+set(ZEL_PCH_CORE_OBJECT_TEST_FOLDERS tests/machine tests/app tests/cadcam tests/cam/gui)
 
 # A precompiled set holds the headers of the clone that compiled it, by their full paths. The
 # compiler cache keys a compile on paths below the clone's top folder, so without a mark of the

@@ -1,6 +1,7 @@
 # Helpers shared by every folder of the project.
 
 include(ZelUnity)
+include(ZelFolderOrder)
 
 # The test and fuzz programs link with lld where the compiler can use it: a test program and
 # its libraries' debug information link in under half the processor time of GNU ld. The
@@ -84,6 +85,30 @@ function(zel_check_engines)
             endif()
         endforeach()
     endforeach()
+endfunction()
+
+# Fails the configure step when a library of the product lies in no folder of the folder order
+# (cmake/ZelFolderOrder.cmake) or when an include line of a folder reaches a folder after it
+# there, naming the file and the line. The libraries are the product's own that `program` links.
+function(zel_check_include_order program)
+    _zel_product_libraries(${program} libraries)
+    foreach(library IN LISTS libraries)
+        get_target_property(folder ${library} SOURCE_DIR)
+        get_target_property(sources ${library} SOURCES)
+        file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
+        # A library of generated sources alone (the resources) has no include lines of ours.
+        set(own FALSE)
+        foreach(source IN LISTS sources)
+            if(source MATCHES "\\.(cpp|h)$" AND NOT IS_ABSOLUTE ${source})
+                set(own TRUE)
+            endif()
+        endforeach()
+        if(own AND NOT folder IN_LIST ZEL_FOLDER_ORDER)
+            message(FATAL_ERROR "The library ${library} lies in ${folder}/, which has no place in "
+                "the folder order (ZEL_FOLDER_ORDER, cmake/ZelFolderOrder.cmake)")
+        endif()
+    endforeach()
+    zel_check_include_order_in(${PROJECT_SOURCE_DIR})
 endfunction()
 
 # Fails the configure step when `target` reaches any of the targets named after it: the CAD

@@ -13,7 +13,7 @@
 #include <cam/contourpasses.h>
 #include <cam/kentitysegment.h>
 #include <cam/kimportpart.h>
-#include <cam/screens/ucad.h>
+#include <cadcam/ucad.h>
 #include <nc/kimport2d.h>
 
 #include <QFile>

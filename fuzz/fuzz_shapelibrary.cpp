@@ -18,7 +18,7 @@
 #include <cam/kimportpart.h>
 #include <cam/gui/libapp.h>
 #include <cam/gui/libsettings.h>
-#include <cam/screens/klibwidget.h>
+#include <cadcam/klibwidget.h>
 #include <machine/zelcnc.h>
 #include <nc/kimport2d.h>
 #include <screen/klabel.h>

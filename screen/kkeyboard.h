@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -7,7 +8,6 @@
 
 class KSvgButton;
 class QButtonGroup;
-class QLineEdit;
 
 // KKeyboard: the full keyboard embedded in the G-code editor screen, typing into the editor's
 // current line (set by the editor, owned by it). Its insert, delete, OK and cancel buttons call

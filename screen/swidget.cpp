@@ -1,6 +1,6 @@
 #include <screen/swidget.h>
 
-#include <measure/macrogen/macrofilewriter.h>
+#include <machine/macrofilewriter.h>
 #include <screen/kombobox.h>
 
 #include <QGridLayout>

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QListWidget>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class KSvgButton;
 class QBoxLayout;
-class QListWidget;
 class SLabel;
 class QWidget;
 

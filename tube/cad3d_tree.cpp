@@ -4,7 +4,7 @@
 
 #include <cam/kcamproject.h>
 #include <cam/kimportpart.h>
-#include <cam/screens/ucad.h>
+#include <cadcam/ucad.h>
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
 #include <core/zelcncbase.h>

@@ -3,7 +3,7 @@
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
 #include <machine/zelcnc.h>
-#include <measure/macrogen/macrofilewriter.h>
+#include <machine/macrofilewriter.h>
 #include <measure/macrogen/macronamelist.h>
 #include <measure/macrogen/macrotext.h>
 #include <measure/wizards/macropagefields.h>

@@ -5,7 +5,7 @@
 #include <machine/zelcnc.h>
 #include <measure/macrogen/kmacrogenerator.h>
 #include <measure/macrogen/macrotext.h>
-#include <measure/macrogen/macrofilewriter.h>
+#include <machine/macrofilewriter.h>
 #include <measure/macrogen/popupmessageitem.h>
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>

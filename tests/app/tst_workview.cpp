@@ -7,7 +7,7 @@
 #include <cam/gui/ksawcutting.h>
 #include <cam/gui/rotationview.h>
 #include <cam/gui/srowcolumnnesting.h>
-#include <cam/screens/ucadcam.h>
+#include <cadcam/ucadcam.h>
 #include <tube/cad3d.h>
 #include <core/fileutils.h>
 #include <core/kglobal.h>

@@ -15,10 +15,10 @@
 #include <cam/gui/srowcolumnnesting.h>
 #include <cam/kcamproject.h>
 #include <cam/kimportpart.h>
-#include <cam/screens/kprojectaddcontour.h>
-#include <cam/screens/ucadcam.h>
+#include <cadcam/kprojectaddcontour.h>
+#include <cadcam/ucadcam.h>
 #include <tube/cad3d.h>
-#include <cam/screens/ucam.h>
+#include <cadcam/ucam.h>
 #include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>

@@ -1,7 +1,7 @@
 #include "macroprofilerig.h"
 #include <core/kglobal.h>
 #include <machine/zelcnc.h>
-#include <measure/macrogen/macrofilewriter.h>
+#include <machine/macrofilewriter.h>
 #include <measure/macrogen/macronamelist.h>
 #include <measure/macrogen/macrotext.h>
 #include <nc/macrolist.h>

@@ -6,7 +6,7 @@
 
 #include <cam/kcamproject.h>
 #include <cam/kimportpart.h>
-#include <cam/screens/ucad.h>
+#include <cadcam/ucad.h>
 #include <nc/kimport2d.h>
 #include <process/gui/kcutchartview.h>
 #include <screen/klabel.h>

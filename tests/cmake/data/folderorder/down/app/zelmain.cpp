@@ -1,0 +1,2 @@
+#include <cam/gui/dialog.h>
+#include <machine/zelcnc.h>

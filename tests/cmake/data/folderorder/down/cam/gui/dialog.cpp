@@ -1,0 +1,3 @@
+#include "dialog.h"
+
+#include <cam/camcore.h>

@@ -1,0 +1,3 @@
+#pragma once
+
+#include <cam/camcore.h>

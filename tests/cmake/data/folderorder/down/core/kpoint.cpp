@@ -1,0 +1,3 @@
+#include "kpoint.h"
+
+#include <QString>

@@ -1,0 +1,7 @@
+#pragma once
+
+struct KPoint
+{
+    double x = 0.0;
+    double y = 0.0;
+};

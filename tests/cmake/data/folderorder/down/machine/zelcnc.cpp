@@ -1,0 +1,4 @@
+#include "zelcnc.h"
+  #  include <nc/cprogram.h>
+#include <core/kpoint.h>
+// #include <app/zelmain.h>

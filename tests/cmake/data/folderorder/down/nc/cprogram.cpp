@@ -1,0 +1,3 @@
+#include "cprogram.h"
+#include "../core/kpoint.h"
+#include <nc/missing.h>

@@ -1,0 +1,4 @@
+#pragma once
+
+#include <QString>
+#include <cam/gui/dialog.h>

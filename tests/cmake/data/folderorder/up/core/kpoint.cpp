@@ -1,0 +1,3 @@
+// A point of the core.
+#include <QString>
+#include <machine/zelcnc.h>

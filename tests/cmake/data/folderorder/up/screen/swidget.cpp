@@ -1,0 +1,2 @@
+#include <machine/zelcnc.h>
+#include <measure/macrogen/macrofilewriter.h>
