@@ -473,6 +473,26 @@ static double rampAcceleration(QCmdRec *r, bool isArc)
     return zelcnc->cmdAcceleration(&chord);
 }
 
+// The least acceleration along its path with which the splitter may ramp a move: for a line,
+// or an arc run as its chord, rampAcceleration held so that no axis takes more than its own
+// acceleration for its share of the travel, as the splitter holds it.
+static double leastRampAcceleration(QCmdRec *r, bool isArc)
+{
+    double a = rampAcceleration(r, isArc);
+    if (isArc || (r->code != QCmdRec::CodeLine && r->code != QCmdRec::CodeArc))
+        return a;
+    const double length = getLineLengthXYZBC(r);
+    if (!(length > 0.0))
+        return a;
+    for (int i = 0; i < 8; ++i) {
+        const double travel = std::fabs(r->end.get(i) - r->start.get(i));
+        const double own = zelcnc->acceleration(i);
+        if ((r->axisMask & (1u << i)) && travel > 1e-9 && own > 0.0)
+            a = std::min(a, own * length / travel);
+    }
+    return a;
+}
+
 // The least share of an axis's acceleration that a junction's speed jump keeps beside the
 // moves around it.
 static const double JumpShareBesideRamps = 0.05;
@@ -482,6 +502,72 @@ static const double JumpShareBesideRamps = 0.05;
 static double leaning(double most, double least)
 {
     return 0.75 * most + 0.25 * least;
+}
+
+// How an axis feels a junction. The motor smoothing averages its velocity over the smoothing
+// time u, and the axis feels the result over some 10 ms (FeltTime; at most half of u): its
+// acceleration there is the second difference of its position over two such windows. Around
+// a junction at time 0 whose velocity jumps by J, the moves beside it accelerating the axis
+// at B (before) and A (after) toward the jump, it feels
+//   M(t) = B (1 - G(t)) + A G(t) + J g(t),
+// g the response to a unit jump (a bump about 0 of width u + 2 W and height about 1 / u) and
+// G its integral, which runs from 0 to 1. The sides are taken as steady over that time, the
+// shortest acceleration time. Both come in closed form from the triangle of the two windows (W
+// their width) swept over the box of the smoothing: triangleShare and triangleShareIntegral
+// below are the triangle's distribution and its integral.
+static const double FeltTime = 0.010;
+static const int FeltSamples = 48;
+// The share of an axis's acceleration that a jump may add to what the moves beside it take,
+// where they take nearly all of it. As the axis feels a junction, a jump beside a side at the
+// full acceleration adds to it however small it is: without such a share every junction
+// beside a full ramp would all but stop. It is half the 5 % by which a block's whole number of
+// steps may leave the axis over its acceleration, since the sides are steady only as far as
+// the moves beside the junction are long.
+static const double FeltJumpShareBesideRamps = 0.025;
+
+static double triangleShare(double x, double w)
+{
+    if (x <= -w)
+        return 0.0;
+    if (x <= 0.0)
+        return (x + w) * (x + w) / (2 * w * w);
+    if (x <= w)
+        return 1.0 - (w - x) * (w - x) / (2 * w * w);
+    return 1.0;
+}
+
+static double triangleShareIntegral(double x, double w)
+{
+    if (x <= -w)
+        return 0.0;
+    if (x <= 0.0)
+        return (x + w) * (x + w) * (x + w) / (6 * w * w);
+    if (x <= w)
+        return x + (w - x) * (w - x) * (w - x) / (6 * w * w);
+    return x;
+}
+
+// g and G at FeltSamples + 1 times evenly over the span of the bump, for the smoothing time u;
+// g[FeltSamples / 2] is its top, g(0).
+static void feltShape(double u, double *g, double *G)
+{
+    const double h = u / 2;
+    const double w = std::min(FeltTime, h);
+    const double span = h + w;
+    for (int i = 0; i <= FeltSamples; ++i) {
+        const double t = -span + 2 * span * i / FeltSamples;
+        g[i] = (triangleShare(t + h, w) - triangleShare(t - h, w)) / u;
+        G[i] = (triangleShareIntegral(t + h, w) - triangleShareIntegral(t - h, w)) / u;
+    }
+}
+
+// The most the axis feels of a junction: the largest M(t) above.
+static double feltPeak(const double *g, const double *G, double before, double after, double jump)
+{
+    double peak = 0.0;
+    for (int i = 0; i <= FeltSamples; ++i)
+        peak = std::max(peak, before + (after - before) * G[i] + jump * g[i]);
+    return peak;
 }
 
 // The centripetal acceleration over axes 0 to 7 that an arc near the point p on it asks of its
@@ -649,7 +735,8 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
     // over which the motor smoothing spreads the jump. Within that time the same axis also
     // feels the moves beside the junction: braking before it, speeding up after it, and the
     // centripetal acceleration of an arc on either side. The jump takes what they leave of the
-    // axis's acceleration, counted where the smoothing sees one side more than the other.
+    // axis's acceleration as the axis feels them together (feltPeak): while the smoothing
+    // passes from one side to the other, each is felt only in part.
     const double t1 = l1 / vRec, t2 = l2 / vNext;
     const double u = std::min(minAccelerationTime(), (t1 + t2) / 2);
     const double a1 = rampAcceleration(rec, recArc);
@@ -673,6 +760,14 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
     double worst = 1.0;
     int worstAxis = -1;
     if (u > 0.0) {
+        // The shape depends on the smoothing time only, which seldom changes: each
+        // interpreter thread keeps the last one it worked out.
+        thread_local double shapeTime = -1.0;
+        thread_local double g[FeltSamples + 1], G[FeltSamples + 1];
+        if (u != shapeTime) {
+            feltShape(u, g, G);
+            shapeTime = u;
+        }
         for (int j = 0; j < 8; ++j) {
             const double a = zelcnc->acceleration(j);
             const double jump = u2[j] * vNext - u1[j] * vRec;
@@ -687,35 +782,39 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
             const double bendBefore = side > 0 ? c1Up[j] : c1Down[j];
             const double bendAfter = side > 0 ? c2Up[j] : c2Down[j];
             const double d = std::fabs(jump);
-            // The largest k such that at the speed scaled by k (the jump k d, the bends k^2
-            // times theirs) the share of the jump the smoothing sees fits beside the rest: half
-            // of it beside the whole of one side, as the jump starts to pass, and the whole
-            // jump beside three quarters of one side and a quarter of the other. The axis
-            // feels its acceleration over some 10 ms, about half the smoothing time: over
-            // that, the whole jump is seen while most of the side it leaves still is, not
-            // only the half of either side seen in the middle. As a jump within 5 % over its
-            // allowance passes below, a jump of 5 % of the axis's acceleration passes beside
-            // moves that take all of it.
-            // A side's bend counts at the speed k v plus what it ramps away by (see above).
-            auto fit = [a, u, awayBefore, awayAfter](double jumpShare, double ramps, double wBefore,
-                                                     double bBefore, double wAfter, double bAfter) {
-                // jumpShare k + u (wBefore bBefore (k + awayBefore)^2 + wAfter bAfter (k +
-                // awayAfter)^2) = room, for its larger root.
-                const double room = std::max(JumpShareBesideRamps * a, a - ramps) * u;
-                const double before = wBefore * bBefore, after = wAfter * bAfter;
-                const double qa = u * (before + after);
-                const double qb = jumpShare + 2 * u * (before * awayBefore + after * awayAfter);
-                const double qc =
-                    u * (before * awayBefore * awayBefore + after * awayAfter * awayAfter) - room;
-                if (qc >= 0.0)
-                    return 0.0;
-                return qa > 0.0 ? (std::sqrt(qb * qb - 4 * qa * qc) - qb) / (2 * qa) : -qc / qb;
+            // The largest k such that at the speed scaled by k (the jump k d, a side's bend k^2
+            // times its own, at the speed k v plus what it ramps away by) the axis, as it feels
+            // the junction, stays within its acceleration, or within FeltJumpShareBesideRamps
+            // over it beside moves that take nearly all of it. No move ramps an axis faster than
+            // the axis's own acceleration (the splitter holds every axis to it), so a side's ramp
+            // counts no more than that.
+            const double heldBefore = std::min(a, rampBefore), heldAfter = std::min(a, rampAfter);
+            auto felt = [&, d](double k) {
+                const double b = bendBefore * (k + awayBefore) * (k + awayBefore);
+                const double f = bendAfter * (k + awayAfter) * (k + awayAfter);
+                return feltPeak(g, G, heldBefore + b, heldAfter + f, k * d);
             };
-            const double k =
-                std::min({fit(d, leaning(rampBefore, rampAfter), 0.75, bendBefore, 0.25, bendAfter),
-                          fit(d, leaning(rampAfter, rampBefore), 0.25, bendBefore, 0.75, bendAfter),
-                          fit(d / 2, rampBefore, 1.0, bendBefore, 0.0, 0.0),
-                          fit(d / 2, rampAfter, 0.0, 0.0, 1.0, bendAfter)});
+            const double room =
+                std::max(a, std::max(heldBefore, heldAfter) + FeltJumpShareBesideRamps * a);
+            // The sides never add up to more than the larger of them, nor the jump to more
+            // than at its top: most junctions pass on that alone.
+            const double quick =
+                std::max(heldBefore + bendBefore * (1 + awayBefore) * (1 + awayBefore),
+                         heldAfter + bendAfter * (1 + awayAfter) * (1 + awayAfter)) +
+                d * g[FeltSamples / 2];
+            double k = 1.0;
+            if (quick <= room) {
+                // within its acceleration at the speed asked
+            } else if (felt(0.0) > room) {
+                k = 0.0;
+            } else if (felt(1.0) > room) {
+                double low = 0.0, high = 1.0;
+                for (int i = 0; i < 30; ++i) {
+                    const double mid = (low + high) / 2;
+                    (felt(mid) <= room ? low : high) = mid;
+                }
+                k = low;
+            }
             const double r = k > 0.0 ? 1.0 / k : std::numeric_limits<double>::infinity();
             if (r > worst) {
                 worst = r;
@@ -723,7 +822,7 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
             }
         }
     }
-    if (worst > 1.05) {
+    if (worst > 1.0) {
         speed = speed / worst;
         const double floor = zelcnc->cornerSpeedFloor(worstAxis);
         if (floor > 0.001)
@@ -896,8 +995,9 @@ void ZelInterpreter::fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy
             const double carried = c;
             asLine = checkCornerSpeed(rec, next, angle, c);
             // A move too short to reach the junction's speed sooner than the shortest
-            // acceleration time before it speeds up all the way into it.
-            const double a = rampAcceleration(
+            // acceleration time before it speeds up all the way into it; at the least
+            // acceleration it may ramp with, as an axis holds it.
+            const double a = leastRampAcceleration(
                 rec, rec->code == QCmdRec::CodeArc && !flatArc(rec, runDirection));
             const double start = copy->startSpeeds[0];
             const double length = std::fabs(zelcnc->getCmdLength(rec, 1));

@@ -583,6 +583,51 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
         w.line(w.x() + 5 * std::cos(heading), w.y() + 5 * std::sin(heading), w.z());
         w.end();
     }
+    for (int mill = 0; mill < 2; ++mill) {
+        // S bends of quarter turns (R0.5 then R1.5, R1 and R1, R1.5 then R0.5) between level
+        // lines of 0.2 to 1.2 mm at F3000, each quarter stepping Z off the floor by 0.1 to
+        // 0.5 mm or back onto it: the steepest, R0.5 falling 0.5, runs 32 degrees to the plane.
+        // Where a level line meets such a quarter, X jumps by a sixth of the path speed while
+        // the line ramps with all of X's acceleration beside it.
+        PathProgram *p =
+            add(mill == 0 ? "quarters stepping Z beside level lines, every axis at 1000"
+                          : "quarters stepping Z beside level lines, X Y at 500, Z at 250",
+                mill == 0 ? 1000 : 500);
+        if (mill == 0) {
+            for (double &v : p->maxSpeed)
+                v = 3000;
+        } else {
+            p->maxSpeed[0] = p->maxSpeed[1] = 5000;
+            p->maxSpeed[2] = 2000;
+            p->acceleration[2] = 250;
+        }
+        PathWriter w(*p);
+        const double floorZ = -1.0;
+        double hx = 1, hy = 0;
+        int step = 0;
+        w.line(0, 0, floorZ, 3000);
+        auto quarter = [&](bool left, double r) {
+            const double nx = left ? -hy : hy, ny = left ? hx : -hx; // toward the centre
+            const double dz = w.z() > floorZ ? floorZ - w.z() : 0.1 * (1 + step++ % 5);
+            w.arc(w.x() + r * nx, w.y() + r * ny, left ? M_PI / 2 : -M_PI / 2, dz);
+            hx = nx;
+            hy = ny;
+        };
+        auto level = [&](double length) {
+            w.line(w.x() + hx * length, w.y() + hy * length, w.z());
+        };
+        for (int bend = 0; bend < 15; ++bend) {
+            const double r1 = 0.5 + 0.5 * (bend % 3), r2 = 2.0 - r1;
+            level(0.2 + 0.25 * (bend % 5));
+            quarter(true, r1);
+            quarter(false, r2);
+            level(0.2 + 0.25 * ((bend + 2) % 5));
+            quarter(false, r2);
+            quarter(true, r1);
+        }
+        level(5);
+        w.end();
+    }
     return cases;
 }
 
@@ -606,7 +651,14 @@ const unsigned FixedSeeds[] = {1,           2,           3,           5,        
                                // Helical arcs between short lines at low plane accelerations,
                                // planned again backwards while braking for a later move: X at
                                // 129 and 67 mm/s^2.
-                               1662803644u, 245053461u};
+                               1662803644u, 245053461u,
+                               // Jumps on Y beside a move that takes all of Y's acceleration,
+                               // as the axis feels them: a corner between lines with Y at
+                               // 756 mm/s^2, and a 0.67 mm line between helical arcs, about
+                               // as long as the smoothing time, with Y at 262; and a 0.67 mm
+                               // line from a stop, its ramp held by Y at 137 so that it speeds
+                               // up all the way into the next line, 4 degrees off it.
+                               3297851382u, 142735659u, 577284215u};
 
 // Runs the program on the path rig and checks every axis against its limits where the machine
 // feels them: the mean speed over 5 ms at most 1 % over the axis maximum, the acceleration over

@@ -52,6 +52,48 @@ static QCmdRec *line(const ZelXPoint &a, const ZelXPoint &b, double feed = 50.0)
     return plannedMove(QCmdRec::CodeLine, a, b, feed);
 }
 
+// What an axis feels of a junction, replayed the long way: its velocity runs at `before`
+// units/s^2 up to the junction, jumps by `jump` there and runs on at `after` (both toward the
+// jump), sampled every T / 2048; its position is averaged over the smoothing time T = 20.7 ms,
+// as the motor smoothing does, and its acceleration is the largest second difference of that
+// over two windows of 10 ms.
+static double feltAcceleration(double before, double after, double jump)
+{
+    const double T = 0.0207;
+    const int n = 2048;
+    const double dt = T / n;
+    const int w = int(std::lround(0.010 / dt));
+    const int samples = 10 * n;
+    QVector<double> x(samples), smooth(samples);
+    double position = 0.0, sum = 0.0;
+    for (int i = 0; i < samples; ++i) {
+        const double t = (i - samples / 2) * dt;
+        position += (t < 0 ? before * t : jump + after * t) * dt;
+        x[i] = position;
+        sum += position;
+        if (i >= n)
+            sum -= x[i - n];
+        smooth[i] = sum / n;
+    }
+    double peak = 0.0;
+    for (int i = n + w; i + w < samples; ++i)
+        peak = std::max(peak, (smooth[i + w] - 2 * smooth[i] + smooth[i - w]) / (w * dt * w * dt));
+    return peak;
+}
+
+// The fastest speed up to `top` at which fits(v) holds, fits false above some speed only.
+template <class Fits> static double fastestFitting(double top, Fits fits)
+{
+    if (fits(top))
+        return top;
+    double low = 0.0, high = top;
+    for (int i = 0; i < 40; ++i) {
+        const double mid = (low + high) / 2;
+        (fits(mid) ? low : high) = mid;
+    }
+    return low;
+}
+
 void TstZelInterpreterLookahead::cornerAngle_data()
 {
     QTest::addColumn<ZelXPoint>("a");
@@ -133,44 +175,72 @@ void TstZelInterpreterLookahead::cornerSpeed_data()
     QTest::addColumn<double>("expected");
 
     // Feed 50, a = 50 on every axis, shortest acceleration time T = 2^8 cycles = 20.7 ms, over
-    // which the motor smoothing spreads the speed jump of a junction. Within T the axis also
-    // feels the moves beside it: braking into the junction, speeding up out of it, and an arc's
-    // centripetal acceleration; the whole jump takes what three quarters of one side and a
-    // quarter of the other leave. Turning from X by t, Y jumps by v sin t while the next line
-    // speeds up at 50 along its direction, 50 sin t in Y: v sin t = (50 - 3/4 50 sin t) T.
+    // which the motor smoothing spreads the speed jump of a junction. The axis also feels the
+    // moves beside it: braking into the junction, speeding up out of it, and an arc's
+    // centripetal acceleration; the junction runs as fast as the axis, as feltAcceleration
+    // replays it, stays within its acceleration, or within 2.5 % over it where a move beside
+    // takes all of it. Turning from X by t, Y jumps by v sin t while the next line speeds up
+    // at 50 along its direction, 50 sin t in Y; X slows by v (1 - cos t) while the first line
+    // brakes X with its whole acceleration.
     const double T = 0.0207;
     const double rad = M_PI / 180;
-    auto lines = [T](double t) { return 50 * T * (1 - 0.75 * std::sin(t)) / std::sin(t); };
+    auto lines = [](double t) {
+        return fastestFitting(50.0, [t](double v) {
+            return feltAcceleration(0, 50 * std::sin(t), v * std::sin(t)) <= 50 &&
+                   feltAcceleration(50, 0, v * (1 - std::cos(t))) <= 51.25;
+        });
+    };
     QTest::newRow("two lines at 5 degrees") << "line" << 5.0 << lines(5 * rad);
     QTest::newRow("two lines at 9 degrees") << "line" << 9.0 << lines(9 * rad);
     // An arc of R 100 (its own limit sqrt(50 x 100) = 70.7) leaving 9 degrees off the line: it
     // speeds up with its ramp share 50 / sqrt 2 along its tangent, and its centripetal
-    // acceleration points cos t into Y. Speeding up, the arc runs w = 50 / sqrt 2 x T / 2 over
-    // v half the smoothing time after the junction, and its centripetal acceleration counts at
-    // that speed; its direction to the centre turns toward Y meanwhile, by s = 50 x T / 2 / 100
-    // at the feed asked of the junction:
-    // v sin t = (50 - 3/4 (50 / sqrt 2 x sin t + (v + w)^2 cos(t - s) / 100)) T.
+    // acceleration points cos t into Y and sin t against X. Speeding up, the arc runs
+    // w = 50 / sqrt 2 x T / 2 over v half the smoothing time after the junction, and its
+    // centripetal acceleration counts at that speed; its direction to the centre turns toward
+    // Y meanwhile, by s = 50 x T / 2 / 100 at the feed asked of the junction.
     {
         const double t = 9 * rad;
         const double w = 50 * M_SQRT1_2 * T / 2;
         const double s = 50 * T / 2 / 100;
-        const double qa = 0.75 * std::cos(t - s) / 100 * T, qb = std::sin(t) + 2 * qa * w,
-                     qc = (50 - 0.75 * 50 * M_SQRT1_2 * std::sin(t)) * T - qa * w * w;
         QTest::newRow("line into an arc 9 degrees off its tangent")
-            << "arc" << 9.0 << (std::sqrt(qb * qb + 4 * qa * qc) - qb) / (2 * qa);
+            << "arc" << 9.0 << fastestFitting(50.0, [=](double v) {
+                   const double bend = (v + w) * (v + w) / 100;
+                   return feltAcceleration(0, 50 * M_SQRT1_2 * std::sin(t) + bend * std::cos(t - s),
+                                           v * std::sin(t)) <= 50 &&
+                          feltAcceleration(50, bend * std::sin(t + s), v * (1 - std::cos(t))) <=
+                              51.25;
+               });
     }
     // A quarter helix of R 10 dropping 1 into a line along its end tangent: Z runs at 1 / L of
     // the path speed on the helix (L = sqrt((5 pi)^2 + 1)), stops on the line, and brakes on the
-    // helix with the ramp share: v / L = (50 - 3/4 50 / sqrt 2 / L) T.
-    const double L = std::sqrt(std::pow(5 * M_PI, 2) + 1);
-    QTest::newRow("helix into a line")
-        << "helix" << 0.0 << (50 - 0.75 * 50 * M_SQRT1_2 / L) * T * L;
+    // helix with the ramp share 50 / sqrt 2 of which Z takes 1 / L. X runs at 5 pi / L of the
+    // path speed on the helix and at all of it on the line, which speeds up with X's whole
+    // acceleration; before the junction X feels the helix's bend as its direction to the
+    // centre turns by b = 50 (5 pi / L) (T / 2) / 10 from Y toward X, at the speed it has half
+    // the smoothing time before the junction, braking.
+    {
+        const double L = std::sqrt(std::pow(5 * M_PI, 2) + 1);
+        const double share = 5 * M_PI / L;
+        const double b = 50 * share * T / 2 / 10;
+        QTest::newRow("helix into a line")
+            << "helix" << 0.0 << fastestFitting(50.0, [=](double v) {
+                   const double w = (v + 50 * M_SQRT1_2 * T / 2) * share;
+                   return feltAcceleration(50 * M_SQRT1_2 / L, 0, v / L) <= 50 &&
+                          feltAcceleration(w * w / 10 * std::sin(b), 50, v * (1 - share)) <= 51.25;
+               });
+    }
     // X at most 30 and Y at 1000: the first line, along X, runs at 30; the second, 9 degrees
     // off it, could run at 30 / cos t, but one path speed v passes the junction, so X slows by
-    // v (1 - cos t) while the first line brakes X with its whole acceleration. Half that jump
-    // keeps the 5 % of X's acceleration left beside it: v (1 - cos t) / 2 = 0.05 x 50 T.
-    QTest::newRow("two lines at 9 degrees, X at its maximum")
-        << "X at its maximum" << 9.0 << 5 * T / (1 - std::cos(9 * rad));
+    // v (1 - cos t) while the first line brakes X with its whole acceleration. The second line
+    // speeds up with X's acceleration, the axis leading it, 50 sin t in Y.
+    {
+        const double t = 9 * rad;
+        QTest::newRow("two lines at 9 degrees, X at its maximum")
+            << "X at its maximum" << 9.0 << fastestFitting(30.0, [t](double v) {
+                   return feltAcceleration(50, 0, v * (1 - std::cos(t))) <= 51.25 &&
+                          feltAcceleration(0, 50 * std::sin(t), v * std::sin(t)) <= 1000;
+               });
+    }
 }
 
 void TstZelInterpreterLookahead::cornerSpeed()
@@ -211,7 +281,9 @@ void TstZelInterpreterLookahead::cornerSpeed()
     double speed = 0.0;
     rig.interpreter->fillCurrentSpeed(rec.get(), next.get(), copy.get(), speed);
     QCOMPARE(speed, copy->endSpeeds[0]);
-    QVERIFY2(std::fabs(speed - expected) <= 1e-6 * expected,
+    // The replay's steps of T / 2048 and the planner's own of about 0.85 ms find the peak of
+    // the same curve each to within some 0.1 % of the speed.
+    QVERIFY2(std::fabs(speed - expected) <= 0.002 * expected,
              qPrintable(QStringLiteral("%1, expected %2").arg(speed, 0, 'g', 12).arg(expected)));
 }
 
@@ -221,6 +293,9 @@ void TstZelInterpreterLookahead::offThePlaneJunctions_data()
     QTest::addColumn<double>("accel");    // of every axis, units/s^2
     QTest::addColumn<double>("incoming"); // the speed the move before the junction starts at
     QTest::addColumn<double>("expected"); // 0: the junction stops
+    // Relative: a speed found by replaying the axis (see cornerSpeed) within 0.2 %, one worked
+    // out in closed form within rounding.
+    QTest::addColumn<double>("tolerance");
 
     // Feed 50, a = 50 on every axis, T = 20.7 ms, the exact-stop angle 10 degrees, as in
     // cornerSpeed. Two quarter helices of R 10, tangent in X/Y at (0, 10): the first climbs
@@ -234,25 +309,28 @@ void TstZelInterpreterLookahead::offThePlaneJunctions_data()
     const double T = 0.0207;
     const double L = std::sqrt(std::pow(5 * M_PI, 2) + 1);
     QTest::newRow("helices tangent in the plane, Z turning round")
-        << "helices" << 50.0 << 0.0 << (50 - 50 * M_SQRT1_2 / L) * T * L / 2;
+        << "helices" << 50.0 << 0.0 << (50 - 50 * M_SQRT1_2 / L) * T * L / 2 << 1e-6;
     // A line ramping down along X by 0.3 a unit into a level line along X: 16.7 degrees in
     // space, none in the plane. Z stops from s v (s = 0.3 / sqrt 1.09) while the ramp brakes
-    // it: s v = (50 - 3/4 50 s) T. X speeds up from v / sqrt 1.09 to v while the level line
-    // speeds up with all of X's acceleration: half its jump keeps the 5 % left beside it,
-    // v (1 - 1 / sqrt 1.09) / 2 = 0.05 x 50 T, which is the lower.
+    // it at 50 s. X speeds up from v / sqrt 1.09 to v while the level line speeds up with all
+    // of X's acceleration, beside which the jump may add 2.5 % of it; X holds the junction to the
+    // lower speed (as feltAcceleration replays it).
     {
         const double s = 0.3 / std::sqrt(1.09);
-        const double z = (50 - 0.75 * 50 * s) * T / s;
-        const double x = 0.05 * 50 * T / ((1 - 1 / std::sqrt(1.09)) / 2);
-        QTest::newRow("a ramp into a level line") << "ramp" << 50.0 << 0.0 << std::min(x, z);
+        QTest::newRow("a ramp into a level line")
+            << "ramp" << 50.0 << 0.0 << fastestFitting(50.0, [s](double v) {
+                   return feltAcceleration(50 * s, 0, s * v) <= 50 &&
+                          feltAcceleration(0, 50, v * (1 - 1 / std::sqrt(1.09))) <= 51.25;
+               }) << 0.002;
     }
     // Z turning round where the path also turns by 30 degrees in the plane: an exact stop.
-    QTest::newRow("Z turning round at a 30 degree corner") << "corner" << 50.0 << 0.0 << 0.0;
+    QTest::newRow("Z turning round at a 30 degree corner")
+        << "corner" << 50.0 << 0.0 << 0.0 << 1e-6;
     // A plunge along Z has no direction in the plane: the corner after it stops.
-    QTest::newRow("a plunge into a line") << "plunge" << 50.0 << 0.0 << 0.0;
+    QTest::newRow("a plunge into a line") << "plunge" << 50.0 << 0.0 << 0.0 << 1e-6;
     // A ramp 60 degrees steep into a level line turns by 60 degrees in space, none in the
     // plane: an exact stop, though at a = 1000 its axes' jumps would allow some 4 units/s.
-    QTest::newRow("a steep ramp into a level line") << "steep ramp" << 1000.0 << 0.0 << 0.0;
+    QTest::newRow("a steep ramp into a level line") << "steep ramp" << 1000.0 << 0.0 << 0.0 << 1e-6;
     // At a = 1000, a quarter of R 0.5 climbing 0.1 into a quarter of R 1.5 going back down,
     // tangent in X/Y, the first entered at its own limit sqrt(1000 x 0.5) (the arc's speed
     // check counts the whole path speed against its radius), which it cannot leave faster: the
@@ -261,7 +339,31 @@ void TstZelInterpreterLookahead::offThePlaneJunctions_data()
     // 20.7 it may. Weighed at the 38.7 of the larger arc instead, as if the first could speed
     // up to it, its bend would not fit beside its ramp.
     QTest::newRow("small helix entered at its limit into a larger one")
-        << "small helix" << 1000.0 << std::sqrt(500.0) << std::sqrt(500.0);
+        << "small helix" << 1000.0 << std::sqrt(500.0) << std::sqrt(500.0) << 1e-6;
+    // At a = 1000, a G2 quarter of R 0.5 falling 0.5 into a level line along its end tangent,
+    // entered at its own limit sqrt(1000 x 0.5): 32 degrees in space, none in the plane. Along
+    // the quarter (its length L = 0.931) Z runs at 0.5 / L of the path speed and the plane axes
+    // at p = (pi / 4) / L. Z stops from 0.5 v / L while the quarter brakes it with its ramp share
+    // 1000 / sqrt 2; X speeds up from p v to v while the line speeds up with all of X's
+    // acceleration, and before the junction X feels the quarter's bend as its direction to the
+    // centre turns toward X by b = sqrt 500 p (T / 2) / 0.5, at the speed the quarter has half
+    // the smoothing time before the junction, braking. X holds the junction somewhat below the
+    // quarter's limit; weighed as half the jump beside the whole of the line's ramp, it ran at
+    // 13.2.
+    {
+        const double T = 0.0207;
+        const double L = std::hypot(M_PI / 4, 0.5);
+        const double p = M_PI / 4 / L;
+        const double b = std::sqrt(500.0) * p * T / 2 / 0.5;
+        QTest::newRow("steep small quarter into a level line")
+            << "steep quarter" << 1000.0 << std::sqrt(500.0)
+            << fastestFitting(std::sqrt(500.0), [=](double v) {
+                   const double w = (v + 1000 * M_SQRT1_2 * T / 2) * p;
+                   return feltAcceleration(1000 * M_SQRT1_2 * 0.5 / L, 0, 0.5 * v / L) <= 1000 &&
+                          feltAcceleration(w * w / 0.5 * std::sin(b), 1000, v * (1 - p)) <= 1025;
+               })
+            << 0.002;
+    }
 }
 
 void TstZelInterpreterLookahead::offThePlaneJunctions()
@@ -270,6 +372,7 @@ void TstZelInterpreterLookahead::offThePlaneJunctions()
     QFETCH(double, accel);
     QFETCH(double, incoming);
     QFETCH(double, expected);
+    QFETCH(double, tolerance);
     PlannerRig rig(accel);
     rig.core.smoothLevel = 8;
     rig.core.cycleTime = 0.0207 / 256;
@@ -285,6 +388,10 @@ void TstZelInterpreterLookahead::offThePlaneJunctions()
                              50.0));
         next.reset(plannedArc(ZelXPoint(0, 0.5, 0.1), ZelXPoint(-1.5, 2, 0), ZelXPoint(0, 2, 0),
                               -1, 50.0));
+    } else if (kind == QLatin1String("steep quarter")) {
+        rec.reset(plannedArc(ZelXPoint(12.5, 1.5, -0.5), ZelXPoint(13, 2, -1),
+                             ZelXPoint(13, 1.5, 0), -1, 50.0));
+        next.reset(line(ZelXPoint(13, 2, -1), ZelXPoint(14.2, 2, -1), 50.0));
     } else if (kind == QLatin1String("ramp")) {
         rec.reset(line(ZelXPoint(0, 0, 3), ZelXPoint(10, 0, 0), 50.0));
         next.reset(line(ZelXPoint(10, 0, 0), ZelXPoint(20, 0, 0), 50.0));
@@ -305,7 +412,7 @@ void TstZelInterpreterLookahead::offThePlaneJunctions()
     double speed = incoming;
     rig.interpreter->fillCurrentSpeed(rec.get(), next.get(), copy.get(), speed);
     QCOMPARE(speed, copy->endSpeeds[0]);
-    QVERIFY2(std::fabs(speed - expected) <= 1e-6 * std::max(expected, 1.0),
+    QVERIFY2(std::fabs(speed - expected) <= tolerance * std::max(expected, 1.0),
              qPrintable(QStringLiteral("%1, expected %2").arg(speed, 0, 'g', 12).arg(expected)));
 }
 
