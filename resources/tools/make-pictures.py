@@ -359,10 +359,10 @@ svg("ucad/cad3d/load-cutchart", stroke("M8 8 L32 8 M8 14 L32 14 M8 20 L22 20", 2
     arrow(28, 17, 28, 35, 6, 2.5))
 
 # A switch of the settings pages, off and on: the slide at the left on an open track, at the
-# right on a filled one.
-svg("on-off/off1", stroke("M8 14 L32 14 A6 6 0 0 1 32 26 L8 26 A6 6 0 0 1 8 14 Z", 2) +
+# right on a filled one, on a face of its own (the tube CAD settings page is dark).
+svg("on-off/off1", FACE + stroke("M8 14 L32 14 A6 6 0 0 1 32 26 L8 26 A6 6 0 0 1 8 14 Z", 2) +
     circle(11, 20, 4.5, 2.5))
-svg("on-off/on1", fill("M8 14 L32 14 A6 6 0 0 1 32 26 L8 26 A6 6 0 0 1 8 14 Z") +
+svg("on-off/on1", FACE + fill("M8 14 L32 14 A6 6 0 0 1 32 26 L8 26 A6 6 0 0 1 8 14 Z") +
     '  <circle cx="29" cy="20" r="4.5" fill="#ffffff"/>\n')
 
 # The probing wizard's pictures of a hole: square, round, and the round boss.
