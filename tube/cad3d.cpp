@@ -302,12 +302,10 @@ void CAD3D::buildSideBars()
         int y;
         int id;
     };
-    const Shape shapes[] = {{1, "ucad/cad3d/tube-round", 220, 0},
-                            {2, "ucad/cad3d/tube-rect", 260, 1},
-                            {3, "ucad/cad3d/tube-angle", 300, 4},
-                            {4, "ucad/cad3d/tube-c", 340, 3},
-                            {5, "ucad/cad3d/tube-i", 380, 6},
-                            {0, "ucad/cad3d/tube-auto", 420, 100}};
+    const Shape shapes[] = {
+        {1, "ucad/cad3d/tube-round", 220, 0}, {2, "ucad/cad3d/tube-rect", 260, 1},
+        {3, "ucad/cad3d/tube-angle", 300, 4}, {4, "ucad/cad3d/tube-c", 340, 3},
+        {5, "ucad/cad3d/tube-i", 380, 6},     {0, "ucad/cad3d/tube-auto", 420, 100}};
     for (const Shape &shape : shapes) {
         const QString off = QLatin1String(shape.picture);
         const QString on = shape.id == 100 ? off : off + QStringLiteral("-active");

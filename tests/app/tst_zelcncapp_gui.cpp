@@ -247,8 +247,8 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
     // A side tab not chosen shows its picture: its lines stand out of the face (3 to 1 at
     // least, as a picture a user must make out), not the face's own colour over again.
     QVERIFY(!sideTab.isNull());
-    QVERIFY2(keyPictureContrast(sideTab) >= 3.0, qPrintable(QString::number(
-                                                     keyPictureContrast(sideTab))));
+    QVERIFY2(keyPictureContrast(sideTab) >= 3.0,
+             qPrintable(QString::number(keyPictureContrast(sideTab))));
     // The factory style: "WorkView { background-color: #2e3436; }".
     QCOMPARE(page, QColor(0x2e, 0x34, 0x36));
 }

@@ -143,19 +143,25 @@ void TstKSvgButtonScreenshot::pictureOrKeyText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("picture");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("saw page: close key") << false << "saw/saw-close" << "" << true << "";
-    QTest::newRow("saw page: automat key") << false << "TS/saw-auto" << "" << true << "";
-    QTest::newRow("saw page: X/Y switch") << true << "saw/saw-x;saw/saw-y" << "" << true << "";
+    QTest::newRow("saw page: close key") << false << "saw/saw-close"
+                                         << "" << true << "";
+    QTest::newRow("saw page: automat key") << false << "TS/saw-auto"
+                                           << "" << true << "";
+    QTest::newRow("saw page: X/Y switch") << true << "saw/saw-x;saw/saw-y"
+                                          << "" << true << "";
     QTest::newRow("flip panel: mirror X switch")
-        << true << "mirror/mirror-x;mirror/mirror-x-checked" << "" << true << "";
-    QTest::newRow("flip panel: move along X") << false << "x__" << "" << true << "";
-    QTest::newRow("flip panel: up-left arrow") << false << "arrow-up-left" << "" << true << "";
-    QTest::newRow("key, picture missing")
-        << false << "saw/saw-unknown" << "" << false << "saw unknown";
-    QTest::newRow("key with its own text, picture missing")
-        << false << "no/such-picture##" << "Close" << false << "Close";
-    QTest::newRow("switch, pictures missing")
-        << true << "no/blade-x;no/blade-y" << "" << false << "blade x";
+        << true << "mirror/mirror-x;mirror/mirror-x-checked"
+        << "" << true << "";
+    QTest::newRow("flip panel: move along X") << false << "x__"
+                                              << "" << true << "";
+    QTest::newRow("flip panel: up-left arrow") << false << "arrow-up-left"
+                                               << "" << true << "";
+    QTest::newRow("key, picture missing") << false << "saw/saw-unknown"
+                                          << "" << false << "saw unknown";
+    QTest::newRow("key with its own text, picture missing") << false << "no/such-picture##"
+                                                            << "Close" << false << "Close";
+    QTest::newRow("switch, pictures missing") << true << "no/blade-x;no/blade-y"
+                                              << "" << false << "blade x";
 }
 
 void TstKSvgButtonScreenshot::pictureOrKeyText()
@@ -186,8 +192,8 @@ void TstKSvgButtonScreenshot::pictureOrKeyText()
     HMITheme = savedTheme;
     SVGColors = savedColours;
 
-    const bool shows = isSwitch ? toggle->offImage()->isValid()
-                                : button->normalPicture()->showsPicture();
+    const bool shows =
+        isSwitch ? toggle->offImage()->isValid() : button->normalPicture()->showsPicture();
     QCOMPARE(shows, picture);
     if (button) {
         QCOMPARE(button->hasTitle(), false);
@@ -201,9 +207,8 @@ void TstKSvgButtonScreenshot::pictureOrKeyText()
     QVERIFY(shown.show());
     const QRect key(10, 5, 60, 50);
     // The picture's lines in the scheme's line colour; the text in black, in the key's middle.
-    QTRY_VERIFY(anyPixel(shown.take(), key, [](const QColor &c) {
-        return c != Qt::white && c != QColor("#a9cce3");
-    }));
+    QTRY_VERIFY(anyPixel(shown.take(), key,
+                         [](const QColor &c) { return c != Qt::white && c != QColor("#a9cce3"); }));
     const QImage &shot = shown.shot;
     if (picture) {
         QVERIFY(anyPixel(shot, key.adjusted(8, 8, -8, -8),
