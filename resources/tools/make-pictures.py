@@ -333,13 +333,15 @@ svg("cutcharts/cutcharts-load", stroke("M8 8 L32 8 M8 14 L32 14 M8 20 L22 20", 2
     arrow(28, 17, 28, 35, 6, 2.5))
 svg("cutcharts/cutcharts-save", floppy(8, 7, 24, 26))
 svg("dxf-import", page() + text(20, 25, "DXF", 8))
-svg("edit-cut", circle(12, 29, 5, 2) + circle(28, 29, 5, 2) + stroke("M15 25 L29 6 M25 25 L11 6", 2.2))
+svg("edit-cut", circle(12, 29, 5, 2) + circle(28, 29, 5, 2) +
+    stroke("M15 25 L29 6 M25 25 L11 6", 2.2))
 svg("edit/123", caption("123", 13))
 svg("edit/ABC-big", text(16, 29, "A", 22) + stroke("M30 8 L30 18 M25 13 L35 13", 2.5))
 svg("edit/ABC-small", text(16, 29, "A", 14) + stroke("M25 13 L35 13", 2.5))
 svg("folder-new", folder() + stroke("M20 17 L20 27 M15 22 L25 22", 2.5))
 svg("folder-set", folder() + stroke("M14 22 L18 26 L26 17", 2.5))
-svg("open-image", stroke("M5 8 L35 8 L35 32 L5 32 Z", 2) + fill("M8 29 L17 17 L23 24 L27 20 L32 29 Z") +
+svg("open-image", stroke("M5 8 L35 8 L35 32 L5 32 Z", 2) +
+    fill("M8 29 L17 17 L23 24 L27 20 L32 29 Z") +
     circle(28, 14, 2.5, 1.5))
 svg("plasma/torch", fill("M14 4 L26 4 L24 20 L16 20 Z") + rect(18, 20, 4, 5) +
     stroke("M20 27 L16 33 M20 27 L24 33 M20 27 L20 35", 1.8))
@@ -349,7 +351,8 @@ svg("tabs/wizard", stroke("M8 32 L26 14", 3.5) +
 svg("xml-validate", text(16, 18, "XML", 9) + stroke("M16 27 L20 31 L28 22", 3))
 svg("zoom-in", circle(17, 17, 10, 2.5) + stroke("M24.5 24.5 L34 34", 4) +
     stroke("M17 12 L17 22 M12 17 L22 17", 2.5))
-svg("zoom-out", circle(17, 17, 10, 2.5) + stroke("M24.5 24.5 L34 34", 4) + stroke("M12 17 L22 17", 2.5))
+svg("zoom-out", circle(17, 17, 10, 2.5) + stroke("M24.5 24.5 L34 34", 4) +
+    stroke("M12 17 L22 17", 2.5))
 svg("ucad/clear", page() + stroke("M15 16 L25 26 M25 16 L15 26", 2.5))
 svg("ucad/gimport-up", arrow(20, 33, 20, 7))
 svg("ucad/gimport-down", arrow(20, 7, 20, 33))
@@ -366,7 +369,8 @@ svg("on-off/on1", FACE + fill("M8 14 L32 14 A6 6 0 0 1 32 26 L8 26 A6 6 0 0 1 8 
     '  <circle cx="29" cy="20" r="4.5" fill="#ffffff"/>\n')
 
 # The probing wizard's pictures of a hole: square, round, and the round boss.
-svg("probing/probing-square-hole-01", stroke("M8 8 L32 8 L32 32 L8 32 Z", 2.5) + circle(20, 20, 2.5, 2) +
+svg("probing/probing-square-hole-01", stroke("M8 8 L32 8 L32 32 L8 32 Z", 2.5) +
+    circle(20, 20, 2.5, 2) +
     stroke("M20 20 L28 20 M20 20 L12 20 M20 20 L20 12 M20 20 L20 28", 1.2))
 svg("probing/probing-circle-hole-01", circle(20, 20, 13, 2.5) + circle(20, 20, 2.5, 2) +
     stroke("M20 20 L30 20 M20 20 L10 20 M20 20 L20 10 M20 20 L20 30", 1.2))
