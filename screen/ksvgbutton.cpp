@@ -284,6 +284,54 @@ void KSvgButton::setLit(bool lit)
     update();
 }
 
+QString KSvgButton::pictureCaption(QString name)
+{
+    // The picture's own name, as the operator would read it: "saw/saw-close" is "saw close".
+    name.remove(QLatin1String("##"));
+    if (name.endsWith(QLatin1String(".svg")) || name.endsWith(QLatin1String(".png")))
+        name.chop(4);
+    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    name.replace(QLatin1Char('-'), QLatin1Char(' ')).replace(QLatin1Char('_'), QLatin1Char(' '));
+    return name.simplified();
+}
+
+QString KSvgButton::keyText(const QString &pictureName) const
+{
+    if (!text().isEmpty())
+        return text();
+    return pictureCaption(pictureName.isEmpty() ? m_skinName : pictureName);
+}
+
+void KSvgButton::drawPlainKey(QPainter &painter, const QRect &area, bool face, bool down,
+                              const QString &caption)
+{
+    const QWidget *widget = dynamic_cast<QWidget *>(painter.device());
+    const QPalette palette = widget ? widget->palette() : QPalette();
+    if (face) {
+        painter.fillRect(area, down ? palette.dark() : palette.button());
+        painter.setPen(palette.color(QPalette::ButtonText));
+        painter.drawRect(area.adjusted(0, 0, -1, -1));
+    }
+    if (caption.isEmpty())
+        return;
+    QFont f = painter.font();
+    f.setPixelSize(qBound(9, area.height() / 4, 16));
+    f.setBold(true);
+    painter.setFont(f);
+    painter.setPen(down && face ? palette.color(QPalette::BrightText) : QColor(Qt::black));
+    const QRect room = area.adjusted(3, 2, -3, -2).translated(down ? 1 : 0, down ? 1 : 0);
+    painter.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, caption);
+}
+
+// A button whose picture is missing shows its text on a plain face: the skin's face where the
+// skin is there, else one of the palette's, framed; never a blank or bare key.
+void KSvgButton::drawKeyText(QPainter &painter, KSvgPixmapCache *state, bool down,
+                             const QString &pictureName)
+{
+    painter.setFont(font());
+    drawPlainKey(painter, rect(), !state->isValid(), down, keyText(pictureName));
+}
+
 void KSvgButton::paintEvent(QPaintEvent *e)
 {
     const QRect whole(0, 0, width(), height());
@@ -292,21 +340,30 @@ void KSvgButton::paintEvent(QPaintEvent *e)
         return;
     }
     QPainter painter(this);
+    // The picture the button was given is looked at in its normal state: a missing one leaves
+    // the other states without theirs too.
+    const bool showsText = !m_hasTitle && !m_normal->showsPicture();
     if (isDown() || m_lit) {
         painter.fillRect(whole, DownFill);
         m_pressed->render(&painter, whole);
         if (m_hasTitle) {
             painter.translate(1, 1);
             drawTitle(painter, false);
+        } else if (showsText) {
+            drawKeyText(painter, m_pressed, true);
         }
     } else if (underMouse()) {
         m_hovered->render(&painter, whole);
         if (m_hasTitle)
             drawTitle(painter, false);
+        else if (showsText)
+            drawKeyText(painter, m_hovered, false);
     } else {
         m_normal->render(&painter, whole);
         if (m_hasTitle)
             drawTitle(painter, true);
+        else if (showsText)
+            drawKeyText(painter, m_normal, false);
     }
     e->accept();
 }

@@ -82,6 +82,13 @@ public:
     const KSvgPixmapCache *pressedPicture() const { return m_pressed; }
     const QTimer &delayTimer() const { return m_delayTimer; }
     bool hasTitle() const { return m_hasTitle; }
+    // A picture's name as a key shows it in place of the picture: the last part of the name
+    // without "##" and file ending, "-" and "_" as spaces ("saw/saw-close" is "saw close").
+    static QString pictureCaption(QString name);
+    // A key without its picture drawn into `area`: with `face`, a plain face of the widget's
+    // palette and a frame (darker while `down`); then `caption`, bold, centred.
+    static void drawPlainKey(QPainter &painter, const QRect &area, bool face, bool down,
+                             const QString &caption);
     QString title() const { return m_title; }
     QRect titleRect() const { return m_titleRect; }
     // The keypad this button opened and has not forgotten (null when none), and the device
@@ -169,6 +176,12 @@ protected:
     KSvgPixmapCache *pressedSkin() const { return m_pressed; }
     void measureTitle();
     void drawTitle(QPainter &painter, bool translucent);
+    // What a button without a title shows when its picture is missing: its text, else the
+    // last part of the picture's name (`pictureName`, or the stored skin name when empty)
+    // with "-" and "_" as spaces, drawn over the state's skin or a plain face.
+    QString keyText(const QString &pictureName = QString()) const;
+    void drawKeyText(QPainter &painter, KSvgPixmapCache *state, bool down,
+                     const QString &pictureName = QString());
 
 private:
     void makePictures();

@@ -144,6 +144,13 @@ bool KSvgPixmapCache::isValid() const
     return m_skin.isValid();
 }
 
+bool KSvgPixmapCache::showsPicture() const
+{
+    if (m_png)
+        return !m_pixmap.isNull();
+    return m_imageName.isEmpty() ? m_skin.isValid() : m_image.isValid();
+}
+
 QSize KSvgPixmapCache::defaultSize() const
 {
     return m_skin.defaultSize();

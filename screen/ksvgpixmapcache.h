@@ -60,6 +60,10 @@ public:
 
     // Whether the skin layer holds a valid document, and that document's own size.
     bool isValid() const;
+    // Whether the state shows a picture: the PNG picture; or the image layer, when one was
+    // named; or else the skin layer (a picture loaded alone fills that one). False when the
+    // file was missing from the start, so that the widget can show its text instead.
+    bool showsPicture() const;
     QSize defaultSize() const;
 
     // The names last handed to the skin and the image layer (or the PNG picture), whether or

@@ -1,4 +1,5 @@
 #include <screen/hmistyle.h>
+#include <screen/ksvgbutton.h>
 #include <screen/ksvgpixmapcache.h>
 #include <screen/ksvgtoggleswitch.h>
 
@@ -98,6 +99,8 @@ void KSvgToggleSwitch::setSkins(const QString &images, const QString &skin)
     }
     const QString offRaw = names.at(0);
     const QString onRaw = names.size() > 1 ? names.at(1) : names.at(0);
+    m_offPicture = offRaw;
+    m_onPicture = onRaw;
     auto withTheme = [](QString name) {
         if (themed() && !name.startsWith(HMITheme))
             name.prepend(HMITheme);
@@ -271,8 +274,16 @@ void KSvgToggleSwitch::paintEvent(QPaintEvent *)
     if (!rotated) {
         if (skin)
             skin->render(&painter, area);
-        if (image)
+        if (image && image->isValid()) {
             image->render(&painter, area);
+        } else if (!m_offPicture.isEmpty()) {
+            // A picture that is missing: the switch shows its caption, or the picture's name,
+            // on the skin's face or a plain one.
+            KSvgButton::drawPlainKey(
+                painter, area, !(skin && skin->isValid()), on,
+                caption.isEmpty() ? KSvgButton::pictureCaption(on ? m_onPicture : m_offPicture)
+                                  : caption);
+        }
         return;
     }
     painter.save();

@@ -92,4 +92,6 @@ private:
     QSvgRenderer *m_onImage = nullptr;
     QSvgRenderer *m_offSkin = nullptr;
     QSvgRenderer *m_onSkin = nullptr;
+    // The picture names setSkins was given (off and on), whether or not they were found.
+    QString m_offPicture, m_onPicture;
 };

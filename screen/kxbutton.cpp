@@ -422,10 +422,16 @@ void KXButton::paintEvent(QPaintEvent *e)
     }
     const bool drawable = !picture.isNull() && picture.width() <= MaxPictureSide &&
                           picture.height() <= MaxPictureSide;
-    if (imageIndex >= 0 && imageIndex < images.size() && drawable)
-        images.at(imageIndex)->render(&painter, picture);
-    if (hasTitle())
+    KSvgPixmapCache *shown =
+        imageIndex >= 0 && imageIndex < images.size() ? images.at(imageIndex) : nullptr;
+    if (shown && drawable)
+        shown->render(&painter, picture);
+    if (hasTitle()) {
         drawTitle(painter, !(down || underMouse()));
+    } else if (shown && !shown->showsPicture()) {
+        painter.resetTransform();
+        drawKeyText(painter, down ? pressedSkin() : normalSkin(), down, shown->skinName());
+    }
     e->accept();
 }
 

@@ -302,11 +302,12 @@ void CAD3D::buildSideBars()
         int y;
         int id;
     };
-    const Shape shapes[] = {{1, "tube-round", 220, 0}, {2, "tube-rect", 260, 1},
-                            {3, "tube-angle", 300, 4}, {4, "tube-c", 340, 3},
-                            {5, "tube-i", 380, 6},     {0, "tube-auto", 420, 100}};
+    const Shape shapes[] = {
+        {1, "ucad/cad3d/tube-round", 220, 0}, {2, "ucad/cad3d/tube-rect", 260, 1},
+        {3, "ucad/cad3d/tube-angle", 300, 4}, {4, "ucad/cad3d/tube-c", 340, 3},
+        {5, "ucad/cad3d/tube-i", 380, 6},     {0, "ucad/cad3d/tube-auto", 420, 100}};
     for (const Shape &shape : shapes) {
-        const QString off = QStringLiteral("ucad/cad3d/") + QLatin1String(shape.picture);
+        const QString off = QLatin1String(shape.picture);
         const QString on = shape.id == 100 ? off : off + QStringLiteral("-active");
         KXButton *button = twoStateButton(right_bar, off, on, 40, 40);
         right_bar->putFlexWidget(button, 0, shape.y, 40, 40, false);

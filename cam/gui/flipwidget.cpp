@@ -281,9 +281,10 @@ void FlipWidget::buildControls()
     QHBoxLayout *top = row(5);
     stack->addLayout(top, 1);
     top->addWidget(jobPreview, 1);
-    const std::pair<const char *, int> tables[] = {
-        {"misc/plasma-table-01", 280}, {"misc/plasma-table-02", 240}, {"misc/plasma-table-03", 160}};
-    for (const auto &table : tables) {
+    const std::pair<const char *, int> tableImages[] = {{"misc/plasma-table-01", 280},
+                                                        {"misc/plasma-table-02", 240},
+                                                        {"misc/plasma-table-03", 160}};
+    for (const auto &table : tableImages) {
         auto *picture = new KSvgButton(this, nullptr);
         picture->setImage(QLatin1String(table.first));
         picture->setFixedSize(240, table.second);

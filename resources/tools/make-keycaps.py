@@ -68,6 +68,15 @@ key("alphabet/extra/alphabet-right", path_glyph("M 24 18 L 36 30 L 24 42"))
 key("alphabet/extra/alphabet-close", path_glyph("M 20 20 L 40 40 M 40 20 L 20 40", "#b02020"))
 key("alphabet/extra/alphabet-ok", path_glyph("M 17 31 L 27 41 L 44 20", "#208030"))
 
+# The touch keyboard's space bar: a flat skin ten keys wide of the default skin "rect", its
+# three states as the skin's own files name them.
+for state, (face, line) in (("normal", ("#abcde0", "#abcdef")), ("hovered", ("#abcde0", "#abcdef")),
+                            ("pressed", ("#abcdef", "#abcde0"))):
+    path = f"art/buttons-skin/rect/10x1-{state}.svg"
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(cap(600, face, line, path_glyph("M 60 38 L 60 44 L 540 44 L 540 38")))
+    written.append(path)
+
 # The message boxes' buttons.
 write("_ok", cap(60, "#abcde0", "#abcdef", path_glyph("M 17 31 L 27 41 L 44 20", "#208030", 6)))
 write("_cancel",

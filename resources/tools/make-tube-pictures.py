@@ -87,12 +87,49 @@ drawn_button("cad3d/tube-oval", "M7 20 A13 8 0 1 0 33 20 A13 8 0 1 0 7 20 Z "
              "M12 20 A8 4 0 1 0 28 20 A8 4 0 1 0 12 20 Z")
 drawn_button("cad3d/tube-t", "M9 9 L31 9 M20 9 L20 31")
 
+# The property editor's choice rows: each choice a drawing, plain and chosen ("-active").
+drawn_button("cad3d/cutout-no", "M11 11 L29 29 M29 11 L11 29")
+drawn_button("cad3d/cutout-yes", "M9 21 L17 29 L31 12")
+# Where a cutout's contour lies: outside the wall, inside, or both joined.
+drawn_button("cad3d/cutout-ext", "M12 12 L28 12 L28 28 L12 28 Z M6 6 L34 6 L34 34 L6 34 Z")
+drawn_button("cad3d/cutout-int", "M12 12 L28 12 L28 28 L12 28 Z M16 16 L24 16 L24 24 L16 24 Z")
+drawn_button("cad3d/cutout-union", "M8 8 L24 8 L24 24 L8 24 Z M16 16 L32 16 L32 32 L16 32 Z")
+# The cutout's shape.
+drawn_button("cad3d/cutout-round", "M20 9 A11 11 0 1 0 20.01 9")
+drawn_button("cad3d/cutout-rect", "M8 12 L32 12 L32 28 L8 28 Z")
+drawn_button("cad3d/cutout-round-rect", "M13 12 L27 12 A5 5 0 0 1 32 17 L32 23 A5 5 0 0 1 27 28 "
+             "L13 28 A5 5 0 0 1 8 23 L8 17 A5 5 0 0 1 13 12 Z")
+drawn_button("cad3d/cutout-line", "M7 20 L33 20")
+drawn_button("cad3d/cutout-custom", "M8 28 L14 10 L22 22 L28 12 L33 28 Z")
+# How deep it cuts: the top wall, through both walls, or a depth of its own.
+drawn_button("cad3d/cutout-top", "M6 12 L34 12 M6 28 L34 28 M20 4 L20 12")
+drawn_button("cad3d/cutout-throu", "M6 12 L34 12 M6 28 L34 28 M20 4 L20 36")
+drawn_button("cad3d/cutout-cust", "M6 12 L34 12 M6 28 L34 28 M20 4 L20 20 M16 20 L24 20")
+# The tube's end: cut square, a saddle to meet a round tube, a V.
+drawn_button("cad3d/end-flat", "M8 10 L26 10 L26 30 L8 30 M26 10 L26 30")
+drawn_button("cad3d/end-saddle", "M8 10 L30 10 Q22 20 30 30 L8 30")
+drawn_button("cad3d/end-v", "M8 10 L32 10 L22 20 L32 30 L8 30")
+# The tube turns while it is cut, or stands still; the custom cutout's edit key.
+drawn_button("cad3d/cutout-rotating", "M20 8 A12 12 0 1 1 8 20 M8 20 L5 15 M8 20 L13 17")
+drawn_button("cad3d/cutout-non-rotating", "M20 8 A12 12 0 1 1 8 20 M8 8 L32 32")
+text_button("cad3d/cutout-custom-edit", "EDIT", 96, 32)
+
+# The tube CAD settings page: the tube turned about X or about Y, the chuck on the left or the
+# right, and the switched-off and switched-on keys.
+drawn_button("cad3d/pipe-rotation-x", "M6 20 L34 20 M12 12 A6 8 0 1 0 12 28 M12 28 L15 25 M12 28 L15 31")
+drawn_button("cad3d/pipe-rotation-y", "M20 6 L20 34 M12 12 A8 6 0 1 1 28 12 M28 12 L25 9 M28 12 L31 9")
+drawn_button("cad3d/chuck-left", "M6 10 L14 10 L14 30 L6 30 Z M14 17 L34 17 M14 23 L34 23")
+drawn_button("cad3d/chuck-right", "M26 10 L34 10 L34 30 L26 30 Z M6 17 L26 17 M6 23 L26 23")
+text_button("cad3d/disabled", "OFF", 40, 40, active=False, size=11)
+text_button("cad3d/enabled", "ON", 40, 40, active=False, size=11)
+
 # The bar skins: a flat dark face.
 for skin, (w, h) in (("cad3d/skin-commandbar", (1326, 40)), ("cad3d/skin-cutchart", (300, 696)),
                      ("cad3d/skin-nesting", (300, 696))):
     write(skin, w, h, f'  <rect x="0" y="0" width="{w}" height="{h}" fill="#2b2b2b"/>\n')
 # The profile picker's face and, a shade lighter, its panels' face, each with a thin edge.
 for skin, (w, h), fill in (("cad3d/skin-profile-settings", (750, 500), "#2b2b2b"),
+                           ("cad3d/skin-project-settings", (300, 728), "#2b2b2b"),
                            ("cad3d/skin-profile", (700, 400), "#363636")):
     write(skin, w, h, f'  <rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" rx="4" ry="4" '
                       f'fill="{fill}" stroke="#5a5a5a" stroke-width="1"/>\n')

@@ -22,6 +22,7 @@
 #include <screen/statusbar.h>
 #include <screen/zelitemswidget.h>
 #include <screen/zeltabbar.h>
+#include <support/factorytheme.h>
 #include <support/logcapture.h>
 #include <support/paintcounter.h>
 #include <support/testfiles.h>
@@ -51,6 +52,27 @@ private slots:
     void operatorSeesStepsOverridePauseAndRunsTwice();
     void operatorTypesMdiLines();
 };
+
+// How a picture stands out of its key: the contrast of the key's most frequent colour (its
+// face) with the colour furthest from it. 1 for a key of one colour.
+static double keyPictureContrast(const QImage &key)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < key.height(); ++y)
+        for (int x = 0; x < key.width(); ++x)
+            ++counts[key.pixel(x, y)];
+    QRgb face = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            face = it.key();
+        }
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, themeContrast(QColor(face), QColor(it.key())));
+    return best;
+}
 
 static ZelCNCApp *mainWindow()
 {
@@ -142,6 +164,7 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
     int barLeft = -1;
     int barSide = -1;
     QSize buttonSize;
+    QImage sideTab;
     QColor page;
     bool done = false;
     // The work page's paints once the window is up: the grab waits for one, on a later tick,
@@ -173,6 +196,12 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
         barSide = view->barSide();
         barLeft = bar->mapTo(window, QPoint(0, 0)).x();
         buttonSize = bar->button(0)->size();
+        // A tab not chosen, as the operator first sees it.
+        for (int i = 0; bar->button(i); ++i)
+            if (!bar->button(i)->isChecked()) {
+                sideTab = bar->button(i)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                break;
+            }
         // The page's own background, under the views it holds (the 2D view fills it).
         QImage background(view->workView->size(), QImage::Format_RGB32);
         view->workView->render(&background, QPoint(), QRegion(), QWidget::DrawWindowBackground);
@@ -215,6 +244,11 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
     QCOMPARE(barSide, 2);
     QCOMPARE(barLeft, 0);
     QCOMPARE(buttonSize, QSize(80, 80));
+    // A side tab not chosen shows its picture: its lines stand out of the face (3 to 1 at
+    // least, as a picture a user must make out), not the face's own colour over again.
+    QVERIFY(!sideTab.isNull());
+    QVERIFY2(keyPictureContrast(sideTab) >= 3.0,
+             qPrintable(QString::number(keyPictureContrast(sideTab))));
     // The factory style: "WorkView { background-color: #2e3436; }".
     QCOMPARE(page, QColor(0x2e, 0x34, 0x36));
 }

@@ -1,5 +1,9 @@
+#include <core/gui/czelcolorcode.h>
 #include <core/kxmlitem.h>
+#include <machine/zelglobals.h>
 #include <screen/ksvgbutton.h>
+#include <screen/ksvgpixmapcache.h>
+#include <screen/ksvgtoggleswitch.h>
 #include <support/itemattributes.h>
 #include <support/zeltestregistry.h>
 
@@ -37,8 +41,21 @@ class TstKSvgButtonScreenshot : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void rowOfThreeStates();
+    void pictureOrKeyText_data();
+    void pictureOrKeyText();
 };
+
+static void registerButtonPictures()
+{
+    Q_INIT_RESOURCE(zelcnc);
+}
+
+void TstKSvgButtonScreenshot::initTestCase()
+{
+    registerButtonPictures();
+}
 
 void TstKSvgButtonScreenshot::rowOfThreeStates()
 {
@@ -101,6 +118,106 @@ void TstKSvgButtonScreenshot::rowOfThreeStates()
     QCOMPARE(normalInk.translated(64, 0).topLeft(), hoveredInk.topLeft());
     // Down, the title sits one pixel right and down.
     QCOMPARE(downInk.topLeft(), hoveredInk.translated(64, 0).topLeft() + QPoint(1, 1));
+}
+
+// The pixels of `area` that are black (every channel below 20): a black text's, where the skins
+// and pictures draw in the colour scheme's colours.
+static int blackPixelCount(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() < 20 && c.green() < 20 && c.blue() < 20;
+        }
+    return count;
+}
+
+// The keys of the saw page and of the flip and rotate panel under the factory theme ("xp",
+// a dark line colour on the light face): each shows its picture, and a key whose picture is
+// missing shows its text (its own, or its picture's name) in black, never a bare face.
+void TstKSvgButtonScreenshot::pictureOrKeyText_data()
+{
+    QTest::addColumn<bool>("isSwitch");
+    QTest::addColumn<QString>("pictures");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("saw page: close key") << false << "saw/saw-close"
+                                         << "" << true << "";
+    QTest::newRow("saw page: automat key") << false << "TS/saw-auto"
+                                           << "" << true << "";
+    QTest::newRow("saw page: X/Y switch") << true << "saw/saw-x;saw/saw-y"
+                                          << "" << true << "";
+    QTest::newRow("flip panel: mirror X switch")
+        << true << "mirror/mirror-x;mirror/mirror-x-checked"
+        << "" << true << "";
+    QTest::newRow("flip panel: move along X") << false << "x__"
+                                              << "" << true << "";
+    QTest::newRow("flip panel: up-left arrow") << false << "arrow-up-left"
+                                               << "" << true << "";
+    QTest::newRow("key, picture missing") << false << "saw/saw-unknown"
+                                          << "" << false << "saw unknown";
+    QTest::newRow("key with its own text, picture missing") << false << "no/such-picture##"
+                                                            << "Close" << false << "Close";
+    QTest::newRow("switch, pictures missing") << true << "no/blade-x;no/blade-y"
+                                              << "" << false << "blade x";
+}
+
+void TstKSvgButtonScreenshot::pictureOrKeyText()
+{
+    QFETCH(bool, isSwitch);
+    QFETCH(QString, pictures);
+    QFETCH(QString, text);
+    QFETCH(bool, picture);
+    QFETCH(QString, caption);
+    const QString savedTheme = HMITheme;
+    const QList<CZelcolorCode> savedColours = SVGColors;
+    HMITheme = QStringLiteral("xp/");
+    SVGColors = {{"#abcde0", "#a9cce3"}, {"#abcdef", "#1e2a38"}};
+
+    QWidget window;
+    makeWhiteWindow(window, QSize(80, 60));
+    KSvgButton *button = nullptr;
+    KSvgToggleSwitch *toggle = nullptr;
+    if (isSwitch) {
+        toggle = new KSvgToggleSwitch(nullptr, &window);
+        toggle->setSkins(pictures, QString());
+        toggle->setGeometry(10, 5, 60, 50);
+    } else {
+        button = new KSvgButton(&window, pictures, 50);
+        button->setText(text);
+        button->setGeometry(10, 5, 60, 50);
+    }
+    HMITheme = savedTheme;
+    SVGColors = savedColours;
+
+    const bool shows =
+        isSwitch ? toggle->offImage()->isValid() : button->normalPicture()->showsPicture();
+    QCOMPARE(shows, picture);
+    if (button) {
+        QCOMPARE(button->hasTitle(), false);
+        if (!picture)
+            QCOMPARE(text.isEmpty() ? KSvgButton::pictureCaption(pictures) : text, caption);
+    } else if (!picture) {
+        QCOMPARE(KSvgButton::pictureCaption(pictures.section(';', 0, 0)), caption);
+    }
+
+    WindowShot shown(window);
+    QVERIFY(shown.show());
+    const QRect key(10, 5, 60, 50);
+    // The picture's lines in the scheme's line colour; the text in black, in the key's middle.
+    QTRY_VERIFY(anyPixel(shown.take(), key,
+                         [](const QColor &c) { return c != Qt::white && c != QColor("#a9cce3"); }));
+    const QImage &shot = shown.shot;
+    if (picture) {
+        QVERIFY(anyPixel(shot, key.adjusted(8, 8, -8, -8),
+                         [](const QColor &c) { return near(c, QColor("#1e2a38"), 30); }));
+        QCOMPARE(blackPixelCount(shot, key), 0);
+    } else {
+        QVERIFY2(blackPixelCount(shot, key.adjusted(4, 10, -4, -10)) >= 10,
+                 qPrintable(QString::number(blackPixelCount(shot, key))));
+    }
 }
 
 ZEL_TEST(TstKSvgButtonScreenshot)
