@@ -269,6 +269,7 @@ void FlipWidget::init()
     m_updateTimer->setSingleShot(true);
     m_updateTimer->setInterval(UpdateDelayMs);
     connect(m_updateTimer, &QTimer::timeout, this, &FlipWidget::updateFlip);
+    emit controlsBuilt();
 }
 
 void FlipWidget::buildControls()

@@ -115,6 +115,10 @@ public:
     // The table pictures "misc/plasma-table-01" to "-03"; showEvent shows at most one.
     QVector<QWidget *> tablePictures;
 
+signals:
+    // init has built the keys, lines and lists: the panel's least size is known from now on.
+    void controlsBuilt();
+
 public slots:
     void init();
     void refreshFlip();

@@ -632,6 +632,31 @@ void TstFlipWidget::flipDialogHoldsThePanel()
     const QRect panel = dialog.flipWidget->geometry();
     QVERIFY(panel.bottom() < dialog.acceptButton->geometry().top());
     QVERIFY(panel.width() > 700);
+    // The popup holds every key and line of the panel side by side: none lies over another,
+    // and none is squeezed below its own size.
+    FlipWidget *flip = dialog.flipWidget;
+    QTRY_VERIFY(dialog.width() >= dialog.minimumSizeHint().width());
+    QCoreApplication::processEvents();
+    const QList<QWidget *> controls{flip->mirrorXSwitch,  flip->mirrorYSwitch,   flip->swapSwitch,
+                                    flip->point1Label,    flip->point1Button,    flip->point2Label,
+                                    flip->point2Button,   flip->pointsRotateButton,
+                                    flip->positionLine,   flip->sheetAngleLine,  flip->moveXButton,
+                                    flip->moveYButton,    flip->angleList,       flip->listRotateButton,
+                                    flip->generateButton, flip->refreshButton};
+    for (int i = 0; i < controls.size(); ++i) {
+        QVERIFY(controls[i]);
+        QVERIFY2(controls[i]->width() >= controls[i]->minimumSizeHint().width() ||
+                     controls[i]->minimumWidth() == 0,
+                 qPrintable(controls[i]->objectName()));
+        const QRect a(controls[i]->mapTo(flip, QPoint()), controls[i]->size());
+        for (int j = i + 1; j < controls.size(); ++j) {
+            const QRect b(controls[j]->mapTo(flip, QPoint()), controls[j]->size());
+            QVERIFY2(!a.intersects(b), qPrintable(QStringLiteral("controls %1 and %2 overlap")
+                                                      .arg(i)
+                                                      .arg(j)));
+        }
+    }
+    QVERIFY(flip->geometry().right() <= dialog.width());
     QSignalSpy accepted(&dialog, &KWidget::acceptedFirst);
     QTest::mouseClick(dialog.acceptButton, Qt::LeftButton);
     QCOMPARE(accepted.count(), 1);
