@@ -173,6 +173,43 @@ svg("edit/undo", arc_arrow(21, 22, 11, -40, 170, 6))
 svg("_plus", stroke("M20 8 L20 32 M8 20 L32 20", 4))
 svg("check/cancel", stroke("M10 10 L30 30 M30 10 L10 30", 4))
 
+# The sheet alignment row and the saw-cutting strip of the factory table: the mirror switches
+# (a triangle and its mirror image across the axis they flip about, framed when checked) and
+# the X or Y saw (a toothed blade beside its cutting direction).
+def mirror(kind, checked):
+    body = ""
+    if kind in ("x", "xy"):
+        body += stroke("M20 5 L20 35", 1.6) + fill("M17 11 L7 20 L17 29 Z") + \
+            stroke("M23 11 L33 20 L23 29 Z", 1.8)
+    if kind in ("y", "xy"):
+        body += stroke("M5 20 L35 20", 1.6)
+        if kind == "y":
+            body += fill("M11 17 L20 7 L29 17 Z") + stroke("M11 23 L20 33 L29 23 Z", 1.8)
+    if checked:
+        body += stroke("M2.5 2.5 L37.5 2.5 L37.5 37.5 L2.5 37.5 Z", 2)
+    return body
+
+
+for kind in ("x", "y", "xy"):
+    svg(f"mirror/mirror-{kind}", mirror(kind, False))
+    svg(f"mirror/mirror-{kind}-checked", mirror(kind, True))
+
+
+def blade(cx, cy, r):
+    teeth = "".join(
+        f"M{cx + r * math.cos(math.radians(a)):.2f} {cy + r * math.sin(math.radians(a)):.2f} "
+        f"L{cx + (r + 3) * math.cos(math.radians(a + 15)):.2f} "
+        f"{cy + (r + 3) * math.sin(math.radians(a + 15)):.2f} "
+        f"L{cx + r * math.cos(math.radians(a + 30)):.2f} "
+        f"{cy + r * math.sin(math.radians(a + 30)):.2f} "
+        for a in range(0, 360, 30))
+    return stroke(teeth, 1.6) + circle(cx, cy, r, 1.6) + circle(cx, cy, 2.5, 1.6)
+
+
+svg("saw/saw-x", blade(14, 15, 8) + stroke("M6 32 L34 32", 2.5) + fill("M34 32 L28 28 L28 36 Z"))
+svg("saw/saw-y", blade(15, 14, 8) + stroke("M32 36 L32 8", 2.5) + fill("M32 6 L28 12 L36 12 Z"))
+
+
 # The window icon: a dark tile with the cutting head and its path.
 def icon_pixel(x, y):
     """The colour (r, g, b, a) at a point of the unit square, y down."""
