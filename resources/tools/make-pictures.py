@@ -208,6 +208,13 @@ def blade(cx, cy, r):
 
 svg("saw/saw-x", blade(14, 15, 8) + stroke("M6 32 L34 32", 2.5) + fill("M34 32 L28 28 L28 36 Z"))
 svg("saw/saw-y", blade(15, 14, 8) + stroke("M32 36 L32 8", 2.5) + fill("M32 6 L28 12 L36 12 Z"))
+svg("saw/saw-close", stroke("M11 11 L29 29 M29 11 L11 29", 4))
+# The alignment row's keys: take P1 and P2 (a cross hair with the point's number) and turn the
+# job by the angle found.
+for number in (1, 2):
+    svg(f"rotation/button-P{number}", circle(14, 14, 7, 2) +
+        stroke("M14 3 L14 25 M3 14 L25 14", 1.6) + text(30, 36, f"P{number}", 13))
+svg("rotation/rotate", arc_arrow(20, 20, 12, 200, -60, 6) + rect(17, 17, 6, 6, 1))
 
 
 # The window icon: a dark tile with the cutting head and its path.
