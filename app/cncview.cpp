@@ -96,6 +96,11 @@ void CNCView::initMainview()
     connect(cnc, &ZelCNC::showCutcharts, this, &CNCView::go2cutcharts);
     connect(cnc, &ZelCNC::showDiag, this, &CNCView::go2diag);
     connect(cnc, &ZelCNC::showCfg, this, &CNCView::go2cfg);
+    // The log, report and support pages exist only where the tab list asks for them; the
+    // switches leave the page as it is without one.
+    connect(cnc, &ZelCNC::showLog, this, &CNCView::go2log);
+    connect(cnc, &ZelCNC::showReport, this, &CNCView::go2report);
+    connect(cnc, &ZelCNC::showSupport, this, &CNCView::go2support);
     connect(cnc, SIGNAL(toggleCfg()), this, SLOT(toggle2cfg()));
     connect(cnc, SIGNAL(showUser()), this, SLOT(go2user()));
     connect(cnc, SIGNAL(showUser(QString)), this, SLOT(go2user(QString)));

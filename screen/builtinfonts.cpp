@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -21,4 +22,12 @@ int installBuiltInFonts()
             ++installed;
     }
     return installed;
+}
+
+void setMonospaceFamily(QFont &font)
+{
+    const QStringList families{QStringLiteral("Droid Sans Mono"),
+                               QStringLiteral("DejaVu Sans Mono")};
+    font.setFamily(families.first());
+    font.setFamilies(families);
 }

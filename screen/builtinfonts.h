@@ -7,3 +7,11 @@
 // of font files added; one that fails is logged. GUI thread, after the application object
 // exists.
 int installBuiltInFonts();
+
+class QFont;
+
+// Gives font the monospaced family the macro previews and editors ask for, "Droid Sans Mono",
+// with Debian's "DejaVu Sans Mono" (fonts-dejavu-core, which the set-up installs) after it, so
+// that a machine without the first still shows the text in columns. family() stays the first
+// family; the font matcher takes the first of the two it finds. GUI thread.
+void setMonospaceFamily(QFont &font);

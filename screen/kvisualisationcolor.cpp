@@ -4,6 +4,7 @@
 #include <core/numeric.h>
 #include <core/zelcncbase.h>
 #include <machine/zelcnc.h>
+#include <machine/zelsettingsreader.h>
 
 #include <QStringList>
 #include <array>
@@ -44,9 +45,11 @@ int servedCode(int code)
     return code < 0 || code >= CodeCount ? 1 : code;
 }
 
+// The operator's item first, else the machine builder's, as every settings reader takes them.
 KXmlItem *setItem(const QString &prefix, const char *key)
 {
-    return zelcnc ? zelcnc->getItem(QStringLiteral("cnc-interface-") + prefix + QLatin1String(key))
+    return zelcnc ? ZelSettingsReader(*zelcnc).item(QStringLiteral("cnc-interface-") + prefix +
+                                                    QLatin1String(key))
                   : nullptr;
 }
 

@@ -37,8 +37,8 @@ extern KVisualisationColor VisColorBgHighlight;
 
 // One colour set of the profile: the items "cnc-interface-" + prefix + key for the keys
 // "color-background", "color-g123", "width-line-g0" and "width-line-g123" (prefix "2d-" for the
-// 2D view, "2dpreview-" for the plain previews). Entries without an item keep the fixed
-// defaults below.
+// 2D view, "2dpreview-" for the plain previews), from "cnc-variables.xml" or else from
+// "cnc-config.xml". Entries without an item keep the fixed defaults below.
 struct KVisualisationSet {
     QColor background;
     QColor g123;

@@ -1,6 +1,7 @@
 #include <screen/swidget.h>
 
 #include <machine/macrofilewriter.h>
+#include <screen/builtinfonts.h>
 #include <screen/kombobox.h>
 
 #include <QGridLayout>
@@ -28,7 +29,7 @@ QTextEdit *SWidget::makePreview(QWidget *parent)
 {
     auto *editor = new QTextEdit(parent);
     QFont font = editor->font();
-    font.setFamily(QStringLiteral("Droid Sans Mono"));
+    setMonospaceFamily(font);
     editor->setFont(font);
     return editor;
 }

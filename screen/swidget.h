@@ -39,7 +39,8 @@ public:
 
     // The macro text the page generated, editable by the operator.
     QTextEdit *preview = nullptr;
-    // A preview editor for a macro page: its own font with the family "Droid Sans Mono".
+    // A preview editor for a macro page: its own font with the family "Droid Sans Mono", or
+    // "DejaVu Sans Mono" where that is missing (setMonospaceFamily).
     static QTextEdit *makePreview(QWidget *parent);
     QPushButton *generateButton = nullptr;
     QPushButton *saveButton = nullptr;

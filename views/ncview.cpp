@@ -2,6 +2,7 @@
 
 #include <core/kxmlitem.h>
 #include <core/zelcncbase.h>
+#include <machine/zelsettingsreader.h>
 #include <nc/ckerf.h>
 #include <nc/zeljob.h>
 #include <screen/kalarmwidget.h>
@@ -155,6 +156,9 @@ void NCView::setRulers(KRuler *horizontal, KRuler *vertical)
 {
     m_horizontalRuler = horizontal;
     m_verticalRuler = vertical;
+    // The vertical ruler picks the step for the visible length and the horizontal one follows
+    // it: the grid takes the same step, so its lines meet the ruler's major ticks.
+    gridStep = vertical ? &vertical->stepIndex : nullptr;
 }
 
 double NCView::getRulerStep() const
@@ -175,7 +179,8 @@ void NCView::showEvent(QShowEvent *e)
 {
     ZelItemsWidget::showEvent(e);
     if (zelcnc) {
-        if (const KXmlItem *cfg = zelcnc->getItem(QStringLiteral("cnc-interface-2d-cfg"))) {
+        const ZelSettingsReader settings(*zelcnc);
+        if (const KXmlItem *cfg = settings.item(QStringLiteral("cnc-interface-2d-cfg"))) {
             showGrid = cfg->attribute(QStringLiteral("hide-grid")) == QLatin1String("0") ? 1 : 0;
             showTech = cfg->attribute(QStringLiteral("hide-tech")) == QLatin1String("1") ? 0 : 1;
         }

@@ -326,6 +326,11 @@ private:
     void setProgramTransform(QPainter &painter) const;
     void paintArea(QPainter &painter);
     void paintDimensions(QPainter &painter);
+    // The grid at the ruler's step over the visible area (with showGrid and a step source).
+    void paintGrid(QPainter &painter);
+    // A faint white over any background; grid lines at least this far apart (pixels).
+    static constexpr QRgb GridColor = 0x30ffffff;
+    static constexpr double MinGridPixels = 4.0;
     // Whether the shown job holds records (a busy mutex counts as holding them).
     bool shownJobHoldsRecords();
     void applyScale();
@@ -425,7 +430,8 @@ private:
     QFont dimensionFont;
     int showGrid = 1;
     int showTech = 0;
-    // The ruler and grid step index source; attached by nobody, so no grid is drawn.
+    // The ruler and grid step index source: the vertical ruler's step index once setRulers
+    // hands the rulers over; without it no grid is drawn.
     int *gridStep = nullptr;
     QList<NCViewLayer> layers;
     int currentLayer = 0;

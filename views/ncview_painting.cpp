@@ -17,6 +17,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <cmath>
+
 namespace
 {
 
@@ -287,6 +289,8 @@ void NCView::makeCanvas()
     setProgramTransform(painter);
     if (base) {
         paintArea(painter);
+        if (showGrid)
+            paintGrid(painter);
         if (showDimensions && !previewMode)
             paintDimensions(painter);
     }
@@ -327,6 +331,30 @@ void NCView::paintArea(QPainter &painter)
         jobAccess->unlock(job);
     areaRect = area;
     painter.fillRect(areaRect, VisColorBgHighlight);
+}
+
+void NCView::paintGrid(QPainter &painter)
+{
+    const double step = getRulerStep();
+    // Lines closer than a few pixels would hide the drawing: the ruler's step fits at least
+    // four times into the visible length, so this only happens before the ruler has a scale.
+    if (!(step > 0) || !(drawScale > 0) || step * drawScale < MinGridPixels)
+        return;
+    // The visible rectangle in program units, the inverse of setProgramTransform.
+    const double left = -origin.x();
+    const double right = width() / drawScale - origin.x();
+    const double bottom = -origin.y();
+    const double top = height() / drawScale - origin.y();
+    painter.save();
+    QPen pen(QColor::fromRgba(GridColor));
+    pen.setCosmetic(true);
+    pen.setWidth(1);
+    painter.setPen(pen);
+    for (double x = std::ceil(left / step) * step; x <= right; x += step)
+        painter.drawLine(QPointF(x, bottom), QPointF(x, top));
+    for (double y = std::ceil(bottom / step) * step; y <= top; y += step)
+        painter.drawLine(QPointF(left, y), QPointF(right, y));
+    painter.restore();
 }
 
 void NCView::paintDimensions(QPainter &painter)

@@ -7,6 +7,7 @@
 #include <machine/kplcbuilderbase.h>
 #include <machine/zelcnc.h>
 #include <plc/kplcbuilder.h>
+#include <screen/builtinfonts.h>
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
 
@@ -176,7 +177,7 @@ void KTabPlcBuilder::buildWidgets()
         nameLabel->hide();
     }
     QFont mono = font();
-    mono.setFamily(QStringLiteral("Droid Sans Mono"));
+    setMonospaceFamily(mono);
     mono.setBold(true);
     editor = new QPlainTextEdit(this);
     editor->setLineWrapMode(QPlainTextEdit::NoWrap);

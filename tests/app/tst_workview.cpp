@@ -44,6 +44,7 @@
 #include <support/logcapture.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
+#include <tube/cad3d.h>
 #include <tube/view3d.h>
 #include <views/gmessageview.h>
 #include <views/mdiview.h>
@@ -173,7 +174,7 @@ void TstWorkView::factoryLayout()
     auto *top = qobject_cast<QBoxLayout *>(page->layout());
     QVERIFY(top);
     QCOMPARE(top->direction(), QBoxLayout::TopToBottom);
-    QCOMPARE(top->count(), 2);
+    QCOMPARE(top->count(), 4);
     auto *main = qobject_cast<QBoxLayout *>(top->itemAt(0)->layout());
     QVERIFY(main);
     QCOMPARE(top->stretch(0), 1);
@@ -201,7 +202,12 @@ void TstWorkView::factoryLayout()
     QCOMPARE(panel->baseWidth, 540);
     QCOMPARE(panel->baseHeight, 570);
     QCOMPARE(right->count(), 2);
-    auto *bottom = qobject_cast<QBoxLayout *>(top->itemAt(1)->layout());
+    // Across the screen the sheet alignment row and the saw-cutting strip, each hidden until
+    // its key shows it, then the status row.
+    QCOMPARE(top->itemAt(1)->widget(), static_cast<QWidget *>(page->rotationView.data()));
+    QCOMPARE(top->itemAt(2)->widget(), static_cast<QWidget *>(page->sawView.data()));
+    QVERIFY(!page->rotationView->isVisible() && !page->sawView->isVisible());
+    auto *bottom = qobject_cast<QBoxLayout *>(top->itemAt(3)->layout());
     QVERIFY(bottom);
     QCOMPARE(bottom->count(), 2);
     QVERIFY(qobject_cast<TimeWidget *>(bottom->itemAt(1)->widget()));

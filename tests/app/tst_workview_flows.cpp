@@ -9,8 +9,10 @@
 #include <cam/gui/fileopendialog.h>
 #include <cam/gui/hpglpenswidget.h>
 #include <cam/gui/kdxftech.h>
-#include <cam/gui/ktabdxfplasma.h>
 #include <cam/gui/kimage2laser.h>
+#include <cam/gui/ksawcutting.h>
+#include <cam/gui/ktabdxfplasma.h>
+#include <cam/gui/rotationview.h>
 #include <cam/gui/sflipdialog.h>
 #include <cam/gui/srowcolumnnesting.h>
 #include <cam/kcamproject.h>
@@ -42,6 +44,7 @@
 #include <support/messagecollector.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
+#include <tube/cad3d.h>
 #include <views/nclistview.h>
 #include <views/ncview.h>
 
@@ -105,6 +108,9 @@ private slots:
     void loopsThatMoveNothingEndOnTheirFault_data();
     void loopsThatMoveNothingEndOnTheirFault();
     void faultedJobParsedAndReportedOnce();
+    void factoryKeysShowTheirPages_data();
+    void factoryKeysShowTheirPages();
+    void pageActionsShowExistingPages();
 
 private:
     static ZelCNC *core() { return dynamic_cast<ZelCNC *>(zelcnc); }
@@ -118,6 +124,9 @@ private:
     QString writePlate(const QString &name);
     // The factory panel's "CAD/CAM" key on the work screen (and its panel), once filled.
     static KSvgButton *cadcamKeyOf(WorkView &page, ZelItemsWidget **panel);
+    // The key of that title on the operate panel, null before the panel has filled itself.
+    static KSvgButton *operateKeyOf(WorkView &page, const QString &title,
+                                    ZelItemsWidget **panel = nullptr);
     // That key clicked once it shows: the CAD/CAM screen it opened, or null.
     static UCADCAM *pressCadcamKey(WorkView &page);
     // F3 with `modifiers` typed where the application sends it (the focus widget, else the
@@ -460,6 +469,12 @@ void TstWorkViewFlows::cadcamKey()
 
 KSvgButton *TstWorkViewFlows::cadcamKeyOf(WorkView &page, ZelItemsWidget **panel)
 {
+    return operateKeyOf(page, QStringLiteral("CAD/CAM"), panel);
+}
+
+KSvgButton *TstWorkViewFlows::operateKeyOf(WorkView &page, const QString &title,
+                                           ZelItemsWidget **panel)
+{
     // The operate panel fills itself after it is made.
     ZelItemsWidget *operate = nullptr;
     for (ZelItemsWidget *candidate : page.findChildren<ZelItemsWidget *>())
@@ -469,7 +484,7 @@ KSvgButton *TstWorkViewFlows::cadcamKeyOf(WorkView &page, ZelItemsWidget **panel
         *panel = operate;
     if (operate)
         for (KSvgButton *button : operate->findChildren<KSvgButton *>())
-            if (button->title() == QLatin1String("CAD/CAM"))
+            if (button->title() == title)
                 return button;
     return nullptr;
 }
@@ -1361,6 +1376,58 @@ void TstWorkViewFlows::faultedJobParsedAndReportedOnce()
     QCOMPARE(KJob->jobRecords->size(), 2);
     QCOMPARE(messages.texts().filter(QStringLiteral("Error in EIA codes")).size(), 1);
     QCOMPARE(messages.texts().filter(QStringLiteral("Program file")).size(), 1);
+}
+
+void TstWorkViewFlows::factoryKeysShowTheirPages_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("sheet alignment") << "Align"
+                                     << "RotationView";
+    QTest::newRow("saw cutting") << "Saw"
+                                 << "KSawCutting";
+}
+
+// The factory profile places the pages of its table: a key of the operate panel shows the page
+// on the work screen, hidden before, and a second press hides it again.
+void TstWorkViewFlows::factoryKeysShowTheirPages()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, page);
+    QVERIFY(start());
+    WorkView &work = *m_window->mainView()->workView;
+    m_rig->screens.setWorkView(&work);
+    QWidget *shown = nullptr;
+    for (QWidget *child : work.findChildren<QWidget *>())
+        if (page == QLatin1String(child->metaObject()->className()))
+            shown = child;
+    QVERIFY2(shown, qPrintable(page));
+    QVERIFY(!shown->isVisible());
+    KSvgButton *key = nullptr;
+    QTRY_VERIFY((key = operateKeyOf(work, title)) && key->isVisible());
+    QTest::mouseClick(key, Qt::LeftButton);
+    QTRY_VERIFY(shown->isVisible());
+    QVERIFY(shown->width() > 0 && shown->height() > 0);
+    QTest::mouseClick(key, Qt::LeftButton);
+    QTRY_VERIFY(!shown->isVisible());
+}
+
+// The page actions show the log page, which the factory tab list makes, and leave the screen
+// as it is for the report and support pages, which it does not make.
+void TstWorkViewFlows::pageActionsShowExistingPages()
+{
+    QVERIFY(start());
+    CNCView *view = m_window->mainView();
+    ZelCNC *cnc = core();
+    QVERIFY(view->logView);
+    QVERIFY(!view->reportView && !view->supportView);
+    cnc->applyAction(QStringLiteral("show-widget-log"), 0, nullptr, false);
+    QTRY_COMPARE(view->currentPage(), static_cast<QWidget *>(view->logView));
+    view->go2work();
+    for (const char *action : {"show-widget-report", "show-widget-support"}) {
+        cnc->applyAction(QLatin1String(action), 0, nullptr, false);
+        QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
+    }
 }
 
 ZEL_TEST(TstWorkViewFlows)

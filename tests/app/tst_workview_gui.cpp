@@ -188,11 +188,11 @@ void TstWorkViewGui::factoryLayoutOnScreen()
         // The operate panel's controls as the profile writes them: every one shown, inside the
         // panel and the window, none over another.
         const QStringList titles = {
-            "Zero X", "Zero Y", "Zero Z", "Zero all", "Go to zero", "Centring", "\u2212", "+",
-            "Rows/Cols", "Image", "Flip/Rotate",
-            "Open",   "Start",  "Pause",  "Stop",     "Step",       "From line", "MDI", "Cont.",
-            "0.01",   "0.1",    "1",      "10",       "CAD/CAM",    "X \u2212", "X +",
-            "Y \u2212", "Y +",  "Z \u2212", "Z +"};
+            "Zero X",   "Zero Y",    "Zero Z",   "Zero all",    "Go to zero", "Centring", "\u2212",
+            "+",        "Rows/Cols", "Image",    "Flip/Rotate", "Align",      "Saw",      "Open",
+            "Start",    "Pause",     "Stop",     "Step",        "From line",  "MDI",      "Cont.",
+            "0.01",     "0.1",       "1",        "10",          "CAD/CAM",    "X \u2212", "X +",
+            "Y \u2212", "Y +",       "Z \u2212", "Z +"};
         const QStringList captions = {"Work",   "Machine",     "X",         "Y",
                                       "Z",      "Job",         "Line",      "Run time",
                                       "Feed F", "Spindle rpm", "Override %"};
@@ -437,8 +437,8 @@ void TstWorkViewGui::badScreenItemOpensTheRest()
             n += button->isVisible() && !button->geometry().isEmpty() ? 1 : 0;
         return n;
     };
-    // The profile's 30 keys, the one with the missing picture among them.
-    QTRY_COMPARE(visibleKeys(), 30);
+    // The profile's 32 keys, the one with the missing picture among them.
+    QTRY_COMPARE(visibleKeys(), 32);
     QVERIFY2(startLog.contains(logged), qPrintable(logged));
 }
 

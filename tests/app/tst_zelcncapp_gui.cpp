@@ -511,12 +511,14 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
         bool shown = false;
     };
     // On the path: the top and right edges, the rounded corner at 45 degrees, the circle's
-    // top and left; off it: the sharp corner the rounding cuts off, the circle's centre. Left of
-    // the square, between the start and X 5, the background.
+    // top and left; off it (and off the grid's lines, every 10 mm): the sharp corner the
+    // rounding cuts off, the circle's centre. Left of the square, between the start and X 5, the
+    // background.
     const double r45 = 40 + 5 * std::sqrt(0.5);
-    QList<Probe> probes{{{25, 45}, Path, {}},   {{45, 22.5}, Path, {}}, {{r45, r45}, Path, {}},
-                        {{25, 35}, Path, {}},   {{15, 25}, Path, {}},   {{44.6, 44.6}, Extent, {}},
-                        {{25, 25}, Extent, {}}, {{30, 40}, Extent, {}}, {{2.5, 44}, Ground, {}}};
+    QList<Probe> probes{
+        {{25, 45}, Path, {}},   {{45, 22.5}, Path, {}},     {{r45, r45}, Path, {}},
+        {{25, 35}, Path, {}},   {{15, 25}, Path, {}},       {{44.6, 44.6}, Extent, {}},
+        {{25, 25}, Extent, {}}, {{32.5, 37.5}, Extent, {}}, {{2.5, 44}, Ground, {}}};
     QColor feed;
     QColor background;
     QColor highlight;

@@ -205,8 +205,12 @@ void TstZelStart::factoryProfileLoads_data()
     const QStringList widgets{"ncview", "nclist",    "logview",   "zelitems",
                               "glview", "statusbar", "timewidget"};
     // The factory table's centring wizard under its 2D view, hidden until its key shows it.
+    // Above the status bar the sheet alignment row and the saw-cutting strip, each hidden
+    // until its key shows it.
     QStringList factory = widgets;
     factory.insert(1, "centringview");
+    factory.insert(6, "rotationview");
+    factory.insert(7, "sawcuttingview");
     QTest::newRow("default") << "default" << false << factory;
     // The same table with the keys of the surface correction on its operate panel, and a
     // second panel under it listing the probed heights.

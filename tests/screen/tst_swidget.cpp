@@ -8,6 +8,8 @@
 #include <support/zeltestregistry.h>
 
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -21,6 +23,7 @@ class TstSWidget : public QObject
 private slots:
     void savedPreviewIsReloaded_data();
     void savedPreviewIsReloaded();
+    void previewShowsMonospacedFamily();
 };
 
 void TstSWidget::savedPreviewIsReloaded_data()
@@ -81,6 +84,20 @@ void TstSWidget::savedPreviewIsReloaded()
         }
     }
     kglobal = saved;
+}
+
+// The preview asks for "Droid Sans Mono"; where the machine lacks it (Debian ships it in no
+// package the set-up installs) the text shows in DejaVu Sans Mono, still in columns.
+void TstSWidget::previewShowsMonospacedFamily()
+{
+    QWidget parent;
+    QTextEdit *preview = SWidget::makePreview(&parent);
+    QCOMPARE(preview->font().family(), QStringLiteral("Droid Sans Mono"));
+    const bool droid = QFontDatabase().families().contains(QStringLiteral("Droid Sans Mono"));
+    const QFontInfo shown(preview->font());
+    QCOMPARE(shown.family(),
+             droid ? QStringLiteral("Droid Sans Mono") : QStringLiteral("DejaVu Sans Mono"));
+    QVERIFY(shown.fixedPitch());
 }
 
 ZEL_TEST(TstSWidget)

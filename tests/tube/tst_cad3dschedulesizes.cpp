@@ -9,6 +9,7 @@
 #include <process/gui/kcutchartview.h>
 #include <screen/klistwidget.h>
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 #include <tube/cad3dschedule.h>
 #include <tube/cad3dscheduleangle.h>
@@ -60,8 +61,11 @@ private slots:
     void emptyTables();
     void channelSelected();
     void noTubeChosen();
+    void programTables();
 
 private:
+    void loadFixtureTables();
+
     cad3d_settings_t savedSettings;
     QVector<AiscTube_t> savedTubes;
     QVector<AiscW_t> savedShapes;
@@ -78,11 +82,18 @@ void TstCad3dScheduleSizes::init()
     savedChannels = g_aisc_channels;
     g_aisc_angles = aiscAngleTable();
     g_aisc_channels = aiscChannelTable();
+    loadFixtureTables();
+    cad3d_settings = cad3d_settings_t();
+}
+
+// The screen reads the program's own tables when it is made: a test that shows it and then
+// picks from the fixtures reads them again.
+void TstCad3dScheduleSizes::loadFixtureTables()
+{
     QVERIFY(loadTubeSizes(QStringLiteral(ZEL_TEST_DATA "/schedule-tubes.csv")));
     QVERIFY(loadAiscWShapes(QStringLiteral(ZEL_TEST_DATA "/schedule-wshapes.csv")));
     QCOMPARE(g_aisc_tubes.size(), 7);
     QCOMPARE(g_aisc_w_shapes.size(), 5);
-    cad3d_settings = cad3d_settings_t();
 }
 
 void TstCad3dScheduleSizes::cleanup()
@@ -125,6 +136,7 @@ void TstCad3dScheduleSizes::channelInInches()
 {
     ScheduleCutchartRig rig;
     QVERIFY(rig.showScreen());
+    loadFixtureTables();
     QVERIFY(rig.loadCutchart());
     rig.core->display_dimension_linear = 1;
     rig.screen->cutchart_view->hide();
@@ -281,6 +293,7 @@ void TstCad3dScheduleSizes::rectInInches()
 {
     ScheduleCutchartRig rig;
     QVERIFY(rig.showScreen());
+    loadFixtureTables();
     QVERIFY(rig.loadCutchart());
     rig.core->display_dimension_linear = 1;
     rig.screen->cutchart_view->hide();
@@ -349,6 +362,7 @@ void TstCad3dScheduleSizes::beamInInches()
 {
     ScheduleCutchartRig rig;
     QVERIFY(rig.showScreen());
+    loadFixtureTables();
     QVERIFY(rig.loadCutchart());
     rig.core->display_dimension_linear = 1;
     rig.screen->cutchart_view->hide();
@@ -479,6 +493,47 @@ void TstCad3dScheduleSizes::noTubeChosen()
     QCOMPARE(sizes.count(), 1);
     QCOMPARE(cad3d_settings.shape_type, 1);
     QCOMPARE(cad3d_settings.profile_size_a, 2.0);
+}
+
+// The screen reads the program's own tables: the W-beam picker lists W8X31 (8.00 in. deep and
+// wide, web 0.285 in., flange 0.435 in.), the rectangular tube picker the nominal sizes, each
+// with its walls.
+void TstCad3dScheduleSizes::programTables()
+{
+    g_aisc_tubes.clear();
+    g_aisc_w_shapes.clear();
+    ScheduleCutchartRig rig;
+    MessageCollector messages;
+    QVERIFY(rig.showScreen());
+    QVERIFY(messages.texts().filter("cannot be read").isEmpty());
+    rig.core->display_dimension_linear = 0;
+
+    CAD3DScheduleH beams(nullptr, nullptr);
+    const int beam = beams.size_names.indexOf(QStringLiteral("W8X31"));
+    QVERIFY(beam >= 0);
+    beams.size_list->setCurrentRow(beam);
+    QVERIFY(beams.chosen_row >= 0);
+    const AiscW_t &shape = g_aisc_w_shapes.at(beams.chosen_row);
+    QCOMPARE(shape.name, QStringLiteral("W8X31"));
+    QVERIFY(qAbs(shape.d - 8.0) <= 0.01);
+    QVERIFY(qAbs(shape.bf - 8.0) <= 0.01);
+    QCOMPARE(shape.tw, 0.285);
+    QCOMPARE(shape.tf, 0.435);
+    QCOMPARE(beams.web_label->text(), QStringLiteral("0.285"));
+    QCOMPARE(g_aisc_w_shapes.size(), 132);
+
+    CAD3DScheduleRect tubes(nullptr, nullptr);
+    QCOMPARE(tubes.size_names.value(0), QStringLiteral("1\" x 1\""));
+    const int size = tubes.size_names.indexOf(QStringLiteral("4\" x 2\""));
+    QVERIFY(size > 0);
+    tubes.size_list->setCurrentRow(size);
+    QCOMPARE(rows(tubes.thickness_list), (QStringList{"14 GA", "11 GA", "3/16 in.", "1/4 in."}));
+    tubes.thickness_list->setCurrentRow(2);
+    QCOMPARE(cad3d_settings.rect_shape_sizea, 4.0);
+    QCOMPARE(cad3d_settings.rect_shape_sizeb, 2.0);
+    QCOMPARE(cad3d_settings.rect_shape_thickness, 0.1875);
+    QCOMPARE(tubes.width_label->text(), QStringLiteral("4"));
+    QCOMPARE(g_aisc_tubes.size(), 60);
 }
 
 ZEL_TEST(TstCad3dScheduleSizes)

@@ -722,10 +722,11 @@ void TstCad3dScreen::wShapeRowIsTakenWhenInTheTable()
     shape.tw = 0.5;
     shape.tf = 0.75;
     shape.k1 = 1.125;
-    g_aisc_w_shapes = {shape};
     Cad3dScreenRig rig;
     cad3d_settings.h_shape_size_idx = row;
     rig.screen.reset(new CAD3D(nullptr, nullptr));
+    // The screen has read the program's own table: the row of the test in its place.
+    g_aisc_w_shapes = {shape};
     rig.screen->setFixedSize(1366, 768);
     KPart3d defaults;
     // The show makes the 3D view with its part; the first rebuild comes 100 ms later.

@@ -1,6 +1,7 @@
 // The tube CAD screen's size tables: inch fractions, and the tube and W-shape tables read from
 // their comma-separated sources.
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 #include <tube/model/aisctube_t.h>
 #include <tube/model/aiscw_t.h>
@@ -158,8 +159,9 @@ private slots:
         QCOMPARE(g_aisc_w_shapes.at(2).k1, 0.0);
     }
 
-    // A source that cannot be opened is reported and leaves its table as it was: empty at
-    // start-up, the rows already read otherwise. A folder in the file's place counts as such.
+    // A source that cannot be opened is reported to the operator (level 1, naming the file)
+    // and leaves its table as it was: empty at start-up, the rows already read otherwise. A
+    // folder in the file's place counts as such.
     void missingSource()
     {
         QTemporaryDir dir;
@@ -167,9 +169,17 @@ private slots:
         const QString folder = dir.filePath("folder.csv");
         const QString missing = dir.filePath("missing.csv");
         LogCapture log;
+        MessageCollector messages;
         QVERIFY(!loadTubeSizes(missing));
         QVERIFY(!loadAiscWShapes(missing));
         QCOMPARE(log.count(QStringLiteral("ERROR::AISC resource not found")), 2);
+        const QList<MessageCollector::Message> posted = messages.messages();
+        QCOMPARE(posted.size(), 2);
+        QCOMPARE(posted.at(0).level, 1);
+        QCOMPARE(posted.at(1).level, 1);
+        QVERIFY(posted.at(0).text.startsWith("The rectangular tube sizes cannot be read from"));
+        QVERIFY(posted.at(1).text.startsWith("The W-beam sizes cannot be read from"));
+        QVERIFY(posted.at(0).text.contains(missing));
         QVERIFY(g_aisc_tubes.isEmpty());
         QVERIFY(g_aisc_w_shapes.isEmpty());
 

@@ -34,6 +34,8 @@ private slots:
     void styleOutsideRangeKeepsDefaults();
     void settingColor_data();
     void settingColor();
+    void colorsFromConfigFile_data();
+    void colorsFromConfigFile();
     void colorsFromProfile();
     void highNumWalk_data();
     void highNumWalk();
@@ -302,6 +304,41 @@ void TstNCView::settingColor()
     QCOMPARE(c.isValid(), color.isValid());
     if (color.isValid())
         QCOMPARE(c, color);
+}
+
+// The machine builder's "cnc-config.xml" gives the colour items the operator's settings lack;
+// an item of the operator's wins.
+void TstNCView::colorsFromConfigFile_data()
+{
+    QTest::addColumn<bool>("operatorItem");
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("builder's file only") << false << QColor(0, 0, 51);
+    QTest::newRow("operator's item wins") << true << QColor(51, 0, 0);
+}
+
+void TstNCView::colorsFromConfigFile()
+{
+    QFETCH(bool, operatorItem);
+    QFETCH(QColor, background);
+    const auto configItem = [this](const QString &name, const QString &text) {
+        KXmlItem item;
+        item.Tag = QStringLiteral("text-value");
+        item.setAttribute(QStringLiteral("name"), name);
+        item.TextValue = text;
+        m_f->cnc->configItems.append(item);
+    };
+    configItem(QStringLiteral("cnc-interface-2d-color-background"), QStringLiteral("0;0;0.2;1"));
+    configItem(QStringLiteral("cnc-interface-2d-color-g123"), QStringLiteral("1;0.5;0;1"));
+    configItem(QStringLiteral("cnc-interface-2d-width-line-g123"), QStringLiteral("2"));
+    if (operatorItem)
+        m_f->cnc->addItem(QStringLiteral("cnc-interface-2d-color-background"),
+                          QStringLiteral("0.2;0;0;1"));
+    NCView view(nullptr, QStringLiteral("nc-view"));
+    QCOMPARE(QColor(VisColorBg), background);
+    QCOMPARE(view.palette().color(view.backgroundRole()), background);
+    double w = 0;
+    QCOMPARE(QColor(*getColor2D(1, w)), QColor(255, 128, 0));
+    QCOMPARE(w, 2.0);
 }
 
 void TstNCView::colorsFromProfile()

@@ -1,5 +1,6 @@
 #include "viewcore.h"
 
+#include <screen/kruler.h>
 #include <screen/kvisualisationcolor.h>
 #include <support/zeltestregistry.h>
 #include <views/ncview.h>
@@ -27,6 +28,16 @@ bool colorNear(const QImage &image, QPoint p, const QColor &color)
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
             if (image.pixelColor(p + QPoint(dx, dy)).rgb() == color.rgb())
+                return true;
+    return false;
+}
+
+// Whether a pixel at `p` or one of its eight neighbours differs from `color`.
+bool differsNear(const QImage &image, QPoint p, const QColor &color)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (image.pixelColor(p + QPoint(dx, dy)).rgb() != color.rgb())
                 return true;
     return false;
 }
@@ -62,6 +73,8 @@ private slots:
     void emptyRenderArmsListTimer();
     void largeProgramRendersInSlices();
     void longPathsGoOnInPieces();
+    void gridAtTheRulerStep_data();
+    void gridAtTheRulerStep();
 
 private:
     // A shown view of 400 x 300 with the rectangle job loaded through its own job.
@@ -353,6 +366,46 @@ void TstNCViewPainting::longPathsGoOnInPieces()
     QCOMPARE(second->currentPosition(), QPointF(65546, 0));
     QVERIFY(first->piece && second->piece);
     QCOMPARE(second->colorCode, first->colorCode);
+}
+
+void TstNCViewPainting::gridAtTheRulerStep_data()
+{
+    QTest::addColumn<bool>("rulers");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("rulers handed over") << true << false;
+    QTest::newRow("hide-grid") << true << true;
+    QTest::newRow("no rulers") << false << false;
+}
+
+// With the rulers handed over, the canvas draws the grid at the vertical ruler's step (index 9
+// of the millimetre table: 10 mm): on the rectangle job's 3.8 pixels per mm the line X 20 at
+// pixel x = 3.8 x 20 + 10 = 86, the line Y 20 at pixel y = 245 - 3.8 x 20 = 169, while the point
+// X 15, Y 25 (pixel 67, 150) lies between lines.
+void TstNCViewPainting::gridAtTheRulerStep()
+{
+    QFETCH(bool, rulers);
+    QFETCH(bool, hidden);
+    if (hidden) {
+        KXmlItem *cfg = m_f->cnc->addItem(QStringLiteral("cnc-interface-2d-cfg"), QString());
+        QVERIFY(cfg);
+        cfg->setAttribute(QStringLiteral("hide-grid"), QStringLiteral("1"));
+    }
+    NCView view(nullptr, QStringLiteral("nc-view"));
+    KRuler horizontal(nullptr, 0);
+    KRuler vertical(nullptr, 1);
+    vertical.stepIndex = 9;
+    if (rulers)
+        view.setRulers(&horizontal, &vertical);
+    QCOMPARE(view.getRulerStep(), rulers ? 10.0 : -1.0);
+    view.show();
+    loadRectangle(view);
+    const QImage canvas = view.layers[0].image;
+    const QColor between = canvas.pixelColor(67, 150);
+    const bool grid = rulers && !hidden;
+    QCOMPARE(differsNear(canvas, QPoint(86, 150), between), grid);
+    QCOMPARE(differsNear(canvas, QPoint(67, 169), between), grid);
+    // Between the lines the area keeps its own colour.
+    QCOMPARE(canvas.pixelColor(60, 150), between);
 }
 
 ZEL_TEST(TstNCViewPainting)

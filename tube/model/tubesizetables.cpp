@@ -1,5 +1,6 @@
 #include <tube/model/tubesizetables.h>
 
+#include <core/kmessage.h>
 #include <core/numeric.h>
 #include <tube/model/aisctube_t.h>
 #include <tube/model/aiscw_t.h>
@@ -27,12 +28,19 @@ double number(const QString &text)
     return value;
 }
 
-// Each line of `path` split at commas, empty pieces kept; false when it cannot be opened.
-bool readRows(const QString &path, const std::function<void(const QStringList &)> &row)
+// Each line of `path` split at commas, empty pieces kept; false when it cannot be opened, which
+// the operator reads (the picker of `sizes` would list nothing or what it had) as well as the
+// debug log.
+bool readRows(const QString &path, const QString &sizes,
+              const std::function<void(const QStringList &)> &row)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug() << "ERROR::AISC resource not found" << path;
+        kmessage(QStringLiteral("The %1 cannot be read from %2: the profile picker lists only "
+                                "those read before.")
+                     .arg(sizes, path),
+                 1);
         return false;
     }
     char line[LineBuffer];
@@ -47,20 +55,22 @@ bool readRows(const QString &path, const std::function<void(const QStringList &)
 bool loadTubeSizes(const QString &path)
 {
     QVector<AiscTube_t> rows;
-    const bool opened = readRows(path, [&rows](const QStringList &pieces) {
-        if (pieces.size() != TubeColumns)
-            return;
-        if (pieces.at(0) != QLatin1String("Rectangle") && pieces.at(0) != QLatin1String("Square"))
-            return;
-        AiscTube_t tube;
-        tube.nominal = pieces.at(6).simplified();
-        tube.width = number(pieces.at(1));
-        tube.height = number(pieces.at(2));
-        tube.gauge = pieces.at(3);
-        tube.wall = number(pieces.at(4));
-        tube.weight = number(pieces.at(5));
-        rows.append(tube);
-    });
+    const bool opened = readRows(path, QStringLiteral("rectangular tube sizes"),
+                                 [&rows](const QStringList &pieces) {
+                                     if (pieces.size() != TubeColumns)
+                                         return;
+                                     if (pieces.at(0) != QLatin1String("Rectangle") &&
+                                         pieces.at(0) != QLatin1String("Square"))
+                                         return;
+                                     AiscTube_t tube;
+                                     tube.nominal = pieces.at(6).simplified();
+                                     tube.width = number(pieces.at(1));
+                                     tube.height = number(pieces.at(2));
+                                     tube.gauge = pieces.at(3);
+                                     tube.wall = number(pieces.at(4));
+                                     tube.weight = number(pieces.at(5));
+                                     rows.append(tube);
+                                 });
     if (opened)
         g_aisc_tubes = rows;
     return opened;
@@ -69,19 +79,20 @@ bool loadTubeSizes(const QString &path)
 bool loadAiscWShapes(const QString &path)
 {
     QVector<AiscW_t> rows;
-    const bool opened = readRows(path, [&rows](const QStringList &pieces) {
-        if (pieces.size() != AiscColumns || pieces.at(0) != QLatin1String("W"))
-            return;
-        AiscW_t shape;
-        shape.name = pieces.at(1);
-        shape.d = number(pieces.at(6));
-        shape.bf = number(pieces.at(11));
-        shape.tw = number(pieces.at(16));
-        shape.tf = number(pieces.at(19));
-        shape.k1 = fraction2double(pieces.at(26));
-        shape.corner_radius = 0.1;
-        rows.append(shape);
-    });
+    const bool opened =
+        readRows(path, QStringLiteral("W-beam sizes"), [&rows](const QStringList &pieces) {
+            if (pieces.size() != AiscColumns || pieces.at(0) != QLatin1String("W"))
+                return;
+            AiscW_t shape;
+            shape.name = pieces.at(1);
+            shape.d = number(pieces.at(6));
+            shape.bf = number(pieces.at(11));
+            shape.tw = number(pieces.at(16));
+            shape.tf = number(pieces.at(19));
+            shape.k1 = fraction2double(pieces.at(26));
+            shape.corner_radius = 0.1;
+            rows.append(shape);
+        });
     if (opened)
         g_aisc_w_shapes = rows;
     return opened;
