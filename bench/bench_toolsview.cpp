@@ -1,7 +1,7 @@
 // The tool table panel's refresh tick (`KToolsView::tick`) on 100 tools with every column of the
 // standard layout, offscreen: the GUI thread runs one every 250 ms while the panel is shown.
 // Each tick finds one length moved (the current tool's, so the tick also writes its
-// G-variables) and rewrites that one cell.
+// G-variables) and rewrites that one cell. The goal: a tick well under 2 ms.
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <settings/ktoolsview.h>
