@@ -147,6 +147,8 @@ private slots:
     void tickRewritesWhatMoved();
     void acceptWritesTableAndItems();
     void latheDiameterCorrectionKept();
+    void saveAfterShowKeepsLengths();
+    void lathePlusLengths();
     void actions_data();
     void actions();
     void badScreenAttributes();
@@ -493,6 +495,64 @@ void TstKToolsView::latheDiameterCorrectionKept()
     QCOMPARE(cnc.toolCorrection(2, 0), 0.4);
     r.view->tick();
     QCOMPARE(r.view->rows.at(1).correctionX->text(), QString("0.800"));
+}
+
+// With the length compensation off (G49) the cells still show the stored lengths, so a save
+// right after the show keeps them, and the current tool, whose cell is its effective length
+// (tool 0 has none), is not selected again.
+void TstKToolsView::saveAfterShowKeepsLengths()
+{
+    ToolsViewRig r("", "1;2", "", "<value name=\"cnc-gvariable-4008\">49</value>",
+                   "<value name=\"tool-length-offset-1-z\">42.5</value>"
+                   "<value name=\"tool-length-offset-2-z\">87.125</value>");
+    ToolsViewCore &cnc = *r.core;
+    QCOMPARE(cnc.getIVariable(4008), 49);
+    cnc.setVariable(5400, 2);
+    r.view->hide();
+    r.view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r.window));
+    QCOMPARE(r.view->rows.at(1).length->text(), QString("87.125"));
+    r.view->accept();
+    QVERIFY(cnc.calls.isEmpty());
+    QCOMPARE(double(cnc.toolEntry(1)->length), 42.5);
+    QCOMPARE(double(cnc.toolEntry(2)->length), 87.125);
+    QCOMPARE(cnc.getItem("tool-length-offset-1-z")->Value, 42.5);
+}
+
+// The lathe's additional lengths: a changed cell reaches the tool table and its item, and the
+// current tool goes to the board; an unchanged one writes nothing.
+void TstKToolsView::lathePlusLengths()
+{
+    ToolsViewRig r("tools-view-lathe=\"yes\" tools-view-offset-plus-x=\"yes\" "
+                   "tools-view-offset-plus-z=\"yes\"",
+                   "", "",
+                   "<text-value name=\"cnc-profile\">Lathe</text-value>"
+                   "<value name=\"cnc-lathe-config\" tools=\"1;3\">0</value>",
+                   "<value name=\"tool-length-offsetplus-3-z\">0.35</value>");
+    ToolsViewCore &cnc = *r.core;
+    cnc.setVariable(5400, 3);
+    r.view->hide();
+    r.view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&r.window));
+    const CToolViewItem three = r.view->rows.at(1);
+    QCOMPARE(three.tool, 3);
+    QCOMPARE(three.plusZ->text(), QString("0.350"));
+    QCOMPARE(three.plusX->width(), three.length->width() - 30);
+    r.view->accept();
+    QCOMPARE(cnc.toolSends, 0);
+    QVERIFY(!cnc.getItem("tool-length-offsetplus-3-x"));
+
+    three.plusX->setText("-0.12");
+    r.view->accept();
+    QCOMPARE(cnc.toolOffsetPlus(3, 0), -0.12);
+    QCOMPARE(cnc.getItem("tool-length-offsetplus-3-x")->Value, -0.12);
+    QCOMPARE(cnc.toolOffsetPlus(3, 2), 0.35);
+    QCOMPARE(cnc.toolSends, 1);
+    // Another tool's additional length does not send the current one.
+    r.view->rows.at(0).plusZ->setText("0.05");
+    r.view->accept();
+    QCOMPARE(cnc.toolOffsetPlus(1, 2), 0.05);
+    QCOMPARE(cnc.toolSends, 1);
 }
 
 void TstKToolsView::actions_data()
