@@ -147,8 +147,9 @@ void TstWorkViewFill::controlsBoundToTheirItems()
     QCOMPARE(cnc->getFVariable(7000), 0.0);
 
     // The display shows G7001 after the refresh of the bound displays, once the display's
-    // response period has passed.
-    const QList<KDisplay *> displays = panel->findChildren<KDisplay *>();
+    // response period has passed. The tool table's own side displays are its children.
+    const QList<KDisplay *> displays =
+        panel->findChildren<KDisplay *>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(displays.size(), 1);
     KDisplay *display = displays.first();
     QVERIFY(display->isVisible());
