@@ -9,7 +9,11 @@
 #include <nc/kheightmap.h>
 #include <nc/zeljob.h>
 
+#include <machine/zeldialogsbase.h>
+
 #include <QDebug>
+#include <QFile>
+#include <QThread>
 #include <QTimer>
 
 namespace
@@ -54,11 +58,35 @@ const SurfaceDriver Drivers[] = {
 
 } // namespace
 
-bool ZelCNC::runSurfaceDriver(int driver)
+// A correction on its worker: what it reads and writes, and what the window thread learns.
+struct ZelCNC::SurfaceApplyRun {
+    int driver = 0;
+    QString name;     // the base job
+    QString target;   // the corrected copy's name
+    QString part;     // what the worker writes, renamed to `target` once taken
+    QString before;   // the job's name when it began
+    std::function<void(bool)> done;
+    std::atomic<bool> cancel{false};
+    // 0 reading the base job, 1 writing the copy.
+    std::atomic<int> stage{0};
+    std::atomic<bool> written{false};
+    QTimer *box = nullptr;
+    int steps = 0;
+};
+
+namespace
+{
+
+constexpr int BoxSteps = 10;
+constexpr int BoxStepMs = 100;
+
+} // namespace
+
+bool ZelCNC::runSurfaceDriver(int driver, std::function<void(bool)> done)
 {
     const SurfaceDriver &d = Drivers[driver];
     const bool apply = d.apply;
-    if (!isLoadAllowed() || m_workStatus != 0 || !KJob)
+    if (!isLoadAllowed() || m_workStatus != 0 || !KJob || m_surfaceApply)
         return false;
     setGVariable(SoftLimitPassVariable, 0);
     m_startPosition = position();
@@ -67,16 +95,48 @@ bool ZelCNC::runSurfaceDriver(int driver)
     for (const QString &suffix : d.suffixes)
         if (name.endsWith(suffix))
             name.remove(suffix);
-    KJob->loadFileNow(name);
     const QString target = name + d.tail;
-    const bool written = d.write(*KJob, target);
-    if (!written) {
-        // The base job is what the job holds now: it is the job, and nothing else is loaded.
-        if (!apply || !m_heightMap.points.isEmpty())
-            kmessage(tr("No file %1 written: nothing loaded.").arg(target), 1);
-        else
-            qDebug() << "ZelCNC: no height points probed; the job stays" << name;
+    if (apply) {
+        // A large job takes many seconds to read and correct: its own job object reads it on
+        // a worker, so that the job the views and the run hold stays whole until the copy is
+        // taken, and a cancel leaves everything as it was.
+        auto run = std::make_shared<SurfaceApplyRun>();
+        run->driver = driver;
+        run->name = name;
+        run->target = target;
+        run->part = target + QStringLiteral(".part");
+        run->before = filenameOperate();
+        run->done = std::move(done);
+        const ZelXPoint start = m_startPosition;
+        m_surfaceApplyRun = run;
+        m_surfaceApply = QThread::create([run, start, write = d.write] {
+            ZelJob job(nullptr, false);
+            job.setStartPosition(start);
+            job.loadFileNow(run->name);
+            if (run->cancel)
+                return;
+            run->stage = 1;
+            run->written = write(job, run->part);
+        });
+        connect(m_surfaceApply, &QThread::finished, this, &ZelCNC::endSurfaceApply,
+                Qt::QueuedConnection);
+        if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs) {
+            dialogs->openProgressBox(tr("Applying the height map..."));
+            run->box = new QTimer(this);
+            connect(run->box, &QTimer::timeout, this, [run, dialogs] {
+                const int reached = run->stage.load() ? BoxSteps / 2 : 0;
+                for (; run->steps < reached; ++run->steps)
+                    dialogs->incProgress();
+            });
+            run->box->start(BoxStepMs);
+        }
+        m_surfaceApply->start();
+        return true;
     }
+    KJob->loadFileNow(name);
+    const bool written = d.write(*KJob, target);
+    if (!written)
+        kmessage(tr("No file %1 written: nothing loaded.").arg(target), 1);
     const QString loaded = written ? target : name;
     setFilenameOperate(loaded);
     if (written)
@@ -86,7 +146,76 @@ bool ZelCNC::runSurfaceDriver(int driver)
     saveXmlVConfigDelayed(SaveDelayMs);
     if (m_softLimitsChecker)
         m_softLimitsChecker->test(1);
+    if (done)
+        done(written);
     return written;
+}
+
+void ZelCNC::endSurfaceApply()
+{
+    if (!m_surfaceApply)
+        return;
+    m_surfaceApply->wait();
+    delete m_surfaceApply;
+    m_surfaceApply = nullptr;
+    const std::shared_ptr<SurfaceApplyRun> run = std::move(m_surfaceApplyRun);
+    if (run->box) {
+        delete run->box;
+        if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs) {
+            for (; run->steps < BoxSteps; ++run->steps)
+                dialogs->incProgress();
+            dialogs->closeProgressBox();
+        }
+    }
+    // A job started or another one loaded meanwhile is the operator's: the copy is not
+    // put in its place.
+    const bool stale = m_workStatus != 0 || filenameOperate() != run->before;
+    if (run->cancel || stale) {
+        QFile::remove(run->part);
+        if (stale && !run->cancel)
+            kmessage(tr("The height map was not applied: the job changed meanwhile."), 1);
+        if (run->done)
+            run->done(false);
+        return;
+    }
+    bool written = run->written;
+    if (written) {
+        QFile::remove(run->target);
+        written = QFile::rename(run->part, run->target);
+    } else {
+        QFile::remove(run->part);
+    }
+    if (!written) {
+        if (!m_heightMap.points.isEmpty())
+            kmessage(tr("No file %1 written: nothing loaded.").arg(run->target), 1);
+        else
+            qDebug() << "ZelCNC: no height points probed; the job stays" << run->name;
+    }
+    // Not written, the base job is the job, as it always was after a refused correction.
+    const QString loaded = written ? run->target : run->name;
+    setFilenameOperate(loaded);
+    loadIntoJob(loaded);
+    if (ZelViewsBase *v = zelGuiNeighbours().views)
+        v->changeProgramL(KJob, false);
+    saveXmlVConfigDelayed(SaveDelayMs);
+    if (m_softLimitsChecker)
+        m_softLimitsChecker->test(1);
+    if (run->done)
+        run->done(written);
+}
+
+void ZelCNC::cancelSurfaceApply()
+{
+    if (m_surfaceApplyRun)
+        m_surfaceApplyRun->cancel = true;
+}
+
+void ZelCNC::stopSurfaceApply()
+{
+    if (m_surfaceApplyRun)
+        m_surfaceApplyRun->done = nullptr;
+    cancelSurfaceApply();
+    endSurfaceApply();
 }
 
 void ZelCNC::generateZMap()
@@ -133,10 +262,14 @@ void ZelCNC::zPathHandler()
         return;
     m_zPathArmed = 0;
     qDebug() << "void ZelCNC::applyZPath()";
-    if (!runSurfaceDriver(PathCorrection)) {
-        kmessage(tr("The Z path correction wrote no job: nothing is started."), 1);
-        return;
-    }
-    resetProgramState(false);
-    QTimer::singleShot(CorrectedStartMs, this, &ZelCNC::playerPlay);
+    const auto started = [this](bool written) {
+        if (!written) {
+            kmessage(tr("The Z path correction wrote no job: nothing is started."), 1);
+            return;
+        }
+        resetProgramState(false);
+        QTimer::singleShot(CorrectedStartMs, this, &ZelCNC::playerPlay);
+    };
+    if (!runSurfaceDriver(PathCorrection, started))
+        started(false);
 }

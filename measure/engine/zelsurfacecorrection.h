@@ -8,7 +8,8 @@
 // object's height map, its G-variables 8250 (segment length and probe distance), 8251 and 8252
 // (grid spacing), 8255 (0: the whole bounding rectangle is probed) and 8259 (the Z offset of the
 // path correction) at the moment of the call, and writes through the core object's G-code
-// writer. Without a core object nothing is written. GUI thread.
+// writer. Without a core object nothing is written. GUI thread; applyZMap and applyZPath also
+// on the core object's correction worker, over records of that worker's own job.
 class ZelSurfaceCorrection : public KSurfaceCorrection
 {
 public:

@@ -10,7 +10,9 @@
 #include <support/zeltestregistry.h>
 
 #include <QDir>
+#include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 // The core object with its returns of the job to its first line counted.
@@ -45,8 +47,15 @@ private slots:
     void handlerWithoutAutomaticRun();
     void automaticRunProbesThenStartsTheCorrectedJob();
     void automaticRunWithoutPointsStartsNothing();
+    void correctionMatchesTheDirectRoad_data();
+    void correctionMatchesTheDirectRoad();
+    void correctionLeavesTheWindowLive();
+    void cancelledCorrectionLeavesTheJob();
 
 private:
+    // A millimetre job away from the origin: `rows` passes across a 300 x 200 plate at
+    // X 20, Y 10, and four probed heights at its corners.
+    void plateJob(int rows);
     QString jobs() const { return m_rig->workingDir() + QStringLiteral("/jobs"); }
     int probes() const
     {
@@ -128,11 +137,13 @@ void TstZelCNCHeightMapDrivers::derivedNames()
     m_core->setFilenameOperate(jobs() + "/" + loaded);
     m_core->setGVariable(7369, 1);
     QVERIFY(QMetaObject::invokeMethod(m_core.get(), slot.toLatin1().constData()));
+    // The soft-limit pass is taken back at the call; the check of the new job sets it later.
+    QCOMPARE(m_core->getFVariable(7369), 0.0);
+    QTRY_VERIFY(!m_core->surfaceApplyRunning());
     const QString target = jobs() + "/" + result;
     QVERIFY2(QFile::exists(target), qPrintable(QDir(jobs()).entryList().join(", ")));
     QCOMPARE(m_core->filenameOperate(), target);
     QCOMPARE(KJob->fileName, target);
-    QCOMPARE(m_core->getFVariable(7369), 0.0);
     // The job thread reads the loaded file.
     QTRY_VERIFY(KJob->jReady());
     if (slot.startsWith("generate"))
@@ -145,7 +156,9 @@ void TstZelCNCHeightMapDrivers::applyWithoutPointsKeepsTheBaseJob()
 {
     m_core->setFilenameOperate(jobs() + "/part.nc__zmap__.nc");
     m_core->applyZMap();
+    QTRY_VERIFY(!m_core->surfaceApplyRunning());
     m_core->applyZPath();
+    QTRY_VERIFY(!m_core->surfaceApplyRunning());
     QVERIFY(!QFile::exists(jobs() + "/part.nc__heights__.nc"));
     QCOMPARE(m_core->filenameOperate(), jobs() + "/part.nc");
     QCOMPARE(KJob->fileName, jobs() + "/part.nc");
@@ -172,6 +185,7 @@ void TstZelCNCHeightMapDrivers::failedWriteLoadsNothing()
     m_core->heightMap()->points.append(new X3Point(0, 0, 0.5));
     m_core->setFilenameOperate(jobs() + "/part.nc__zmap__.nc");
     m_core->applyZMap();
+    QTRY_VERIFY(!m_core->surfaceApplyRunning());
     QCOMPARE(m_core->filenameOperate(), jobs() + "/part.nc");
     QCOMPARE(KJob->fileName, jobs() + "/part.nc");
     QVERIFY(QFileInfo(jobs() + "/part.nc__heights__.nc").isDir());
@@ -263,6 +277,93 @@ void TstZelCNCHeightMapDrivers::automaticRunWithoutPointsStartsNothing()
     QCOMPARE(m_core->filenameOperate(), jobs() + "/part.nc");
     QCOMPARE(m_core->resets, 0);
     QCOMPARE(m_core->getFVariable(8010), plays + 1);
+}
+
+void TstZelCNCHeightMapDrivers::plateJob(int rows)
+{
+    QByteArray job = "G90 G21\nG0 X20 Y10\n";
+    for (int i = 0; i < rows; ++i)
+        job += QStringLiteral("G1 X%1 Y%2 F2000\nG1 X%3 Y%2\n")
+                   .arg(i % 2 ? 320 : 20)
+                   .arg(10 + 200.0 * i / std::max(1, rows - 1), 0, 'f', 3)
+                   .arg(i % 2 ? 20 : 320)
+                   .toLatin1();
+    QVERIFY(writeTestFile(jobs() + "/plate.nc", job));
+    m_core->setVariable(8250, 25);
+    m_core->heightMap()->points.append(new X3Point(20, 10, -0.4));
+    m_core->heightMap()->points.append(new X3Point(320, 10, 0.6));
+    m_core->heightMap()->points.append(new X3Point(20, 210, 1.2));
+    m_core->heightMap()->points.append(new X3Point(320, 210, -1.5));
+}
+
+void TstZelCNCHeightMapDrivers::correctionMatchesTheDirectRoad_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<bool>("path");
+    QTest::newRow("grid") << "applyZMap" << false;
+    QTest::newRow("path") << "applyZPath" << true;
+}
+
+void TstZelCNCHeightMapDrivers::correctionMatchesTheDirectRoad()
+{
+    // The worker's copy is the one the job itself writes when asked on this thread.
+    QFETCH(QString, slot);
+    QFETCH(bool, path);
+    plateJob(40);
+    const QString expected = jobs() + "/expected.nc";
+    KJob->setStartPosition(m_core->position());
+    KJob->loadFileNow(jobs() + "/plate.nc");
+    QCOMPARE(path ? KJob->applyZpath(expected) : KJob->applyZmap(expected), 1);
+    m_core->setFilenameOperate(jobs() + "/plate.nc");
+    QVERIFY(QMetaObject::invokeMethod(m_core.get(), slot.toLatin1().constData()));
+    QTRY_VERIFY(!m_core->surfaceApplyRunning());
+    const QString target = jobs() + "/plate.nc__heights__.nc";
+    QCOMPARE(m_core->filenameOperate(), target);
+    QCOMPARE(KJob->fileName, target);
+    QFile written(target), direct(expected);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(direct.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    QVERIFY(text.contains("Z"));
+    QCOMPARE(text, direct.readAll());
+    QVERIFY(!QFile::exists(target + ".part"));
+}
+
+void TstZelCNCHeightMapDrivers::correctionLeavesTheWindowLive()
+{
+    plateJob(4000);
+    m_core->setFilenameOperate(jobs() + "/plate.nc");
+    m_core->applyZMap();
+    // The call came back with the work still going: the window's events go on meanwhile.
+    QVERIFY(m_core->surfaceApplyRunning());
+    QCOMPARE(m_core->filenameOperate(), jobs() + "/plate.nc");
+    bool ticked = false;
+    QTimer::singleShot(0, this, [&ticked] { ticked = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(!m_core->surfaceApplyRunning(), 60000);
+    QVERIFY(ticked);
+    QCOMPARE(m_core->filenameOperate(), jobs() + "/plate.nc__heights__.nc");
+}
+
+void TstZelCNCHeightMapDrivers::cancelledCorrectionLeavesTheJob()
+{
+    plateJob(4000);
+    const QString before = jobs() + "/plate.nc__zmap__.nc";
+    QVERIFY(writeTestFile(before, "G0 X20 Y10\nM180\n"));
+    const QString target = jobs() + "/plate.nc__heights__.nc";
+    QVERIFY(writeTestFile(target, "(an earlier correction)\n"));
+    m_core->setFilenameOperate(before);
+    KJob->loadFileNow(before);
+    m_core->applyZMap();
+    QVERIFY(m_core->surfaceApplyRunning());
+    m_core->cancelSurfaceApply();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_core->surfaceApplyRunning(), 60000);
+    QCOMPARE(m_core->filenameOperate(), before);
+    QCOMPARE(KJob->fileName, before);
+    QFile earlier(target);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("(an earlier correction)\n"));
+    QVERIFY(!QFile::exists(target + ".part"));
+    QVERIFY(m_rig->messages.texts().filter("written").isEmpty());
 }
 
 ZEL_TEST(TstZelCNCHeightMapDrivers)
