@@ -22,6 +22,7 @@
 #include <measure/engine/zelcameradata.h>
 #include <measure/engine/zelsurfacecorrection.h>
 #include <nc/kheightmap.h>
+#include <nc/ksurfacecorrectioninput.h>
 #include <nc/x3point.h>
 #include <nc/zeljob.h>
 
@@ -116,8 +117,11 @@ static void BM_ApplyZMap(benchmark::State &state)
     }
     QVector<QCmdRec *> job = benchBedWalk(rng);
     const ZelSurfaceCorrection correction;
+    KSurfaceCorrectionInput input;
+    input.take(core);
     for (auto _ : state)
-        benchmark::DoNotOptimize(correction.applyZMap(&job, QStringLiteral("bench.nc")));
+        benchmark::DoNotOptimize(
+            correction.applyZMap(&job, QStringLiteral("bench.nc"), input, nullptr));
     state.counters["records"] = core.written;
     qDeleteAll(job);
     zelcnc = previous;
@@ -160,11 +164,13 @@ static void BM_HeightMapApplyJob(benchmark::State &state)
         for (int j = 0; j < 6; ++j)
             core.map.points.append(new X3Point(-5.0 + j * 7.0, -5.0 + i * 1000.25, height(rng)));
     const ZelSurfaceCorrection correction;
+    KSurfaceCorrectionInput input;
+    input.take(core);
     bool written = true;
     for (auto _ : state) {
-        ZelJob job(nullptr, false);
+        ZelJob job(nullptr, true);
         job.loadFileNow(source);
-        written = correction.applyZMap(job.jobRecords, target) && written;
+        written = correction.applyZMap(job.jobRecords, target, input, &job) && written;
     }
     state.counters["records"] = core.written;
     state.counters["written"] = written ? 1 : 0;

@@ -6,13 +6,14 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelviewsbase.h>
 #include <motion/csoftlimitschecker.h>
-#include <nc/kheightmap.h>
-#include <nc/zeljob.h>
-
 #include <machine/zeldialogsbase.h>
+#include <nc/kheightmap.h>
+#include <nc/ksurfacecorrectioninput.h>
+#include <nc/zeljob.h>
 
 #include <QDebug>
 #include <QFile>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -29,31 +30,40 @@ constexpr int Armed = 10;
 constexpr int SoftLimitPassVariable = 7369;
 
 // The drivers: the suffixes taken off the job's name (in this order), the suffix of the file
-// written, whether it is a correction, and the job's writer.
+// written, whether it is a correction, and the job's writer (a correction reads the input
+// taken for it).
 struct SurfaceDriver {
     QStringList suffixes;
     QString tail;
     bool apply;
-    bool (*write)(ZelJob &, const QString &);
+    bool (*write)(ZelJob &, const QString &, const KSurfaceCorrectionInput *);
 };
 
 const SurfaceDriver Drivers[] = {
     {{ZMapTail, ZPathTail, HeightsTail},
      ZMapTail,
      false,
-     [](ZelJob &job, const QString &file) { return job.generateZmap(file); }},
+     [](ZelJob &job, const QString &file, const KSurfaceCorrectionInput *) {
+         return job.generateZmap(file);
+     }},
     {{ZMapTail, ZPathTail, HeightsTail},
      ZPathTail,
      false,
-     [](ZelJob &job, const QString &file) { return job.generateZpath(file); }},
+     [](ZelJob &job, const QString &file, const KSurfaceCorrectionInput *) {
+         return job.generateZpath(file);
+     }},
     {{HeightsTail, ZMapTail},
      HeightsTail,
      true,
-     [](ZelJob &job, const QString &file) { return job.applyZmap(file) != 0; }},
+     [](ZelJob &job, const QString &file, const KSurfaceCorrectionInput *input) {
+         return job.applyZmap(file, input) != 0;
+     }},
     {{HeightsTail, ZMapTail, ZPathTail},
      HeightsTail,
      true,
-     [](ZelJob &job, const QString &file) { return job.applyZpath(file) != 0; }},
+     [](ZelJob &job, const QString &file, const KSurfaceCorrectionInput *input) {
+         return job.applyZpath(file, input) != 0;
+     }},
 };
 
 } // namespace
@@ -66,10 +76,13 @@ struct ZelCNC::SurfaceApplyRun {
     QString part;     // what the worker writes, renamed to `target` once taken
     QString before;   // the job's name when it began
     std::function<void(bool)> done;
+    // The heights and values the worker reads, taken when it began; its cancel flag is `cancel`.
+    KSurfaceCorrectionInput input;
     std::atomic<bool> cancel{false};
     // 0 reading the base job, 1 writing the copy.
     std::atomic<int> stage{0};
     std::atomic<bool> written{false};
+    // Steps the progress box while it is open; gone once the box is closed or cancelled.
     QTimer *box = nullptr;
     int steps = 0;
 };
@@ -86,7 +99,11 @@ bool ZelCNC::runSurfaceDriver(int driver, std::function<void(bool)> done)
 {
     const SurfaceDriver &d = Drivers[driver];
     const bool apply = d.apply;
-    if (!isLoadAllowed() || m_workStatus != 0 || !KJob || m_surfaceApply)
+    if (m_surfaceApply) {
+        kmessage(tr("The height map is still being applied: wait for its end."), 1);
+        return false;
+    }
+    if (!isLoadAllowed() || m_workStatus != 0 || !KJob)
         return false;
     setGVariable(SoftLimitPassVariable, 0);
     m_startPosition = position();
@@ -107,21 +124,31 @@ bool ZelCNC::runSurfaceDriver(int driver, std::function<void(bool)> done)
         run->part = target + QStringLiteral(".part");
         run->before = filenameOperate();
         run->done = std::move(done);
+        // The worker reads a copy of the probed points: the height map may be probed, read
+        // or cleared on this thread meanwhile.
+        run->input.take(*this);
+        run->input.cancel = &run->cancel;
         const ZelXPoint start = m_startPosition;
         m_surfaceApplyRun = run;
         m_surfaceApply = QThread::create([run, start, write = d.write] {
-            ZelJob job(nullptr, false);
+            // A secondary job: its load must not reset the core object's program state from
+            // this thread nor report as the job's.
+            ZelJob job(nullptr, true);
             job.setStartPosition(start);
             job.loadFileNow(run->name);
             if (run->cancel)
                 return;
             run->stage = 1;
-            run->written = write(job, run->part);
+            run->written = write(job, run->part, &run->input);
         });
         connect(m_surfaceApply, &QThread::finished, this, &ZelCNC::endSurfaceApply,
                 Qt::QueuedConnection);
         if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs) {
-            dialogs->openProgressBox(tr("Applying the height map..."));
+            const QPointer<ZelCNC> self(this);
+            dialogs->openCancellableProgressBox(tr("Applying the height map..."), [self] {
+                if (self)
+                    self->cancelSurfaceApply();
+            });
             run->box = new QTimer(this);
             connect(run->box, &QTimer::timeout, this, [run, dialogs] {
                 const int reached = run->stage.load() ? BoxSteps / 2 : 0;
@@ -134,7 +161,7 @@ bool ZelCNC::runSurfaceDriver(int driver, std::function<void(bool)> done)
         return true;
     }
     KJob->loadFileNow(name);
-    const bool written = d.write(*KJob, target);
+    const bool written = d.write(*KJob, target, nullptr);
     if (!written)
         kmessage(tr("No file %1 written: nothing loaded.").arg(target), 1);
     const QString loaded = written ? target : name;
@@ -161,6 +188,7 @@ void ZelCNC::endSurfaceApply()
     const std::shared_ptr<SurfaceApplyRun> run = std::move(m_surfaceApplyRun);
     if (run->box) {
         delete run->box;
+        run->box = nullptr;
         if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs) {
             for (; run->steps < BoxSteps; ++run->steps)
                 dialogs->incProgress();
@@ -186,10 +214,12 @@ void ZelCNC::endSurfaceApply()
         QFile::remove(run->part);
     }
     if (!written) {
-        if (!m_heightMap.points.isEmpty())
+        if (!run->input.heights.points.isEmpty())
             kmessage(tr("No file %1 written: nothing loaded.").arg(run->target), 1);
         else
             qDebug() << "ZelCNC: no height points probed; the job stays" << run->name;
+    } else {
+        kmessage(tr("The height map was applied: %1 is the job.").arg(run->target), 1);
     }
     // Not written, the base job is the job, as it always was after a refused correction.
     const QString loaded = written ? run->target : run->name;
@@ -206,15 +236,28 @@ void ZelCNC::endSurfaceApply()
 
 void ZelCNC::cancelSurfaceApply()
 {
-    if (m_surfaceApplyRun)
-        m_surfaceApplyRun->cancel = true;
+    const std::shared_ptr<SurfaceApplyRun> run = m_surfaceApplyRun;
+    if (!run || run->cancel)
+        return;
+    run->cancel = true;
+    // The box goes at once, the window is the operator's again; the worker stops at its next
+    // record, and its end throws the copy away.
+    if (run->box) {
+        delete run->box;
+        run->box = nullptr;
+        if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+            dialogs->closeProgressBox();
+    }
+    kmessage(tr("The height map apply was cancelled: the job stays %1.").arg(filenameOperate()),
+             1);
 }
 
 void ZelCNC::stopSurfaceApply()
 {
-    if (m_surfaceApplyRun)
-        m_surfaceApplyRun->done = nullptr;
-    cancelSurfaceApply();
+    if (!m_surfaceApplyRun)
+        return;
+    m_surfaceApplyRun->done = nullptr;
+    m_surfaceApplyRun->cancel = true;
     endSurfaceApply();
 }
 

@@ -1,9 +1,11 @@
 #include "profilerig.h"
+#include "quietdialogs.h"
 #include "scopedjob.h"
 
 #include <support/logcapture.h>
 
 #include <core/qcmdrec.h>
+#include <machine/zelguineighbours.h>
 #include <measure/engine/zelsurfacecorrection.h>
 #include <nc/kheightmap.h>
 #include <support/testfiles.h>
@@ -25,6 +27,18 @@ public:
         TestCore::resetProgramState(reload);
     }
     int resets = 0;
+};
+
+// The progress box recorded, its Cancel key pressed by the test.
+class CancelDialogs : public ProgressDialogs
+{
+public:
+    void openCancellableProgressBox(const QString &text, std::function<void()> cancelled) override
+    {
+        calls << QStringLiteral("open with cancel: ") + text;
+        cancel = std::move(cancelled);
+    }
+    std::function<void()> cancel;
 };
 
 // The height map's drivers on the core object of the fixture profile, the surface correction
@@ -49,6 +63,8 @@ private slots:
     void automaticRunWithoutPointsStartsNothing();
     void correctionMatchesTheDirectRoad_data();
     void correctionMatchesTheDirectRoad();
+    void correctionKeepsWhatItBeganWith_data();
+    void correctionKeepsWhatItBeganWith();
     void correctionLeavesTheWindowLive();
     void cancelledCorrectionLeavesTheJob();
 
@@ -329,6 +345,46 @@ void TstZelCNCHeightMapDrivers::correctionMatchesTheDirectRoad()
     QVERIFY(!QFile::exists(target + ".part"));
 }
 
+void TstZelCNCHeightMapDrivers::correctionKeepsWhatItBeganWith_data()
+{
+    correctionMatchesTheDirectRoad_data();
+}
+
+void TstZelCNCHeightMapDrivers::correctionKeepsWhatItBeganWith()
+{
+    // The operator probes (the probing job is the job), applies, and the heights are probed
+    // or read again while the copy is written: the copy is the one of the heights, segment
+    // length and offset it began with (at the first corner -0.4, not 7).
+    QFETCH(QString, slot);
+    QFETCH(bool, path);
+    plateJob(2000);
+    const QString expected = jobs() + "/expected.nc";
+    KJob->setStartPosition(m_core->position());
+    KJob->loadFileNow(jobs() + "/plate.nc");
+    QCOMPARE(path ? KJob->applyZpath(expected) : KJob->applyZmap(expected), 1);
+    const QString probing = jobs() + "/plate.nc__zmap__.nc";
+    QVERIFY(writeTestFile(probing, "G0 X20 Y10\nM180\nG0 X320 Y10\nM180\n"));
+    m_core->setFilenameOperate(probing);
+    KJob->loadFileNow(probing);
+    QVERIFY(QMetaObject::invokeMethod(m_core.get(), slot.toLatin1().constData()));
+    QVERIFY(m_core->surfaceApplyRunning());
+    m_core->heightMap()->clearPoints();
+    m_core->heightMap()->points.append(new X3Point(20, 10, 7.0));
+    m_core->heightMap()->points.append(new X3Point(320, 210, 7.0));
+    m_core->setVariable(8250, 100);
+    m_core->setVariable(8259, 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_core->surfaceApplyRunning(), 60000);
+    const QString target = jobs() + "/plate.nc__heights__.nc";
+    QCOMPARE(m_core->filenameOperate(), target);
+    QFile written(target), direct(expected);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(direct.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    QVERIFY(text.contains(" Z-0.4 "));
+    QCOMPARE(text, direct.readAll());
+    QVERIFY(m_rig->messages.texts().filter("The height map was applied: " + target).size() == 1);
+}
+
 void TstZelCNCHeightMapDrivers::correctionLeavesTheWindowLive()
 {
     plateJob(4000);
@@ -337,6 +393,9 @@ void TstZelCNCHeightMapDrivers::correctionLeavesTheWindowLive()
     // The call came back with the work still going: the window's events go on meanwhile.
     QVERIFY(m_core->surfaceApplyRunning());
     QCOMPARE(m_core->filenameOperate(), jobs() + "/plate.nc");
+    // One at a time: a second one is refused and says why.
+    m_core->applyZPath();
+    QCOMPARE(m_rig->messages.texts().filter("The height map is still being applied").size(), 1);
     bool ticked = false;
     QTimer::singleShot(0, this, [&ticked] { ticked = true; });
     QTRY_VERIFY_WITH_TIMEOUT(!m_core->surfaceApplyRunning(), 60000);
@@ -353,10 +412,23 @@ void TstZelCNCHeightMapDrivers::cancelledCorrectionLeavesTheJob()
     QVERIFY(writeTestFile(target, "(an earlier correction)\n"));
     m_core->setFilenameOperate(before);
     KJob->loadFileNow(before);
+    CancelDialogs dialogs;
+    ZelGuiNeighbours neighbours;
+    neighbours.dialogs = &dialogs;
+    const ZelGuiNeighbours previous = setZelGuiNeighbours(neighbours);
     m_core->applyZMap();
     QVERIFY(m_core->surfaceApplyRunning());
-    m_core->cancelSurfaceApply();
+    QCOMPARE(dialogs.calls.value(0), QStringLiteral("open with cancel: Applying the height map..."));
+    QVERIFY(dialogs.cancel);
+    // The operator's Cancel key: the box closes at once and says so.
+    dialogs.cancel();
+    QCOMPARE(dialogs.calls.last(), QStringLiteral("close"));
+    QCOMPARE(m_rig->messages.texts().filter("The height map apply was cancelled: the job stays " +
+                                            before + ".").size(),
+             1);
     QTRY_VERIFY_WITH_TIMEOUT(!m_core->surfaceApplyRunning(), 60000);
+    setZelGuiNeighbours(previous);
+    QCOMPARE(dialogs.calls.filter("close").size(), 1);
     QCOMPARE(m_core->filenameOperate(), before);
     QCOMPARE(KJob->fileName, before);
     QFile earlier(target);
@@ -364,6 +436,7 @@ void TstZelCNCHeightMapDrivers::cancelledCorrectionLeavesTheJob()
     QCOMPARE(earlier.readAll(), QByteArray("(an earlier correction)\n"));
     QVERIFY(!QFile::exists(target + ".part"));
     QVERIFY(m_rig->messages.texts().filter("written").isEmpty());
+    QVERIFY(m_rig->messages.texts().filter("applied:").isEmpty());
 }
 
 ZEL_TEST(TstZelCNCHeightMapDrivers)
