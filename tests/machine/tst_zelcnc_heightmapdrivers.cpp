@@ -21,6 +21,8 @@
 class DriverCore : public TestCore
 {
 public:
+    // The soft-limit checker reaches the override below from its thread.
+    ~DriverCore() override { stopHelperThreads(); }
     void resetProgramState(bool reload) override
     {
         ++resets;
@@ -107,9 +109,12 @@ void TstZelCNCHeightMapDrivers::init()
 void TstZelCNCHeightMapDrivers::cleanup()
 {
     setSurfaceCorrection(m_previous);
-    // The core object first: its soft-limit checker, started by the drivers, reads the job.
-    m_core.reset();
+    // The soft-limit checker, started by the drivers, reads the job, and the job's thread reads
+    // the core object while it parses the job loaded last: the checker stops, then the job,
+    // then the core object goes.
+    m_core->stopHelperThreads();
     m_job.reset();
+    m_core.reset();
     m_rig.reset();
 }
 
