@@ -183,6 +183,8 @@ void TstZelCNCHeightMapDrivers::applyWithoutPointsKeepsTheBaseJob()
     QVERIFY(!QFile::exists(jobs() + "/part.nc__heights__.nc"));
     QCOMPARE(m_core->filenameOperate(), jobs() + "/part.nc");
     QCOMPARE(KJob->fileName, jobs() + "/part.nc");
+    // The job's thread reads the base job again.
+    QTRY_VERIFY(KJob->jReady());
     QCOMPARE(probes(), 0);
     QVERIFY(m_rig->messages.texts().filter("written").isEmpty());
 }
@@ -362,7 +364,7 @@ void TstZelCNCHeightMapDrivers::correctionKeepsWhatItBeganWith()
     // length and offset it began with (at the first corner -0.4, not 7).
     QFETCH(QString, slot);
     QFETCH(bool, path);
-    plateJob(2000);
+    plateJob(400);
     const QString expected = jobs() + "/expected.nc";
     KJob->setStartPosition(m_core->position());
     KJob->loadFileNow(jobs() + "/plate.nc");
