@@ -3,6 +3,9 @@
 // look-ups. The height-map correction of a 100,000-line job over 400 probed points of the
 // same bed: the triangulation, the corner heights and the correction of every start and end
 // (the G-code writer, the machine's, is left out: the records are handed over and counted).
+// The whole correction a height-map apply runs on its worker: the surfacing program of
+// 100,000 and of 1,000,000 lines read and parsed by a job of its own, corrected over 246
+// probed points (6 x 41 over its 25 x 40,000 strip) and written by the machine's G-code writer.
 // The height map's store of 100,000 points read into the list (from memory) and its text.
 // The XY correction of a 100,000-line job over 40 camera markers (an 8 x 5 grid with seeded
 // offsets): the marker log, the triangulation, the affine maps and every start and end moved.
@@ -10,13 +13,18 @@
 // read, smoothed, B angles, every point turned and written.
 #include "benchcore.h"
 
+#include "jobprograms.h"
+
 #include <core/qcmdrec.h>
+#include <machine/kgcodewriter.h>
 #include <measure/engine/caligner.h>
 #include <measure/engine/fillcorrectionzarray.h>
 #include <measure/engine/zelcameradata.h>
 #include <measure/engine/zelsurfacecorrection.h>
 #include <nc/kheightmap.h>
+#include <nc/ksurfacecorrectioninput.h>
 #include <nc/x3point.h>
+#include <nc/zeljob.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -109,13 +117,67 @@ static void BM_ApplyZMap(benchmark::State &state)
     }
     QVector<QCmdRec *> job = benchBedWalk(rng);
     const ZelSurfaceCorrection correction;
+    KSurfaceCorrectionInput input;
+    input.take(core);
     for (auto _ : state)
-        benchmark::DoNotOptimize(correction.applyZMap(&job, QStringLiteral("bench.nc")));
+        benchmark::DoNotOptimize(
+            correction.applyZMap(&job, QStringLiteral("bench.nc"), input, nullptr));
     state.counters["records"] = core.written;
     qDeleteAll(job);
     zelcnc = previous;
 }
 BENCHMARK(BM_ApplyZMap)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+
+class WriterMapCore : public MapCore
+{
+public:
+    bool generateGCodes_FromPrg(QVector<QCmdRec *> *records, const QString &name, bool append,
+                                KFlipTransformation *transform, bool keepSourceText,
+                                QObject *job) override
+    {
+        written = records->size();
+        return writer.write(records, name, append, transform, keepSourceText,
+                            qobject_cast<ZelJob *>(job));
+    }
+    const KGCodeWriter writer{KGCodeWriter::Settings()};
+};
+
+} // namespace
+
+static void BM_HeightMapApplyJob(benchmark::State &state)
+{
+    const int lines = int(state.range(0));
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("surfacing.nc"));
+    const QString target = dir.filePath(QStringLiteral("surfacing.nc__heights__.nc"));
+    writeSurfacingProgram(source, lines);
+    WriterMapCore core;
+    ZelCNCBase *previous = zelcnc;
+    zelcnc = &core;
+    core.setVariable(8250, 20.0); // segment length
+    std::mt19937 rng(2512);
+    std::uniform_real_distribution<double> height(-1.0, 1.0);
+    for (int i = 0; i < 41; ++i)
+        for (int j = 0; j < 6; ++j)
+            core.map.points.append(new X3Point(-5.0 + j * 7.0, -5.0 + i * 1000.25, height(rng)));
+    const ZelSurfaceCorrection correction;
+    KSurfaceCorrectionInput input;
+    input.take(core);
+    bool written = true;
+    for (auto _ : state) {
+        ZelJob job(nullptr, true);
+        job.loadFileNow(source);
+        written = correction.applyZMap(job.jobRecords, target, input, &job) && written;
+    }
+    state.counters["records"] = core.written;
+    state.counters["written"] = written ? 1 : 0;
+    state.counters["file_MB"] = double(QFileInfo(target).size()) / 1e6;
+    zelcnc = previous;
+}
+BENCHMARK(BM_HeightMapApplyJob)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 namespace
 {

@@ -56,6 +56,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -404,9 +405,9 @@ void BM_PropertiesLayoutSwitch(benchmark::State &state)
 }
 BENCHMARK(BM_PropertiesLayoutSwitch)->Unit(benchmark::kMicrosecond);
 
-} // namespace
-
-void BM_StepImportAlign(benchmark::State &state)
+// Writes the 20,000-face rectangular tube model of the STEP benchmarks into `dir`; its path, or
+// empty when it could not be written.
+QString writeSegmentedTube(const QTemporaryDir &dir)
 {
     // A rectangular tube 0.2 x 0.1, wall 0.02, 580 long, drawn as 2,000 segments of 10 faces
     // each (four outer and four inner sides, two end rings) along X; its long edges outweigh
@@ -422,13 +423,24 @@ void BM_StepImportAlign(benchmark::State &state)
     builder.MakeCompound(tube);
     for (int i = 0; i < segments; ++i)
         builder.Add(tube, TubeModel3D::translateShape(segment, gp_Vec(step * i, 0.0, 0.0)));
-    QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tube.step"));
     initStepTranslator();
     Interface_Static::SetCVal("write.step.unit", "INCH");
     STEPControl_Writer writer;
     if (writer.Transfer(tube, STEPControl_AsIs) != IFSelect_RetDone
-        || writer.Write(QFile::encodeName(path).constData()) != IFSelect_RetDone) {
+        || writer.Write(QFile::encodeName(path).constData()) != IFSelect_RetDone)
+        return QString();
+    return path;
+}
+
+} // namespace
+
+void BM_StepImportAlign(benchmark::State &state)
+{
+    const int segments = 2000;
+    QTemporaryDir dir;
+    const QString path = writeSegmentedTube(dir);
+    if (path.isEmpty()) {
         state.SkipWithError("the STEP model could not be written");
         return;
     }
@@ -444,6 +456,27 @@ void BM_StepImportAlign(benchmark::State &state)
     StepCfg = step_cfg_t{};
 }
 BENCHMARK(BM_StepImportAlign)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The part of that import the tube CAD screen runs on its worker for a large file: the read
+// alone (readSTEPModel), the screen staying live meanwhile.
+void BM_StepReadModel(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = writeSegmentedTube(dir);
+    if (path.isEmpty()) {
+        state.SkipWithError("the STEP model could not be written");
+        return;
+    }
+    bool read = true;
+    for (auto _ : state) {
+        const TubeModel3D::StepModel model = TubeModel3D::readSTEPModel(path);
+        read = read && model.read;
+        benchmark::DoNotOptimize(model.shape);
+    }
+    state.counters["read"] = read ? 1 : 0;
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+BENCHMARK(BM_StepReadModel)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_AiscWShapes(benchmark::State &state)
 {

@@ -265,6 +265,8 @@
 #include <optional>
 #include <vector>
 
+class QThread;
+
 class DevDrive;
 struct cmd2core_t;
 class KDiskManager;
@@ -1961,7 +1963,9 @@ public slots:
     // "__zmap__.nc", "__zpath__.nc" or "__heights__.nc" and loaded as the job. Refused while a
     // job runs. A file not written (no height points, a job without moves, a failed write)
     // loads nothing: the base job, read again, stays the job (a level-1 message unless no
-    // height point was probed).
+    // height point was probed). The corrections are read and written on a worker behind the
+    // progress box "Applying the height map..." and loaded once written; one at a time, and
+    // one that finds a job started or another job loaded when it ends is thrown away.
     virtual void generateZMap();
     void applyZMap();
     void generateZPath();
@@ -1972,13 +1976,31 @@ public slots:
     // with a level-1 message, and starts nothing; unarmed, zPathHandler only logs.
     void autoZPath();
     virtual void zPathHandler();
+    // Stops the correction being written (applyZMap, applyZPath, the automatic road's second
+    // step): the job, its name and the files stay as they were before it began.
+    void cancelSurfaceApply();
+
+public:
+    // Whether a correction is being written on its worker thread.
+    bool surfaceApplyRunning() const { return m_surfaceApply != nullptr; }
 
 private:
     // 10 while an automatic path correction waits for the end of its probing run, else 0.
     int m_zPathArmed = 0;
-    // The drivers' shared sequence; true when the driver's file was written and loaded.
+    // The drivers' shared sequence. The probing jobs are written at once; `done` is then
+    // called with whether the file was written and loaded. A correction reads the job and
+    // writes its copy on a worker thread of its own, with a job of its own, behind the
+    // progress box, the window staying live; `done` is called on this thread once it has
+    // ended (false when refused, cancelled or not written). False when refused at once.
     enum { GridProbing, PathProbing, GridCorrection, PathCorrection };
-    bool runSurfaceDriver(int driver);
+    bool runSurfaceDriver(int driver, std::function<void(bool)> done = {});
+    // The end of a correction on this thread: the copy taken or thrown away, the job loaded.
+    void endSurfaceApply();
+    // Cancels a running correction and waits for its thread (the shutdown's).
+    void stopSurfaceApply();
+    struct SurfaceApplyRun;
+    QThread *m_surfaceApply = nullptr;
+    std::shared_ptr<SurfaceApplyRun> m_surfaceApplyRun;
 
     // ==== Pending slots (zelcnc_pendingslots.cpp) ====
 public slots:

@@ -81,6 +81,7 @@ ZelCNC::~ZelCNC()
     const ZelGuiNeighbours &gui = zelGuiNeighbours();
     // Nothing of this object may go while another thread still calls into it; the exit save
     // writes on this thread what the writer would have written.
+    stopSurfaceApply();
     stopHelperThreads();
     saveAll();
 

@@ -38,6 +38,14 @@ public:
     virtual void openProgressBox(const QString &text) = 0;
     virtual void incProgress() = 0;
     virtual void closeProgressBox() = 0;
+    // The progress box with a Cancel key: `cancelled` runs when the operator presses it (or
+    // Escape), and the box closes; closeProgressBox() closes it without running it. Screens
+    // without the key show the plain box.
+    virtual void openCancellableProgressBox(const QString &text, std::function<void()> cancelled)
+    {
+        (void)cancelled;
+        openProgressBox(text);
+    }
     // The screen panel with numeric identifier `id`, shown with its linked panels or hidden;
     // nothing when there is none.
     virtual void showPanel(int id) = 0;

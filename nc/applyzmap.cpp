@@ -1,8 +1,9 @@
 #include <nc/applyzmap.h>
 #include <nc/ksurfacecorrection.h>
 
-int applyZMap(QVector<QCmdRec *> *records, QString name)
+int applyZMap(QVector<QCmdRec *> *records, QString name, const KSurfaceCorrectionInput &input,
+              ZelJob *job)
 {
     const KSurfaceCorrection *correction = surfaceCorrection();
-    return correction && correction->applyZMap(records, name) ? 1 : 0;
+    return correction && correction->applyZMap(records, name, input, job) ? 1 : 0;
 }

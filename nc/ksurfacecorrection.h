@@ -4,6 +4,8 @@
 #include <QVector>
 
 class QCmdRec;
+class ZelJob;
+struct KSurfaceCorrectionInput;
 
 // The surface correction of jobs: the probing jobs that measure the height of the material
 // under a job (a grid over its area, or probes along its path), the copies of the job that
@@ -12,7 +14,8 @@ class QCmdRec;
 // file; each returns whether it wrote its file. The application installs the measuring
 // engine's correction (ZelSurfaceCorrection, measure/engine) at start
 // (setSurfaceCorrection); until then none stands and the job operations write nothing. GUI
-// thread.
+// thread; the two corrections also on a worker thread, over the records of a job of its own and
+// an input taken before (they read nothing else of the core object than its G-code writer).
 class KSurfaceCorrection
 {
 public:
@@ -21,15 +24,19 @@ public:
     // The grid probing job over the area of `records`; false when nothing was written (no
     // records, or the write failed).
     virtual bool generateZMap(QVector<QCmdRec *> *records, const QString &name) const = 0;
-    // A copy of `records` raised by the heights of the probed grid, lines cut to the segment
-    // length; false, nothing written, when no point is probed, and false when the write failed.
-    virtual bool applyZMap(QVector<QCmdRec *> *records, const QString &name) const = 0;
+    // A copy of `records` raised by the heights of the probed grid of `input`, lines cut to its
+    // segment length; false, nothing written, when no point is probed or the input is cancelled,
+    // and false when the write failed. `job` holds the records: the copy keeps the source text
+    // of its comments and macros.
+    virtual bool applyZMap(QVector<QCmdRec *> *records, const QString &name,
+                           const KSurfaceCorrectionInput &input, ZelJob *job) const = 0;
     // The probing job along the path of `records`; false when it holds no line or arc (no
     // file) or the write failed.
     virtual bool generateZPath(QVector<QCmdRec *> *records, const QString &name) const = 0;
     // Cuts `records` in place into pieces of at most 1 and writes a copy raised by the heights
-    // probed along the path; false as applyZMap.
-    virtual bool applyZPath(QVector<QCmdRec *> *records, const QString &name) const = 0;
+    // of `input` probed along the path and its Z offset; false as applyZMap.
+    virtual bool applyZPath(QVector<QCmdRec *> *records, const QString &name,
+                            const KSurfaceCorrectionInput &input, ZelJob *job) const = 0;
     // Appends to `destination` the records of `source` moved in XY by the camera's measured
     // markers; `jobName` names the job in the operator's messages. Appends nothing when it
     // cannot correct (the operator is told).

@@ -22,6 +22,7 @@ class KImport2D;
 class NCList;
 class QCmdRec;
 class ZelKnife;
+struct KSurfaceCorrectionInput;
 struct XRect;
 
 // The loaded job: a parser that also holds the text lines of an NC program, the records parsed
@@ -190,10 +191,12 @@ public:
     // surface correction. The probing programs give whether their file was written; the
     // corrections 1 when written, 0 when no height point is probed or the write failed. The
     // path operations cut the job's own records into pieces of at most 1, and they stay cut.
+    // The corrections read the heights and values of `input` (the core object's, taken at the
+    // call, when null).
     bool generateZmap(QString fileName);
     bool generateZpath(QString fileName);
-    int applyZmap(QString fileName);
-    int applyZpath(QString fileName);
+    int applyZmap(QString fileName, const KSurfaceCorrectionInput *input = nullptr);
+    int applyZpath(QString fileName, const KSurfaceCorrectionInput *input = nullptr);
     // The knife-processed records as "knife_hh_mm_ss_zzz.nc"; nothing without them.
     void writeKnife();
     // The job made of CAD import segments.

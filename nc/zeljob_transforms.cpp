@@ -4,6 +4,7 @@
 #include <nc/docorrectionxy.h>
 #include <nc/generatezmap.h>
 #include <nc/generatezpath.h>
+#include <nc/ksurfacecorrectioninput.h>
 #include <nc/splitcmd.h>
 #include <nc/zeljob.h>
 
@@ -234,15 +235,28 @@ bool ZelJob::generateZpath(QString fileName)
     return generateZPath(jobRecords, fileName);
 }
 
-int ZelJob::applyZmap(QString fileName)
+// The core object's heights and values at the call, for a correction given none.
+static const KSurfaceCorrectionInput &currentInput(const KSurfaceCorrectionInput *given,
+                                                   KSurfaceCorrectionInput &taken)
 {
-    return applyZMap(jobRecords, fileName);
+    if (given)
+        return *given;
+    if (zelcnc)
+        taken.take(*zelcnc);
+    return taken;
 }
 
-int ZelJob::applyZpath(QString fileName)
+int ZelJob::applyZmap(QString fileName, const KSurfaceCorrectionInput *input)
+{
+    KSurfaceCorrectionInput taken;
+    return applyZMap(jobRecords, fileName, currentInput(input, taken), this);
+}
+
+int ZelJob::applyZpath(QString fileName, const KSurfaceCorrectionInput *input)
 {
     qDebug() << "::applyZpath(QString fn)" << jobRecords->size() << fileName;
-    return applyZPath(jobRecords, fileName);
+    KSurfaceCorrectionInput taken;
+    return applyZPath(jobRecords, fileName, currentInput(input, taken), this);
 }
 
 void ZelJob::writeKnife()

@@ -93,7 +93,7 @@ KMessageBox::KMessageBox(const QString *lines, int style, bool showBrowser) : m_
         connectButtons();
         for (KSvgButton *button : {content->cancelButton.data(), content->okButton.data()})
             if (button)
-                button->show();
+                button->setVisible(style != Progress);
         if (content->browser)
             content->browser->setVisible(showBrowser);
     }
@@ -170,6 +170,13 @@ void KMessageBox::buildPopup(int style, bool showBrowser)
         content->okButton = button("_ok", 40);
         row->addWidget(content->okButton);
         column->addStretch();
+    } else if (style == Progress) {
+        // Only work that can stop shows it.
+        row->addStretch();
+        content->cancelButton = button("_cancel", 80);
+        content->cancelButton->hide();
+        row->addWidget(content->cancelButton);
+        row->addStretch();
     }
     connectButtons();
 }
@@ -273,6 +280,12 @@ void KMessageBox::incProgress()
         content->progress->setValue(content->progress->lastValue + 1);
 }
 
+void KMessageBox::setCancelKey(bool shown)
+{
+    if (m_style == Progress && content && content->cancelButton)
+        content->cancelButton->setVisible(shown);
+}
+
 void KMessageBox::changeFont(QWidget *w, const std::function<void(QFont &)> &change)
 {
     if (!w)
@@ -309,8 +322,8 @@ void KMessageBox::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    const bool hasOk = content->okButton;
-    const bool hasCancel = content->cancelButton;
+    const bool hasOk = content->okButton && !content->okButton->isHidden();
+    const bool hasCancel = content->cancelButton && !content->cancelButton->isHidden();
     if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Escape) {
         event->setAccepted(hasCancel);
         if (hasCancel)

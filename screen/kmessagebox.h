@@ -15,7 +15,8 @@ class QWidget;
 // KMessageBox: the question and notice box of the screens: a text, for some styles a free-text
 // field or a turning clock, and Cancel/OK buttons, shown on a popup that all boxes of a style
 // share. Styles: 0 Cancel/OK, 1 OK, 2 text only, 3 free-text field with Cancel/OK (all
-// 500 x 250), 4 turning clock (300 x 200). A new box of a style takes the popup over from the
+// 500 x 250), 4 turning clock (300 x 200), whose Cancel key shows only on a box that asks for it
+// (setCancelKey). A new box of a style takes the popup over from the
 // previous one, whose deletion it schedules; an unknown style gives a box without popup whose
 // operations do nothing (setTransparent aside). Users connect acceptedFirst() for work that
 // must come first, accepted() for the action, closed() or rejected() for the clean-up; the box
@@ -43,6 +44,8 @@ public:
     void setFixedSize(int width, int height);
     // The clock one frame on (12 frames, wrapping).
     void incProgress();
+    // The turning clock's Cancel key shown (hidden); it rejects the box as Escape then does.
+    void setCancelKey(bool shown);
     virtual void setFontSize(int points);
     virtual void setFontFamily(QString family);
     // The popup of the turning-clock kind (whatever this box's style), when it exists: its

@@ -198,6 +198,22 @@ void ZelScreenEngine::openProgressBox(const QString &text)
     m_progressBox->show();
 }
 
+void ZelScreenEngine::openCancellableProgressBox(const QString &text,
+                                                 std::function<void()> cancelled)
+{
+    openProgressBox(text);
+    KMessageBox *box = m_progressBox;
+    box->setCancelKey(true);
+    // closeProgressBox() rejects a box it no longer holds: only the operator's Cancel runs this.
+    QObject::connect(box, &KMessageBox::rejected, box, [this, box, cancelled](KWidget *) {
+        if (m_progressBox != box)
+            return;
+        m_progressBox = nullptr;
+        if (cancelled)
+            cancelled();
+    });
+}
+
 void ZelScreenEngine::incProgress()
 {
     if (m_progressBox)
@@ -206,9 +222,10 @@ void ZelScreenEngine::incProgress()
 
 void ZelScreenEngine::closeProgressBox()
 {
-    if (m_progressBox)
-        m_progressBox->reject();
+    KMessageBox *box = m_progressBox;
     m_progressBox = nullptr;
+    if (box)
+        box->reject();
 }
 
 bool ZelScreenEngine::keyboardOpen() const

@@ -88,6 +88,8 @@ public:
     void clickKeyOnFocus(int key, const QString &text) override;
     void answerMessageBox(int style, bool accept) override;
     void openProgressBox(const QString &text) override;
+    void openCancellableProgressBox(const QString &text,
+                                    std::function<void()> cancelled) override;
     void incProgress() override;
     void closeProgressBox() override;
     // Panels (zelscreenengine_panels.cpp): by identifier, shown with showX or hidden with

@@ -5,7 +5,10 @@
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
 #include <core/textformat.h>
+#include <core/kmessage.h>
 #include <machine/zelcnc.h>
+#include <machine/zeldialogsbase.h>
+#include <machine/zelguineighbours.h>
 #include <process/gui/kcutchartview.h>
 #include <screen/hmistyle.h>
 #include <screen/kscreenmessages.h>
@@ -20,17 +23,31 @@
 #include <tube/model/kpart3d.h>
 #include <tube/model/tubelogging.h>
 #include <tube/view3d.h>
+#include <tube/solid/tubemodel3d.h>
 #include <tube/widget3d.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QThread>
 #include <QTreeWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
+
+// A STEP read: the file, what it gave, and the worker's thread and box while it runs.
+struct CAD3D::StepRead {
+    QString name;
+    TubeModel3D::StepModel model;
+    std::atomic<bool> cancel{false};
+    QThread *thread = nullptr;
+    // Turns the box's clock; gone once the box is closed or cancelled.
+    QTimer *box = nullptr;
+};
 
 namespace
 {
@@ -97,6 +114,10 @@ CAD3D::CAD3D(QWidget *parent, KXmlItem *item_) : ZelItemsWidget(parent, QStringL
 CAD3D::~CAD3D()
 {
     update_timer.stop();
+    if (step_read) {
+        step_read->cancel = true;
+        stepReadEnded();
+    }
     if (nesting_view) {
         nesting_view->tubeWidget = nullptr;
         nesting_view->isNesting = false;
@@ -528,19 +549,103 @@ void CAD3D::updateTube()
     widget3d->showContour(part, 0.0);
 }
 
+qint64 CAD3D::StepWorkerSize = 1000000;
+
+namespace
+{
+
+constexpr int StepBoxStepMs = 100;
+
+} // namespace
+
 void CAD3D::loadStep(QString name)
 {
     file_dialog = nullptr;
     if (!widget3d)
         return;
+    if (step_read) {
+        kmessage(tr("A STEP model is still being read: wait for its end."), 1);
+        return;
+    }
+    if (QFileInfo(name).size() < StepWorkerSize) {
+        StepRead read;
+        read.name = name;
+        read.model = TubeModel3D::readSTEPModel(name);
+        takeStep(read);
+        return;
+    }
+    // A large model reads for many seconds: the screen stays live, and nothing of the tube
+    // changes until the model is read.
+    auto read = std::make_shared<StepRead>();
+    read->name = name;
+    read->thread = QThread::create([read] {
+        read->model = TubeModel3D::readSTEPModel(read->name);
+    });
+    connect(read->thread, &QThread::finished, this, &CAD3D::stepReadEnded, Qt::QueuedConnection);
+    step_read = read;
+    if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs) {
+        const QPointer<CAD3D> self(this);
+        dialogs->openCancellableProgressBox(tr("Reading the STEP model..."), [self] {
+            if (self)
+                self->cancelStepRead();
+        });
+        read->box = new QTimer(this);
+        connect(read->box, &QTimer::timeout, this, [dialogs] { dialogs->incProgress(); });
+        read->box->start(StepBoxStepMs);
+    }
+    read->thread->start();
+}
+
+void CAD3D::takeStep(const StepRead &read)
+{
+    if (!widget3d)
+        return;
     StepCfg.IsStep = 1;
     StepCfg.Shape = 100;
     widget3d->setSTEP(true);
-    StepCfg.StepName = name;
+    StepCfg.StepName = read.name;
     setNesting(false);
-    widget3d->openSTEPProject(name);
+    widget3d->takeSTEPModel(read.name, read.model);
     updateTube();
     showShape();
+}
+
+void CAD3D::stepReadEnded()
+{
+    const std::shared_ptr<StepRead> read = std::move(step_read);
+    if (!read)
+        return;
+    read->thread->wait();
+    delete read->thread;
+    read->thread = nullptr;
+    if (read->box) {
+        delete read->box;
+        read->box = nullptr;
+        if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+            dialogs->closeProgressBox();
+    }
+    if (read->cancel)
+        return;
+    takeStep(*read);
+}
+
+void CAD3D::cancelStepRead()
+{
+    const std::shared_ptr<StepRead> read = step_read;
+    if (!read || read->cancel)
+        return;
+    // The kernel's reader cannot be stopped in its middle: its model is thrown away when it
+    // ends, and the tube stays as it was.
+    read->cancel = true;
+    if (read->box) {
+        delete read->box;
+        read->box = nullptr;
+        if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+            dialogs->closeProgressBox();
+    }
+    kmessage(tr("The STEP read of \"%1\" was cancelled: the tube stays as it was.")
+                 .arg(read->name),
+             1);
 }
 
 void CAD3D::quarterTurn(int &counter, KXButton *button, const char *line)

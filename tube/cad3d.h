@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class CAD3DSchedule;
 class CAD3DSettings;
@@ -157,6 +158,10 @@ public:
     PrintValues print;
     // The local time that names the job; the system clock when empty.
     std::function<QDateTime()> clock;
+    // Files of this size or more (bytes) are read off the GUI thread: about a second's read.
+    static qint64 StepWorkerSize;
+    // Whether a STEP model is being read on its worker.
+    bool stepReadRunning() const { return step_read != nullptr; }
     int side_width = 300;
     int side_top = 40;
     // Rebuilds run by updateTube while the 3D view exists.
@@ -247,6 +252,10 @@ public slots:
     // when `name` is empty.
     void jsonLoad(QString name);
     void jsonSave(QString name);
+    // The STEP model of `name` as the tube (STEP mode, nesting left, the tube rebuilt). A file
+    // of StepWorkerSize bytes or more is read on a worker behind the progress box, whose Cancel
+    // key leaves the tube as it was; the screen stays live meanwhile and takes the model once
+    // read. One read at a time: another meanwhile is refused with a message.
     void loadStep(QString name);
 
     void openSchedule();
@@ -346,4 +355,12 @@ private:
                         bool styled);
     // A STEP model's quarter turn: the counter on, its button, a debug line, a rebuild at once.
     void quarterTurn(int &counter, KXButton *button, const char *line);
+    struct StepRead;
+    // The model read (now or by the worker) made the tube.
+    void takeStep(const StepRead &read);
+    // The worker's end on this thread: the model taken unless cancelled.
+    void stepReadEnded();
+    // The operator's Cancel key of the read's box.
+    void cancelStepRead();
+    std::shared_ptr<StepRead> step_read;
 };

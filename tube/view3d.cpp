@@ -252,7 +252,7 @@ void View3D::createGeometry()
                 shape = rotateShape(shape, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), M_PI / 2);
                 shape = translateShape(shape, gp_Vec(0.0, -part->minX, 0.0));
             }
-            showChuck(0.0, part->maxX);
+            showChuck(0.0, part->maxX, TubeModel3D::acrossX(TubeShape));
             if (!shape.IsNull()) {
                 tubeObject = new AIS_Shape(shape);
                 tubeObject->SetColor(namedColour(TubeColour));

@@ -88,8 +88,12 @@ public:
     void createTubeShape() { model.createTubeShape(); }
     void getWires() { model.getWires(); }
     void showContour(KPart3d *part, double offset) { model.showContour(part, offset); }
-    void showChuck(double start, double end);
+    void showChuck(double start, double end, double across);
     void openSTEPProject(const QString &path) { model.openSTEPProject(path); }
+    void takeSTEPModel(const QString &path, const TubeModel3D::StepModel &read)
+    {
+        model.takeSTEPModel(path, read);
+    }
     static TopoDS_Shape rotateShape(const TopoDS_Shape &shape, const gp_Ax1 &axis, double angle)
     {
         return TubeModel3D::rotateShape(shape, axis, angle);

@@ -60,10 +60,10 @@ void Widget3D::displayShape(const TopoDS_Shape &shape, const TubeDisplayStyle &s
         context->Display(object, Standard_False);
 }
 
-void Widget3D::showChuck(double start, double end)
+void Widget3D::showChuck(double start, double end, double across)
 {
     drawingChuck = true;
-    model.showChuck(start, end);
+    model.showChuck(start, end, across);
     drawingChuck = false;
 }
 
@@ -136,7 +136,7 @@ void Widget3D::createPartGeometry()
         double xmin = 0, ymin = 0, zmin = 0, xmax = 0, ymax = 0, zmax = 0;
         if (!box.IsVoid())
             box.Get(xmin, ymin, zmin, xmax, ymax, zmax);
-        showChuck(0.0, xmax - xmin);
+        showChuck(0.0, xmax - xmin, std::max(ymax - ymin, zmax - zmin));
         finishView();
     } catch (const std::exception &e) {
         qCWarning(lcTube).noquote() << "Error creating geometry:" << e.what();
@@ -155,6 +155,7 @@ void Widget3D::createNestingGeometry(QVector<cad3d_nesting_item_t> *items, bool 
         TopoDS_Compound compound;
         builder.MakeCompound(compound);
         double end = 0.0;
+        double across = 0.0;
         const int along = cad3d_settings.tube_pipe_orientation;
         if (items) {
             for (const cad3d_nesting_item_t &item : qAsConst(*items)) {
@@ -164,6 +165,7 @@ void Widget3D::createNestingGeometry(QVector<cad3d_nesting_item_t> *items, bool 
                 for (double p : item.offsets) {
                     const double offset = p - part->minX;
                     TopoDS_Shape solid = part->solid;
+                    across = std::max(across, TubeModel3D::acrossX(solid));
                     if (!solid.IsNull()) {
                         if (along == 2)
                             solid = rotateShape(solid, verticalAxis(), M_PI / 2);
@@ -178,7 +180,7 @@ void Widget3D::createNestingGeometry(QVector<cad3d_nesting_item_t> *items, bool 
         }
         presentTube(compound, NestingColour);
         showAxisLines();
-        showChuck(0.0, end);
+        showChuck(0.0, end, across);
         finishView();
     } catch (const std::exception &e) {
         qCWarning(lcTube).noquote() << "Error creating geometry:" << e.what();

@@ -6,6 +6,7 @@
 #include <core/zelcncbase.h>
 #include <nc/hull.h>
 #include <nc/kheightmap.h>
+#include <nc/ksurfacecorrectioninput.h>
 #include <nc/kpoint.h>
 #include <nc/ktriangle.h>
 #include <nc/splitcmd.h>
@@ -333,9 +334,10 @@ private:
     std::vector<QList<KTriangle *>> m_cells;
 };
 
-// The copies of `records` with every start and end raised by the map, lines cut to `step`.
-void correctByMap(const QVector<QCmdRec *> &records, const QList<KTriangle *> &map, double step,
-                  QVector<QCmdRec *> &out)
+// The copies of `records` with every start and end raised by the map, lines cut to `step`;
+// false, the copies made so far left in `out`, once `input` is cancelled.
+bool correctByMap(const QVector<QCmdRec *> &records, const QList<KTriangle *> &map, double step,
+                  const KSurfaceCorrectionInput &input, QVector<QCmdRec *> &out)
 {
     const TriangleIndex index(map);
     // Every corrected move names its Z: a job that never programs Z, over an even surface,
@@ -346,6 +348,8 @@ void correctByMap(const QVector<QCmdRec *> &records, const QList<KTriangle *> &m
         r->axisMask |= 1u << 2;
     };
     for (const QCmdRec *r : records) {
+        if (input.cancelled())
+            return false;
         QCmdRec *copy = new QCmdRec(r);
         if (r->code == QCmdRec::CodeLine) {
             const double l = moveLengthXYZ(r);
@@ -368,11 +372,13 @@ void correctByMap(const QVector<QCmdRec *> &records, const QList<KTriangle *> &m
         }
         out.append(copy);
     }
+    return true;
 }
 
 bool writeMapCorrection(QVector<QCmdRec *> *records, const QString &name, ZelCNCBase &core,
-                        const QList<X3Point *> &points)
+                        const KSurfaceCorrectionInput &input, ZelJob *job)
 {
+    const QList<X3Point *> &points = input.heights.points;
     for (const X3Point *p : points) {
         if (!usable(p->x) || !usable(p->y) || !std::isfinite(p->z)) {
             qDebug() << "applyZMap(): probed point out of range:" << p->x << p->y << p->z;
@@ -386,9 +392,10 @@ bool writeMapCorrection(QVector<QCmdRec *> *records, const QString &name, ZelCNC
         map.append(t.get());
     QVector<QCmdRec *> corrected;
     corrected.reserve(records ? records->size() : 0);
-    if (records)
-        correctByMap(*records, map, core.getFVariable(8250), corrected);
-    const bool written = core.generateGCodes_FromPrg(&corrected, name, false, nullptr, true, KJob);
+    const bool whole =
+        !records || correctByMap(*records, map, input.segmentLength, input, corrected);
+    const bool written = whole && !input.cancelled() &&
+                         core.generateGCodes_FromPrg(&corrected, name, false, nullptr, true, job);
     qDeleteAll(corrected);
     return written;
 }
@@ -407,13 +414,13 @@ bool ZelSurfaceCorrection::generateZMap(QVector<QCmdRec *> *records, const QStri
     }
 }
 
-bool ZelSurfaceCorrection::applyZMap(QVector<QCmdRec *> *records, const QString &name) const
+bool ZelSurfaceCorrection::applyZMap(QVector<QCmdRec *> *records, const QString &name,
+                                     const KSurfaceCorrectionInput &input, ZelJob *job) const
 {
-    KHeightMap *heights = zelcnc ? zelcnc->heightMap() : nullptr;
-    if (!heights || heights->points.isEmpty())
+    if (!zelcnc || input.heights.points.isEmpty())
         return false;
     try {
-        return writeMapCorrection(records, name, *zelcnc, heights->points);
+        return writeMapCorrection(records, name, *zelcnc, input, job);
     } catch (const cv::Exception &e) {
         qDebug() << "applyZMap(): triangulation failed:" << e.what();
         return false;

@@ -5,6 +5,7 @@
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 #include <nc/kheightmap.h>
+#include <nc/ksurfacecorrectioninput.h>
 #include <nc/kpoint.h>
 #include <nc/splitcmd.h>
 #include <nc/zeljob.h>
@@ -68,21 +69,24 @@ bool ZelSurfaceCorrection::generateZPath(QVector<QCmdRec *> *records, const QStr
     return write2file(lines, name);
 }
 
-bool ZelSurfaceCorrection::applyZPath(QVector<QCmdRec *> *records, const QString &name) const
+bool ZelSurfaceCorrection::applyZPath(QVector<QCmdRec *> *records, const QString &name,
+                                      const KSurfaceCorrectionInput &input, ZelJob *job) const
 {
     if (!records)
         return false;
     splitCmd(records, 1.0);
-    KHeightMap *heights = zelcnc ? zelcnc->heightMap() : nullptr;
-    qDebug() << "applyZPath()" << (heights ? heights->points.size() : 0);
-    if (!heights || heights->points.isEmpty())
+    const KHeightMap *heights = &input.heights;
+    qDebug() << "applyZPath()" << heights->points.size();
+    if (!zelcnc || heights->points.isEmpty())
         return false;
-    const double offset = zelcnc->getFVariable(8259);
+    const double offset = input.pathOffset;
     auto correct = [heights, offset](ZelXPoint &p) { p.z += heights->getPoint(p.x, p.y) + offset; };
     QVector<QCmdRec *> corrected;
     corrected.reserve(records ? records->size() : 0);
     bool started = false;
     for (const QCmdRec *r : *records) {
+        if (input.cancelled())
+            break;
         QCmdRec *copy = new QCmdRec(r);
         if (r->code == QCmdRec::CodeRapid) {
             if (started)
@@ -102,8 +106,8 @@ bool ZelSurfaceCorrection::applyZPath(QVector<QCmdRec *> *records, const QString
         }
         corrected.append(copy);
     }
-    const bool written =
-        zelcnc->generateGCodes_FromPrg(&corrected, name, false, nullptr, true, KJob);
+    const bool written = !input.cancelled() &&
+                         zelcnc->generateGCodes_FromPrg(&corrected, name, false, nullptr, true, job);
     qDeleteAll(corrected);
     return written;
 }

@@ -73,6 +73,7 @@ private slots:
     void engineBoxes();
     void engineAnswerBoxes();
     void engineProgressBox();
+    void engineProgressBoxWithCancel();
 
 private:
     void makeCore();
@@ -122,7 +123,8 @@ void TstKMessageBox::sizes_data()
     QTest::newRow("ok") << true << 1 << QSize(500, 250) << standard << none;
     QTest::newRow("text only") << true << 2 << QSize(500, 250) << none << none;
     QTest::newRow("edit") << true << 3 << QSize(500, 250) << standard << standard;
-    QTest::newRow("progress") << true << 4 << QSize(300, 200) << none << none;
+    // Its Cancel key, hidden, shows for work that can stop.
+    QTest::newRow("progress") << true << 4 << QSize(300, 200) << none << standard;
     QTest::newRow("cancel/ok, no core")
         << false << 0 << QSize(500, 250) << QSize(80, 80) << QSize(80, 80);
     QTest::newRow("ok, no core") << false << 1 << QSize(500, 250) << QSize(40, 40) << none;
@@ -721,6 +723,46 @@ void TstKMessageBox::engineProgressBox()
     QTRY_VERIFY(!box);
     QVERIFY(!m_cnc->progressBox);
     engine.incProgress();
+}
+
+void TstKMessageBox::engineProgressBoxWithCancel()
+{
+    makeCore();
+    ZelScreenEngine &engine = m_screens->engine;
+    int cancels = 0;
+    const auto cancelled = [&cancels] { ++cancels; };
+    engine.openCancellableProgressBox(QStringLiteral("Applying the height map..."), cancelled);
+    KMessageBoxContent &content = KMessageBox::Content_Progress;
+    QVERIFY(content.popup->isVisible());
+    QVERIFY(content.cancelButton && content.cancelButton->isVisible());
+    // The operator's key: the box goes and the work is told, once.
+    content.cancelButton->click();
+    QCOMPARE(cancels, 1);
+    QVERIFY(!content.popup->isVisible());
+    engine.incProgress();
+    engine.closeProgressBox();
+    QCOMPARE(cancels, 1);
+    // Escape is the key as well.
+    engine.openCancellableProgressBox(QStringLiteral("Applying the height map..."), cancelled);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    m_cnc->progressBox->keyPressEvent(&escape);
+    QVERIFY(escape.isAccepted());
+    QCOMPARE(cancels, 2);
+    // Closed by the work, its end: nothing is cancelled.
+    engine.openCancellableProgressBox(QStringLiteral("Applying the height map..."), cancelled);
+    engine.closeProgressBox();
+    QVERIFY(!content.popup->isVisible());
+    QCOMPARE(cancels, 2);
+    // A box of work that cannot stop shows no key on the same popup, and Escape leaves it.
+    engine.openProgressBox(QStringLiteral("Loading the job..."));
+    QVERIFY(content.popup->isVisible());
+    QVERIFY(!content.cancelButton->isVisible());
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    m_cnc->progressBox->keyPressEvent(&again);
+    QVERIFY(!again.isAccepted());
+    QVERIFY(content.popup->isVisible());
+    engine.closeProgressBox();
+    QCOMPARE(cancels, 2);
 }
 
 ZEL_TEST(TstKMessageBox)

@@ -31,6 +31,8 @@
 #include <tube/view3d.h>
 #include <tube/widget3d.h>
 
+#include <machine/zeldialogsbase.h>
+#include <machine/zelguineighbours.h>
 #include <tube/solid/steploader.h>
 
 #include <Interface_Static.hxx>
@@ -111,6 +113,30 @@ public:
     int centralShows = 0;
 };
 
+// The progress box of a STEP read, its Cancel key pressed by the test.
+class StepReadDialogs : public ZelDialogsBase
+{
+public:
+    void showPopupMessage(int) override {}
+    void hidePopupMessage(int) override {}
+    void showMessageBox(const QString &, int) override {}
+    void openProgressBox(const QString &text) override { calls << QStringLiteral("open ") + text; }
+    void openCancellableProgressBox(const QString &text, std::function<void()> cancelled) override
+    {
+        calls << QStringLiteral("open with cancel ") + text;
+        cancel = std::move(cancelled);
+    }
+    void incProgress() override {}
+    void closeProgressBox() override { calls << QStringLiteral("close"); }
+    void showPanel(int) override {}
+    void hidePanel(int) override {}
+    void showZelWidget(const QString &) override {}
+    void hideZelWidget(const QString &) override {}
+    void showForcedHomingDialog(KXmlItem *) override {}
+    QStringList calls;
+    std::function<void()> cancel;
+};
+
 } // namespace
 
 class TstCad3dScreen : public QObject
@@ -151,6 +177,8 @@ private slots:
     void stepModelOfWrongReferenceRefused();
     void failedTubeIsNoTubeAndNoJob_data();
     void failedTubeIsNoTubeAndNoJob();
+    void largeStepReadsOffTheWindowThread_data();
+    void largeStepReadsOffTheWindowThread();
     void keyboardGoesBackToTheScreenBeneath();
     void wShapeRowIsTakenWhenInTheTable_data();
     void wShapeRowIsTakenWhenInTheTable();
@@ -1143,6 +1171,71 @@ void TstCad3dScreen::jobViewOutsideAPanelStays()
     QCOMPARE(View3d, view.data());
     rig.screen.reset();
     rig.core->workview = nullptr;
+}
+
+void TstCad3dScreen::largeStepReadsOffTheWindowThread_data()
+{
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("read") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+// A model of the worker's size (every model here, for the test) is read while the screen stays
+// live behind the box; the tube changes only once it is read, and the box's Cancel key leaves
+// the tube as it was.
+void TstCad3dScreen::largeStepReadsOffTheWindowThread()
+{
+    QFETCH(bool, cancelled);
+    Cad3dScreenRig rig;
+    MessageQueueScope queue;
+    QVERIFY(rig.showScreen());
+    CAD3D &cad = *rig.screen;
+    QTRY_VERIFY(!cad.update_timer.isActive());
+    QCOMPARE(StepCfg.IsStep, 0);
+    QVERIFY(!TubeShape.IsNull());
+    const int tubeType = cad.widget3d->getTubePart()->tubeType;
+    const qint64 savedSize = CAD3D::StepWorkerSize;
+    CAD3D::StepWorkerSize = 0;
+    StepReadDialogs dialogs;
+    ZelGuiNeighbours neighbours = zelGuiNeighbours();
+    neighbours.dialogs = &dialogs;
+    const ZelGuiNeighbours previous = setZelGuiNeighbours(neighbours);
+
+    const QString path = rig.tmp.filePath(QStringLiteral("channel.step"));
+    QVERIFY(QFile::copy(QStringLiteral(ZEL_TEST_DATA "/channel-inch.step"), path));
+    cad.openStep();
+    QVERIFY(cad.file_dialog);
+    emit cad.file_dialog->fileSelected(path);
+    QVERIFY(cad.stepReadRunning());
+    QCOMPARE(dialogs.calls, QStringList({"open with cancel Reading the STEP model..."}));
+    QCOMPARE(StepCfg.IsStep, 0);
+    // A second model meanwhile is refused, and says so on this screen.
+    cad.loadStep(path);
+    QTRY_VERIFY(cad.messages->isVisible());
+    QVERIFY2(cad.messages->lines().last().contains(
+                 QStringLiteral("A STEP model is still being read: wait for its end.")),
+             qPrintable(cad.messages->lines().join(QLatin1Char('|'))));
+    if (cancelled) {
+        dialogs.cancel();
+        QCOMPARE(dialogs.calls.last(), QStringLiteral("close"));
+        QTRY_VERIFY(cad.messages->lines().last().contains(
+            QStringLiteral("The STEP read of \"%1\" was cancelled: the tube stays as it was.")
+                .arg(path)));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!cad.stepReadRunning(), 60000);
+    setZelGuiNeighbours(previous);
+    CAD3D::StepWorkerSize = savedSize;
+    QCOMPARE(dialogs.calls.filter(QStringLiteral("close")).size(), 1);
+    if (cancelled) {
+        QCOMPARE(StepCfg.IsStep, 0);
+        QCOMPARE(cad.widget3d->getTubePart()->tubeType, tubeType);
+        QVERIFY(!TubeShape.IsNull());
+        return;
+    }
+    QCOMPARE(StepCfg.IsStep, 1);
+    QCOMPARE(StepCfg.StepName, path);
+    QVERIFY(!TubeShape.IsNull());
+    QVERIFY(cad.widget3d->tubeModel().noTubeReason().isEmpty());
 }
 
 ZEL_TEST(TstCad3dScreen)

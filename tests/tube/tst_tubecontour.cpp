@@ -128,6 +128,8 @@ private slots:
     void chuckNotShown();
     void chuckPlacement_data();
     void chuckPlacement();
+    void chuckToTheStock_data();
+    void chuckToTheStock();
 
     void embeddedModels_data();
     void embeddedModels();
@@ -391,6 +393,48 @@ void TstTubeContour::chuckNotShown()
     ChuckShape.Nullify();
     model.showChuck(0.0, 20.0);
     QVERIFY(sink.shown.isEmpty());
+}
+
+void TstTubeContour::chuckToTheStock_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<double>("sectionY");
+    QTest::addColumn<double>("sectionZ");
+    QTest::addColumn<QVector<double>>("box");
+    // The chuck the box (0, 0, 0)-(100, 50, 25), along X, the stock from 5 to 20: at a section
+    // of 4 as it always was; at 60 fifteen times as large and 150 away, (0, 0, 0)-(60, 30, 15)
+    // turned +pi/2 to X -30..0, Y 0..60, moved to 20 + 150; an 80 x 40 section twenty times,
+    // (0, 0, 0)-(80, 40, 20) turned -pi/2 to X 0..40, Y -80..0, moved to 5 - 200.
+    QTest::newRow("section 4") << 1 << 4.0 << 4.0 << QVector<double>{28, 0, 0, 30, 4, 1};
+    QTest::newRow("60 mm round")
+        << 1 << 60.0 << 60.0 << QVector<double>{140, 0, 0, 170, 60, 15};
+    QTest::newRow("80 x 40 mm, left")
+        << 2 << 80.0 << 40.0 << QVector<double>{-195, -80, 0, -155, 0, 20};
+}
+
+void TstTubeContour::chuckToTheStock()
+{
+    QFETCH(int, side);
+    QFETCH(double, sectionY);
+    QFETCH(double, sectionZ);
+    QFETCH(QVector<double>, box);
+    cad3d_settings.tube_pipe_orientation = 1;
+    cad3d_settings.tube_chuck_position = side;
+    ChuckShape = BRepPrimAPI_MakeBox(100, 50, 25).Shape();
+    const TopoDS_Shape stock =
+        BRepPrimAPI_MakeBox(gp_Pnt(5, -sectionY / 2, -sectionZ / 2), 15, sectionY, sectionZ)
+            .Shape();
+    const double across = TubeModel3D::acrossX(stock);
+    QVERIFY2(std::fabs(across - std::max(sectionY, sectionZ)) < 1e-5,
+             qPrintable(QString::number(across)));
+    QCOMPARE(TubeModel3D::acrossX(TopoDS_Shape()), 0.0);
+    ContourSink sink;
+    TubeModel3D model(&sink);
+    model.showChuck(5.0, 20.0, across);
+    QCOMPARE(sink.shown.size(), 1);
+    // The stock's box carries the kernel's tolerance, a few 1e-7.
+    QVERIFY(nearBox(boxOf(sink.shown.first().shape),
+                    {box[0], box[1], box[2], box[3], box[4], box[5]}, 1e-5));
 }
 
 void TstTubeContour::chuckPlacement_data()

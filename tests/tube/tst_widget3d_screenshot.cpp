@@ -4,6 +4,7 @@
 // surface with depth and stencil buffers.
 #include <core/tubesettings.h>
 #include <support/zeltestregistry.h>
+#include <tube/model/cad3dparameter.h>
 #include <tube/model/cad3dproject.h>
 #include <tube/model/tubemodel.h>
 #include <tube/widget3d.h>
@@ -14,6 +15,9 @@
 #include <Image_PixMap.hxx>
 
 #include <QtTest>
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -47,6 +51,8 @@ private slots:
     void defaultTubeOnTheBackground();
     void topViewKeepsTheCentre();
     void isoKeyFitsTheWholeTube();
+    void sizeChangeRefitsTheView_data();
+    void sizeChangeRefitsTheView();
     void mouseTurnsAndWheelZooms();
 
 private:
@@ -157,6 +163,68 @@ void TstWidget3DScreenshot::isoKeyFitsTheWholeTube()
                          qPrintable(QStringLiteral("(%1 %2 %3) at %4, %5")
                                         .arg(x).arg(y).arg(z).arg(px).arg(py)));
             }
+}
+
+void TstWidget3DScreenshot::sizeChangeRefitsTheView_data()
+{
+    QTest::addColumn<double>("length");
+    QTest::addColumn<double>("diameter");
+    QTest::newRow("1000 long, 60 across") << 1000.0 << 60.0;
+    QTest::newRow("300 long, 50 across") << 300.0 << 50.0;
+    QTest::newRow("back to 20 by 4") << 20.0 << 4.0;
+}
+
+// The operator types a new length and diameter: the rebuilt tube is fitted again, every corner
+// of its bounding box inside the 400 x 300 view and the tube filling a good part of it (not the
+// old tube's fit kept, which leaves a long tube running off the edges or a short one a speck).
+void TstWidget3DScreenshot::sizeChangeRefitsTheView()
+{
+    QFETCH(double, length);
+    QFETCH(double, diameter);
+    std::unique_ptr<Widget3D> w = shownView();
+    QVERIFY(w);
+    const double before = w->view->Camera()->Scale();
+    cad3d_properties_t root = cad3dNewProject();
+    int set = 0;
+    for (cad3d_propertes_item_t &item : root.list) {
+        if (item.type == Cad3dParameter::tube_length) {
+            item.value = length;
+            ++set;
+        } else if (item.type == Cad3dParameter::tube_diameter) {
+            item.value = diameter;
+            ++set;
+        } else if (item.type == Cad3dParameter::tube_thickness) {
+            item.value = diameter / 20.0;
+            ++set;
+        }
+    }
+    QCOMPARE(set, 3);
+    w->createGeometry(&root);
+    Bnd_Box box;
+    BRepBndLib::Add(TubeShape, box);
+    QVERIFY(!box.IsVoid());
+    double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    QVERIFY2(std::fabs((x1 - x0) - length) < 1e-3 * length, qPrintable(QString::number(x1 - x0)));
+    int left = 400, right = 0, top = 300, bottom = 0;
+    for (double x : {x0, x1})
+        for (double y : {y0, y1})
+            for (double z : {z0, z1}) {
+                Standard_Integer px = 0, py = 0;
+                w->view->Convert(x, y, z, px, py);
+                QVERIFY2(px >= 0 && px <= 400 && py >= 0 && py <= 300,
+                         qPrintable(QStringLiteral("(%1 %2 %3) at %4, %5")
+                                        .arg(x).arg(y).arg(z).arg(px).arg(py)));
+                left = std::min(left, int(px));
+                right = std::max(right, int(px));
+                top = std::min(top, int(py));
+                bottom = std::max(bottom, int(py));
+            }
+    QVERIFY2(right - left > 200 || bottom - top > 150,
+             qPrintable(QStringLiteral("%1 x %2 px").arg(right - left).arg(bottom - top)));
+    if (length > 20.0)
+        QVERIFY2(w->view->Camera()->Scale() > before,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(w->view->Camera()->Scale())));
 }
 
 void TstWidget3DScreenshot::mouseTurnsAndWheelZooms()

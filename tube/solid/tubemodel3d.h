@@ -117,6 +117,19 @@ public:
     // other fields as they were; the next build gives no tube (the parametric profile comes
     // back with the next change of it).
     void openSTEPProject(const QString &path);
+    // What a read of a STEP file gives: its shape as read in the machine's unit and its file's
+    // units; `read` false when it did not read or gave no geometry.
+    struct StepModel {
+        TopoDS_Shape shape;
+        QString lengthUnit;
+        QString angleUnit;
+        bool read = false;
+    };
+    // The read of openSTEPProject alone, touching nothing of the model or StepCfg: any thread
+    // (the tube screen reads a large file on a worker of its own).
+    static StepModel readSTEPModel(const QString &path);
+    // The rest of openSTEPProject over a model read before from `path`. GUI thread.
+    void takeSTEPModel(const QString &path, const StepModel &model);
     // The shape of the STEP file at `path` read like openSTEPProject, no global touched; throws
     // std::runtime_error "Failed to read STEP file" when it does not read.
     static TopoDS_Shape loadSTEP(const QString &path);
@@ -217,13 +230,17 @@ public:
     void showFace(TopoDS_Face &face, Quantity_NameOfColor colour);
     // The contour's segments from 0.001 to 10000 long as one shaded compound; nothing for null.
     void showKontour3d(Kontour3d *contour, Quantity_NameOfColor colour, double width);
-    // The chuck model ChuckShape (tubemodel3d_chuck.cpp), at 0.04 of its size, beyond the
-    // stock from `start` to `end` on the chuck's side (cad3d_settings): tube along X
-    // (orientation 1) turned +pi/2 about Z to end + 10 (chuck 1) or -pi/2 to start - 10
-    // (chuck 2); along Y turned half a turn to end + 10 (1) or unturned to start - 10 (2); at
-    // the origin unturned for any other setting. Nothing while showCutouts is set or the chuck
-    // is not loaded.
-    void showChuck(double start, double end);
+    // The chuck model ChuckShape (tubemodel3d_chuck.cpp) beyond the stock from `start` to
+    // `end` on the chuck's side (cad3d_settings), drawn to the stock's section `across` (its
+    // larger size across the length; 0 or less: a section of 4): at 0.04 of its size and 10
+    // from the stock for a section of 4, both in proportion for others. Tube along X
+    // (orientation 1) turned +pi/2 about Z to end + gap (chuck 1) or -pi/2 to start - gap
+    // (chuck 2); along Y turned half a turn to end + gap (1) or unturned to start - gap (2);
+    // at the origin unturned for any other setting. Nothing while showCutouts is set or the
+    // chuck is not loaded.
+    void showChuck(double start, double end, double across = 0.0);
+    // The larger size of `shape` across X (its Y or Z extent); 0 for a null or empty shape.
+    static double acrossX(const TopoDS_Shape &shape);
     // The STEP model ":/art/step/" + name as read in inches (steploader.h); a null shape, logged,
     // for a missing resource or unreadable data.
     static TopoDS_Shape loadSTEPR(const QString &name);

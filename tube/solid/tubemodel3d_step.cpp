@@ -43,11 +43,7 @@ namespace {
 // file that says inches of a drawing made in millimetres.
 constexpr double largestInchModel = 600.0;
 
-struct StepRead {
-    TopoDS_Shape shape;
-    QString lengthUnit;
-    QString angleUnit;
-};
+using StepRead = TubeModel3D::StepModel;
 
 // Reads the file at `path` in the machine's length unit, the checks logged; false when the read
 // does not succeed or gives no geometry.
@@ -93,10 +89,21 @@ gp_Ax1 axisThroughOrigin(const gp_Dir &dir)
 
 } // namespace
 
+TubeModel3D::StepModel TubeModel3D::readSTEPModel(const QString &path)
+{
+    StepModel model;
+    model.read = readStepFile(path, model);
+    return model;
+}
+
 void TubeModel3D::openSTEPProject(const QString &path)
 {
-    StepRead read;
-    if (!readStepFile(path, read)) {
+    takeSTEPModel(path, readSTEPModel(path));
+}
+
+void TubeModel3D::takeSTEPModel(const QString &path, const StepModel &read)
+{
+    if (!read.read) {
         qCWarning(lcTube).noquote() << "ERROR::Failed to read STEP file" << path;
         isStep = false;
         StepCfg.IsStep = 0;
