@@ -59,7 +59,7 @@ void selectKept(KomboBox *box, const QString &text)
     box->setCurrentIndex(at);
 }
 
-template<typename T> T entryOr(const QList<T> &list, int i, T fallback)
+template <typename T> T entryOr(const QList<T> &list, int i, T fallback)
 {
     return i < list.size() ? list.at(i) : fallback;
 }
@@ -136,9 +136,10 @@ void K2TabATC::build()
     line(2, tr("Cut Material"), materials, 400);
 
     const std::pair<const char *, int> headers[] = {
-        {"T#", 40},         {"Brk.", 40},         {"Last Length", 60},       {"Work Time", 60},
-        {nullptr, 0},       {"Max Time, [hours]", 80}, {"Pot X", 60},        {"Pot Y", 60},
-        {"Pot Z", 60},      {"Tip profile", 100}, {"Cut Material", 100},     {"Tool ID", 100},
+        {"T#", 40},           {"Brk.", 40},          {"Last Length", 60},
+        {"Work Time", 60},    {nullptr, 0},          {"Max Time, [hours]", 80},
+        {"Pot X", 60},        {"Pot Y", 60},         {"Pot Z", 60},
+        {"Tip profile", 100}, {"Cut Material", 100}, {"Tool ID", 100},
         {"Tool Diameter", 80}};
     int column = 1;
     for (const auto &h : headers) {
@@ -348,8 +349,8 @@ void K2TabATC::refreshData()
 void K2TabATC::resetTool(int t)
 {
     m_pendingReset = t;
-    const QString text =
-        tr("Install new tool to Pot #%1.\nReset tool work time.\n").arg(t + 1) + tr("Are you sure?");
+    const QString text = tr("Install new tool to Pot #%1.\nReset tool work time.\n").arg(t + 1) +
+                         tr("Are you sure?");
     auto *box = new KMessageBox(&text, 0, false);
     connect(box, &KMessageBox::acceptedFirst, this, &K2TabATC::resetToolConfirmed);
     box->show();

@@ -97,8 +97,8 @@ void K2TabTools::build()
 
     heading(tr("Tool #"), 2);
     int column = 1;
-    for (const char *text : {"Tool Length Z", "Tool Diameter", "Tool Offset X", "Tool Offset Y",
-                             "Tool Offset C"}) {
+    for (const char *text :
+         {"Tool Length Z", "Tool Diameter", "Tool Offset X", "Tool Offset Y", "Tool Offset C"}) {
         auto *label = new SLabel(tr(text), page);
         label->setWordWrap(true);
         label->setFixedWidth(100);

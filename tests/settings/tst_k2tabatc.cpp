@@ -67,8 +67,7 @@ void TstK2TabATC::rowsFromTheProfile()
     ToolPagesRig rig(FivePots);
     auto *page = new K2TabATC(&rig.parent);
     page->show();
-    QCOMPARE(potLabels(*page),
-             (QStringList{"Pot #1", "Pot #2", "Pot #3", "Pot #4", "Pot #5"}));
+    QCOMPARE(potLabels(*page), (QStringList{"Pot #1", "Pot #2", "Pot #3", "Pot #4", "Pot #5"}));
     const pot_cfg_struct_t &third = page->rows.at(2);
     QCOMPARE(third.tool->text(), QString("3"));
     QVERIFY(third.broken->isChecked());
@@ -129,7 +128,8 @@ void TstK2TabATC::resetAsksFirst()
 
     page->rows.at(2).reset->click();
     QVERIFY(content.currentBox && content.currentBox->isVisible());
-    QCOMPARE(atcBoxText(), QString("Install new tool to Pot #3.\nReset tool work time.\nAre you sure?"));
+    QCOMPARE(atcBoxText(),
+             QString("Install new tool to Pot #3.\nReset tool work time.\nAre you sure?"));
     content.cancelButton->click();
     QVERIFY(page->rows.at(2).broken->isChecked());
     QCOMPARE(rig.core->getIVariable(6140), 500);
@@ -164,14 +164,20 @@ void TstK2TabATC::acceptStoresTheRows_data()
     QTest::addColumn<double>("potX");
     QTest::addColumn<QString>("ids");
     QTest::newRow("two hours at X 250.5 mm")
-        << "12" << 2 << "250.5" << "  D 6  " << "1;12;3;4;5" << "3600;7200;10800;3600;3600"
-        << 250.5 << "D6;D 6;D10;D12;D3";
-    QTest::newRow("letters as the tool") << "ab" << 1 << "-310.25" << "D8" << "1;1;3;4;5"
-                                         << "3600;3600;10800;3600;3600" << -310.25
-                                         << "D6;D8;D10;D12;D3";
+        << "12" << 2 << "250.5"
+        << "  D 6  "
+        << "1;12;3;4;5"
+        << "3600;7200;10800;3600;3600" << 250.5 << "D6;D 6;D10;D12;D3";
+    QTest::newRow("letters as the tool")
+        << "ab" << 1 << "-310.25"
+        << "D8"
+        << "1;1;3;4;5"
+        << "3600;3600;10800;3600;3600" << -310.25 << "D6;D8;D10;D12;D3";
     QTest::newRow("no number as X, a ';' in the id")
-        << "2" << 10 << "x1" << "A;B" << "1;2;3;4;5" << "3600;36000;10800;3600;3600" << 0.0
-        << "D6;A,B;D10;D12;D3";
+        << "2" << 10 << "x1"
+        << "A;B"
+        << "1;2;3;4;5"
+        << "3600;36000;10800;3600;3600" << 0.0 << "D6;A,B;D10;D12;D3";
 }
 
 // The second row edited, then saved.

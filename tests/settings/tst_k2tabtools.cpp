@@ -115,10 +115,15 @@ void TstK2TabTools::acceptStoresTheRows_data()
     QTest::addColumn<double>("storedDiameter");
     QTest::addColumn<double>("storedLift");
     QTest::newRow("6 mm cutter 80 mm long, past the item's bound")
-        << "80" << "6" << "25.5" << 80.0 << "80" << 3.0 << 6.0 << 25.5;
-    QTest::newRow("empty length, empty lift") << "" << "12.7" << "" << 0.0 << "0" << 6.35 << 12.7
-                                              << 10.0;
-    QTest::newRow("letters") << "abc" << "x" << "high" << 0.0 << "0" << 0.0 << 0.0 << 10.0;
+        << "80"
+        << "6"
+        << "25.5" << 80.0 << "80" << 3.0 << 6.0 << 25.5;
+    QTest::newRow("empty length, empty lift") << ""
+                                              << "12.7"
+                                              << "" << 0.0 << "0" << 6.35 << 12.7 << 10.0;
+    QTest::newRow("letters") << "abc"
+                             << "x"
+                             << "high" << 0.0 << "0" << 0.0 << 0.0 << 10.0;
 }
 
 // Tool 1's row edited, then saved.
