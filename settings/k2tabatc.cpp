@@ -238,7 +238,10 @@ void K2TabATC::addRow(int index)
     row.broken->setEnabled(false);
     row.lastLength = new SLabel(page);
     row.workTime = new SLabel(page);
-    row.reset = new KSvgButton(page, QStringLiteral("button-refresh"), 32);
+    // The refresh picture alone, on no skin of its own.
+    row.reset = new KSvgButton(page, QStringLiteral("transparent"), 32);
+    row.reset->setImages(QStringLiteral("ucad/button-refresh"),
+                         QStringLiteral("ucad/button-refresh"));
     row.reset->setFixedSize(32, 32);
     m_resets.addButton(row.reset, index);
     row.maxTime = new QSpinBox(page);

@@ -88,7 +88,10 @@ void K2TabTools::build()
     heading(tr("Tool List"), 1);
     auto *listLine = new QHBoxLayout;
     toolListEdit = new QLineEdit(page);
-    refreshButton = new KSvgButton(page, QStringLiteral("button-refresh"), 32);
+    // The refresh picture alone, on no skin of its own.
+    refreshButton = new KSvgButton(page, QStringLiteral("transparent"), 32);
+    refreshButton->setImages(QStringLiteral("ucad/button-refresh"),
+                             QStringLiteral("ucad/button-refresh"));
     refreshButton->setFixedSize(32, 32);
     listLine->addWidget(toolListEdit, 1);
     listLine->addWidget(refreshButton);
