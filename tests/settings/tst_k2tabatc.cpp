@@ -16,12 +16,13 @@
 namespace
 {
 
-// Five pots holding tools 1 to 5; pot 3 holds a broken tool that has worked 500 s, and the
-// sixth pot's position G-variables already hold X 120.5, Y -40, Z -12.25 mm.
+// Five pots holding tools 1 to 5; pot 3 holds a broken tool that has worked 500 s, pot 4 a tip
+// and pot 5 a material the choices lack, and the sixth pot's position G-variables already hold
+// X 120.5, Y -40, Z -12.25 mm.
 const char FivePots[] =
     "<value name=\"cnc-atc-config\" pots=\"5\" tools=\"1;2;3;4;5\" broken=\"0;0;1;0;0\""
     " max_time=\"3600;7200;10800;3600;3600\" tool-tip=\"flat;ball;flat;torus;flat\""
-    " tool-material=\"HSS;VHM;HSS;HSS;VHM\" tool-id=\"D6;D8;D10;D12;D3\""
+    " tool-material=\"HSS;VHM;HSS;HSS;Carbide\" tool-id=\"D6;D8;D10;D12;D3\""
     " tool-diameter=\"6;8;10;12;3\" tooltips=\"flat;ball\" materials=\"HSS;VHM\">0</value>"
     "<value name=\"cnc-gvariable-6140\">500</value>"
     "<value name=\"cnc-gvariable-6171\">120.5</value>"
@@ -81,11 +82,13 @@ void TstK2TabATC::rowsFromTheProfile()
     QCOMPARE(third.diameter->text(), QString("10"));
     QCOMPARE(page->toolTips->text(), QString("flat;ball"));
     QCOMPARE(page->materials->text(), QString("HSS;VHM"));
-    // A tip the list lacks is one more choice of its row only, and it is kept.
+    // A tip or material the lists lack is one more choice of its row only, and it is kept.
     const pot_cfg_struct_t &fourth = page->rows.at(3);
     QCOMPARE(fourth.tip->currentText(), QString("torus"));
     QCOMPARE(fourth.tip->count(), 3);
     QCOMPARE(page->rows.at(0).tip->count(), 2);
+    QCOMPARE(page->rows.at(4).material->currentText(), QString("Carbide"));
+    QCOMPARE(page->rows.at(4).material->count(), 3);
 }
 
 void TstK2TabATC::raisedCountAddsDefaultPots()
@@ -206,7 +209,7 @@ void TstK2TabATC::acceptStoresTheRows()
     QTEST(rig.attribute("cnc-atc-config", "max_time"), "maxTimes");
     QTEST(rig.attribute("cnc-atc-config", "tool-id"), "ids");
     QCOMPARE(rig.attribute("cnc-atc-config", "tool-tip"), QString("flat;flat;flat;torus;flat"));
-    QCOMPARE(rig.attribute("cnc-atc-config", "tool-material"), QString("HSS;HSS;HSS;HSS;VHM"));
+    QCOMPARE(rig.attribute("cnc-atc-config", "tool-material"), QString("HSS;HSS;HSS;HSS;Carbide"));
     QCOMPARE(rig.attribute("cnc-atc-config", "broken"), QString("0;0;1;0;0"));
     QCOMPARE(rig.attribute("cnc-atc-config", "tooltips"), QString("flat;ball;;torus"));
     QCOMPARE(rig.attribute("cnc-atc-config", "materials"), QString("HSS;VHM;Carbide"));
