@@ -67,8 +67,10 @@
 #include <settings/k1settings.h>
 #include <settings/k2settings.h>
 #include <settings/k2tabadcjog.h>
+#include <settings/k2tabatc.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tabsettings.h>
+#include <settings/k2tabtools.h>
 #include <settings/ktabconfig.h>
 #include <settings/ktabkeypanel.h>
 #include <settings/ktoolsview.h>
@@ -312,6 +314,10 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabHomingXY(parent); }},
         {K2TabGantryAlignment::PageName,
          [](QWidget *parent) -> QWidget * { return new K2TabGantryAlignment(parent); }},
+        {K2TabSettings::AtcPotsPageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabATC(parent); }},
+        {K2TabSettings::ToolsPageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabTools(parent); }},
         {K2TabSettings::ToolChangePageName,
          [](QWidget *parent) -> QWidget * { return new K2TabToolchange(parent); }},
         {K2TabToolLengthMeasure::PageName,

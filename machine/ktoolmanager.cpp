@@ -301,21 +301,23 @@ void KToolManager::saveToolPots()
     item->setAttribute(QStringLiteral("tool-diameter"), diameters.join(separator));
 }
 
+void KToolManager::unbindItem(const QString &name)
+{
+    QMutexLocker lock(m_core->registry().documentLock());
+    if (KXmlItem *item = m_core->getItem(name)) {
+        item->removeAttribute(QStringLiteral("min"));
+        item->removeAttribute(QStringLiteral("max"));
+        // The bounds of an item that never had any.
+        item->Minimum = -1e20;
+        item->Maximum = 1e20;
+    }
+}
+
 void KToolManager::saveTools()
 {
     // An item's own bounds would clamp the value written through it (and the tool entry that
     // reads the item back): these values are the tool's as measured or typed. The bounds go
     // before the setters write.
-    const auto unbound = [this](const QString &name) {
-        QMutexLocker lock(m_core->registry().documentLock());
-        if (KXmlItem *item = m_core->getItem(name)) {
-            item->removeAttribute(QStringLiteral("min"));
-            item->removeAttribute(QStringLiteral("max"));
-            // The bounds of an item that never had any.
-            item->Minimum = -1e20;
-            item->Maximum = 1e20;
-        }
-    };
     for (int n : m_core->toolList()) {
         const KTool *entry = m_core->toolEntry(n);
         if (!entry)
@@ -325,7 +327,7 @@ void KToolManager::saveTools()
         const QString infoItem = QStringLiteral("tool-info-diameter-%1").arg(n);
         const QString tipItem = QStringLiteral("tool-tip-diameter-%1").arg(n);
         for (const QString &name : {lengthItem, diameterItem, infoItem, tipItem})
-            unbound(name);
+            unbindItem(name);
         const double length = entry->length;
         const double radius = entry->radius;
         m_core->setToolLength(n, QLatin1Char('z'), length);

@@ -105,6 +105,9 @@ public:
     // Length, radius and diameters of every configured tool into the tool table and the items
     // of the tools document, the items without "min" and "max".
     void saveTools();
+    // Takes the bounds ("min" and "max") off the item `name`, so that a tool's value as measured
+    // or typed is stored unclamped; nothing when there is no item.
+    void unbindItem(const QString &name);
     // The pots are read live; there is nothing to refresh.
     void refreshTools() {}
 

@@ -1517,6 +1517,8 @@ public:
     double spindleAnalogueOffset() const override { return spindle_speed_offset; }
     bool g96FeetPerMinute() const override { return gcodes_option.g96_cs_speed == 1; }
     QVector<int> toolList() const override;
+    // Replaces the configured tool numbers: from then on a program may call only these tools.
+    void setToolList(const QVector<int> &tools);
 private:
     void readInverters(const KXmlItem *item);
     // The pot count above the changer's forty that the operator was last told of; 0 once a

@@ -141,14 +141,20 @@ void ZelCNC::tabtools_init()
                 tools.append(tool);
         }
     }
-    QMutexLocker lock(&m_toolsConfigLock);
-    tools_config_list = tools;
+    setToolList(tools);
 }
 
 QVector<int> ZelCNC::toolList() const
 {
     QMutexLocker lock(&m_toolsConfigLock);
     return tools_config_list;
+}
+
+void ZelCNC::setToolList(const QVector<int> &tools)
+{
+    // The NC parser reads the list on its own thread.
+    QMutexLocker lock(&m_toolsConfigLock);
+    tools_config_list = tools;
 }
 
 void ZelCNC::tabtoollengthmeasure_init()
