@@ -217,6 +217,9 @@ public:
     // Where an arc changes its speed, the change along the path and the centripetal pull
     // across it add up on the plane axes: each takes this share of the acceleration.
     static constexpr double ArcRampShare = M_SQRT1_2;
+    // A move run in less than this (seconds) at its end speeds is not cut into ramps: it runs
+    // as one piece whose speed changes evenly from its start to its end.
+    static constexpr double OneRampTime = 0.1;
     // Relative difference between an arc's feed planned from either end (its radius differs at
     // the ends by the rounding of its end points) below which it runs at one speed.
     static constexpr double ArcFeedNoise = 1e-3;

@@ -996,13 +996,16 @@ void ZelInterpreter::fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy
             asLine = checkCornerSpeed(rec, next, angle, c);
             // A move too short to reach the junction's speed sooner than the shortest
             // acceleration time before it speeds up all the way into it; at the least
-            // acceleration it may ramp with, as an axis holds it.
+            // acceleration it may ramp with, as an axis holds it. So does a move run in less
+            // than OneRampTime, which the splitter leaves as one even ramp from its start
+            // speed to the junction's, however early it could have reached that.
             const double a = leastRampAcceleration(
                 rec, rec->code == QCmdRec::CodeArc && !flatArc(rec, runDirection));
             const double start = copy->startSpeeds[0];
             const double length = std::fabs(zelcnc->getCmdLength(rec, 1));
             if (a > 0.0 && start < c &&
-                std::sqrt(start * start + 2 * a * length) < c + a * minAccelerationTime()) {
+                (std::sqrt(start * start + 2 * a * length) < c + a * minAccelerationTime() ||
+                 2 * length / (start + c) < OneRampTime)) {
                 double up = carried;
                 checkCornerSpeed(rec, next, angle, up, RecSpeedsUp);
                 c = std::min(c, up);

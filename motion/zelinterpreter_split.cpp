@@ -469,7 +469,7 @@ int ZelInterpreter::SplitLine(int &index)
     // A rising piece ends no faster than the junction planned at its end: the next record
     // may have a lower feed.
     const double reached = std::min({vFeed, std::sqrt(vStart * vStart + 2 * a * length), vEnd});
-    if (2 * length / (vStart + vEnd) < 0.1) {
+    if (2 * length / (vStart + vEnd) < OneRampTime) {
         const bool down = vStart > vEnd;
         const double last = down ? vEnd : reached;
         rec->setMoving(dir, s, e, vStart, last);

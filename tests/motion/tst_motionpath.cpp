@@ -522,6 +522,29 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
         p->end[1] = 4.6004;
         p->end[2] = -3.7718;
     }
+    {
+        // A 3 mm line at 150 degrees out of a tangent R1.65 arc into an R100 G2 starting 7
+        // degrees clockwise off it (under the exact-stop angle), X at 963 mm/s^2 and Y at 360:
+        // Y's speed jumps there by 0.10 of the path speed. Run in under 0.1 s, the line is one
+        // even ramp from its start to the junction; planned to reach the junction's 51.8 mm/s
+        // early and brake into it, it sped up all the way instead, Y at 198 mm/s^2 beside a jump
+        // of 5.3 mm/s, which alone takes some 255 over the smoothing time: Y at 442.
+        PathProgram *p = add("short line speeding up as one ramp into a G2 7 degrees off it", 963);
+        p->acceleration[1] = 360;
+        p->acceleration[2] = 99;
+        p->maxSpeed[0] = 5725;
+        p->maxSpeed[1] = 8080;
+        p->maxSpeed[2] = 4640;
+        p->text = QStringList{"G21 G90 G17",
+                              "G1 X1.8794 Y0.6840 Z0.0000 F3891",
+                              "G3 X2.1401 Y3.6634 Z0.0000 I-0.5643 J1.5505",
+                              "G1 X-0.4580 Y5.1634 Z0.0000",
+                              "G2 X-21.3714 Y26.5152 Z0.0000 I60.1815 J79.8636 F8730",
+                              "G1 X-24.2970 Y30.5699 Z0.0000 F3459",
+                              "M30"};
+        p->end[0] = -24.297;
+        p->end[1] = 30.5699;
+    }
     for (double a : {500.0, 50.0}) {
         // Surfacing rows of 0.5 mm lines following a floor that falls by 0.007 mm a point and
         // rises by 0.09 mm about every 14th: at each end of a rise Z turns round while X runs
@@ -658,7 +681,10 @@ const unsigned FixedSeeds[] = {1,           2,           3,           5,        
                                // as long as the smoothing time, with Y at 262; and a 0.67 mm
                                // line from a stop, its ramp held by Y at 137 so that it speeds
                                // up all the way into the next line, 4 degrees off it.
-                               3297851382u, 142735659u, 577284215u};
+                               3297851382u, 142735659u, 577284215u,
+                               // A 3.9 mm line speeding Y up with all of its 360 mm/s^2 between
+                               // an R1.65 G3 and an R28.5 G2 5 degrees off it, at F8730.
+                               2008302072u};
 
 // Runs the program on the path rig and checks every axis against its limits where the machine
 // feels them: the mean speed over 5 ms at most 1 % over the axis maximum, the acceleration over

@@ -241,6 +241,23 @@ void TstZelInterpreterLookahead::cornerSpeed_data()
                           feltAcceleration(0, 50 * std::sin(t), v * std::sin(t)) <= 1000;
                });
     }
+    // Every axis at 500, feed 100: a 2.9 mm line at 45 degrees entered at 20 into a line 9
+    // degrees off it, to 54. Could it reach the junction's speed early, it would brake into it
+    // as the rows above do (X braking with 500 cos 45 beside X's jump): 44.5. But at that
+    // speed it runs in 5.8 / (20 + 44.5) = 0.090 s, under 0.1 s, and is not cut into ramps: it
+    // speeds up evenly from 20 all the way into the junction, by (44.5^2 - 20^2) / 5.8 = 273
+    // along it, 193 in Y, beside Y's jump of v (sin 54 - sin 45) and the next line's ramp of
+    // 500 sin 54 in Y (Y would feel 544). Speeding up all the way, the line counts with its
+    // whole acceleration, 500 sin 45 in Y, and X's jump then has no side beside it.
+    {
+        const double a = 500, from = 45 * rad, to = 54 * rad;
+        const double dy = std::sin(to) - std::sin(from), dx = std::cos(from) - std::cos(to);
+        QTest::newRow("a 2.9 mm line speeding up as one ramp into a line 9 degrees off it")
+            << "one ramp" << 9.0 << fastestFitting(100.0, [=](double v) {
+                   return feltAcceleration(a * std::sin(from), a * std::sin(to), v * dy) <= a &&
+                          feltAcceleration(0, 0, v * dx) <= a;
+               });
+    }
 }
 
 void TstZelInterpreterLookahead::cornerSpeed()
@@ -259,7 +276,18 @@ void TstZelInterpreterLookahead::cornerSpeed()
     }
     const double t = degrees * M_PI / 180;
     Rec rec, next;
-    if (kind == QLatin1String("helix")) {
+    double speed = 0.0;
+    if (kind == QLatin1String("one ramp")) {
+        for (int axis = 0; axis < 8; ++axis)
+            rig.core.setAcceleration(axis, 500.0);
+        const double from = 45 * M_PI / 180, to = from + t;
+        const ZelXPoint joint(2.9 * std::cos(from), 2.9 * std::sin(from), 0);
+        rec.reset(line(ZelXPoint(0, 0, 0), joint, 100.0));
+        next.reset(line(joint,
+                        ZelXPoint(joint.x + 10 * std::cos(to), joint.y + 10 * std::sin(to), 0),
+                        100.0));
+        speed = 20.0;
+    } else if (kind == QLatin1String("helix")) {
         rec.reset(plannedArc(ZelXPoint(0, 10, 0), ZelXPoint(10, 0, -1), ZelXPoint(10, 10, 0), 1,
                              50.0));
         next.reset(line(ZelXPoint(10, 0, -1), ZelXPoint(20, 0, -1), 50.0));
@@ -278,7 +306,6 @@ void TstZelInterpreterLookahead::cornerSpeed()
         }
     }
     Rec copy(new QCmdRec(*rec));
-    double speed = 0.0;
     rig.interpreter->fillCurrentSpeed(rec.get(), next.get(), copy.get(), speed);
     QCOMPARE(speed, copy->endSpeeds[0]);
     // The replay's steps of T / 2048 and the planner's own of about 0.85 ms find the peak of
