@@ -19,6 +19,7 @@
 
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -43,6 +44,16 @@ public:
         return true;
     }
     void configureToolNumber() override { ++toolSends; }
+    void assignToolLength(int axis, double length) override
+    {
+        calls << QStringLiteral("assign %1 %2").arg(axis).arg(length);
+    }
+    // The Z work offset a test gives, mm; the machine's own without one.
+    double currentWorkOffset(int axis) override
+    {
+        return axis == 2 && workOffsetZ ? *workOffsetZ : TestCore::currentWorkOffset(axis);
+    }
+    std::optional<double> workOffsetZ;
     QStringList calls;
     int toolSends = 0;
 };
@@ -192,7 +203,9 @@ struct ToolsCommandRig {
                                                   {"lathe X+", v->latheXPlusButton},
                                                   {"lathe ZX-", v->latheXZMinusButton},
                                                   {"lathe ZX+", v->latheXZPlusButton},
-                                                  {"lathe Z-", v->latheZMinusButton}};
+                                                  {"lathe Z-", v->latheZMinusButton},
+                                                  {"assign X", v->assignXButton},
+                                                  {"assign Z", v->assignZButton}};
         return buttons.value(name);
     }
     void press(const QString &name) const
@@ -234,6 +247,7 @@ private slots:
     void commands();
     void keypadValues();
     void oneBoxOfEachKind();
+    void assignButtons();
 };
 
 void TstKToolsView::layouts_data()
@@ -957,4 +971,28 @@ void TstKToolsView::oneBoxOfEachKind()
     KMessageBox *told = KMessageBox::Content_Ok.currentBox;
     QVERIFY(told && told->isVisible());
     QVERIFY(KMessageBox::Content_Ok.label->text().contains("Cannot run: Parameter is Empty."));
+}
+
+// The lathe shoulder block's assign buttons open their own keypad: the entry becomes the tool
+// length along X, or along Z with the Z work offset added; no command of the panel runs.
+void TstKToolsView::assignButtons()
+{
+    ToolsCommandRig r;
+    QVERIFY(QTest::qWaitForWindowExposed(&r.tools.window));
+    ToolsViewCore &cnc = *r.tools.core;
+    cnc.workOffsetZ = -152.4;
+    r.press("assign X");
+    QCOMPARE(r.keypads().size(), 1);
+    r.keypads().first()->inputLine()->setText("31.75");
+    r.keypads().first()->accept();
+    QCOMPARE(cnc.calls, QStringList{"assign 0 31.75"});
+    cnc.calls.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY(r.keypads().isEmpty());
+
+    r.press("assign Z");
+    QCOMPARE(r.keypads().size(), 1);
+    r.keypads().first()->inputLine()->setText("200.4");
+    r.keypads().first()->accept();
+    QCOMPARE(cnc.calls, QStringList{"assign 2 48"});
 }
