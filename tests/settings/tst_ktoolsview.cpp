@@ -776,6 +776,9 @@ void TstKToolsView::commands_data()
         << "button-m6=\"M06 T%v;M0 (T%v)\""
         << "m6"
         << "keypad" << changeTool << "5" << QStringList{"run M06 T5|M0 (T5)"};
+    QTest::newRow("tool change, empty parts")
+        << "button-m6=\";M06 T%v;;M0;\"" << "m6" << "keypad" << changeTool << "12"
+        << QStringList{"run M06 T12|M0"};
     const QString toolLength = "Run Tool Length procedure\n(M421)\nEnter Rapid speedLength.";
     const QStringList measured{"run G10L80 P5480 Q120| G10L81 P20 Q5480|M421"};
     QTest::newRow("tool setter") << ""
@@ -939,6 +942,17 @@ void TstKToolsView::oneBoxOfEachKind()
     QCOMPARE(ToolsCommandRig::boxText(), QString("M468: Probe Console Down. Are you sure?"));
     box->accept();
     QCOMPARE(cnc.calls, QStringList{"run M468 (Probe Console Down)"});
+    cnc.calls.clear();
+
+    // The surface measure asks in a box of its own, over an open question: OK runs what the
+    // box shown asks and nothing of the question it took the place of.
+    r.press("console up");
+    r.press("surface");
+    QCOMPARE(ToolsCommandRig::boxText(),
+             QString("Run Surface Measure procedure\n(M400 macro)\nAre you sure?"));
+    ToolsCommandRig::openBox()->accept();
+    QVERIFY(!ToolsCommandRig::openBox());
+    QCOMPARE(cnc.calls, QStringList{"run M400"});
     cnc.calls.clear();
 
     r.press("lathe X+");
