@@ -180,7 +180,8 @@ void ZelCNC::qwertyTextAccepted(QString line)
         if (code.contains(QLatin1String("%v")) && !fillNumberTemplate(code, line))
             return;
         qDebug() << "AFTER:" << code;
-        QStringList lines = code.split(QLatin1Char(';'));
+        // A template's leading, doubled or closing ";" is no code line of its own.
+        QStringList lines = code.split(QLatin1Char(';'), Qt::SkipEmptyParts);
         directRun(&lines);
     } else if (first.startsWith(QLatin1String("cnc-gvariable:")) ||
                first.startsWith(QLatin1String("cnc-gvariable-"))) {

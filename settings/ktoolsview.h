@@ -157,8 +157,12 @@ public slots:
     // Runs the action of the first row of tool `n`.
     void toolPressed(int n);
 
-    // The commands of the side panel's buttons. Their procedures are still to come: each
-    // logs its name only.
+    // The commands of the side panel's buttons (ktoolsview_commands.cpp): each hands a code
+    // line, a keypad entry or a soft PLC program to the core object, nearly always behind a
+    // confirmation box or the numeric keypad. "tool-measure" "direct" makes the tool setter
+    // button run toolMeasure, "confirm" confirmToolMeasure, anything else slotToolMeasure.
+    // slotLatheXAssign and slotLatheZAssign do nothing: the assign buttons have their own
+    // keypad.
     void slotM6();
     void slotToolMeasure();
     void toolMeasure();

@@ -3,17 +3,23 @@
 
 #include <core/gui/czelcolorcode.h>
 #include <core/kxmlitem.h>
+#include <machine/zelguineighbours.h>
 #include <screen/k2display.h>
 #include <screen/kdisplay.h>
+#include <screen/kmessagebox.h>
+#include <screen/kmessageboxcontent.h>
+#include <screen/kqwertydialog.h>
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgpixmapcache.h>
 #include <screen/kxbutton.h>
 #include <screen/slabel.h>
+#include <screen/zelscreenengine.h>
 #include <settings/ktoolsview.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -38,6 +44,16 @@ public:
         return true;
     }
     void configureToolNumber() override { ++toolSends; }
+    void assignToolLength(int axis, double length) override
+    {
+        calls << QStringLiteral("assign %1 %2").arg(axis).arg(length);
+    }
+    // The Z work offset a test gives, mm; the machine's own without one.
+    double currentWorkOffset(int axis) override
+    {
+        return axis == 2 && workOffsetZ ? *workOffsetZ : TestCore::currentWorkOffset(axis);
+    }
+    std::optional<double> workOffsetZ;
     QStringList calls;
     int toolSends = 0;
 };
@@ -129,6 +145,81 @@ const QString AllStandard = QStringLiteral(
     "tools-view-diameter=\"yes\" tools-view-corrx=\"yes\" tools-view-offsetx=\"yes\" "
     "tools-view-offsety=\"yes\" tools-view-offsetc=\"yes\" tools-view-offset-plus-z=\"yes\"");
 
+// Every button of the side panel shown.
+const QString AllButtons = QStringLiteral(
+    "tools-view-tmeasure=\"yes\" tools-view-t2measure=\"yes\" tools-view-smeasure=\"yes\" "
+    "tools-view-door=\"yes\" tools-view-shoulder=\"yes\" tools-view-lathe-shoulder=\"yes\"");
+
+// The panel with every button, on a configured core object whose confirmation boxes and
+// keypads are the screen engine's. The profile keeps a tool setter offset of 3 mm.
+struct ToolsCommandRig {
+    explicit ToolsCommandRig(const QString &screen = {})
+        : tools(AllButtons, "1;2", screen, "<value name=\"cnc-gvariable-5479\">3</value>")
+    {
+        previous = setZelGuiNeighbours({nullptr, &engine, &engine, &engine});
+        tools.core->setNotConfigured(false);
+    }
+    ~ToolsCommandRig()
+    {
+        for (KQwertyDialog *pad : keypads())
+            pad->reject();
+        for (KMessageBoxContent *content :
+             {&KMessageBox::Content_CancelOk, &KMessageBox::Content_Ok})
+            if (content->currentBox && content->currentBox->isVisible())
+                content->currentBox->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setZelGuiNeighbours(previous);
+    }
+    QList<KQwertyDialog *> keypads() const
+    {
+        QList<KQwertyDialog *> found;
+        for (KWidget *popup : qAsConst(tools.core->modalPopups))
+            if (auto *pad = qobject_cast<KQwertyDialog *>(popup))
+                found << pad;
+        return found;
+    }
+    // The open confirmation box, or null.
+    static KMessageBox *openBox()
+    {
+        KMessageBox *box = KMessageBox::Content_CancelOk.currentBox;
+        return box && box->isVisible() ? box : nullptr;
+    }
+    static QString boxText() { return KMessageBox::Content_CancelOk.label->text(); }
+    KSvgButton *button(const QString &name) const
+    {
+        const KToolsView *v = tools.view;
+        const QMap<QString, KSvgButton *> buttons{{"m6", v->m6Button},
+                                                  {"tool setter", v->toolMeasureButton},
+                                                  {"setter offset", v->setterOffsetButton},
+                                                  {"move to setter", v->move2SensorButton},
+                                                  {"surface", v->surfaceMeasureButton},
+                                                  {"console down", v->consoleDownButton},
+                                                  {"console up", v->consoleUpButton},
+                                                  {"shift lengths", v->shiftLengthButton},
+                                                  {"door open", v->doorOpenButton},
+                                                  {"door close", v->doorCloseButton},
+                                                  {"lathe Z+", v->latheZPlusButton},
+                                                  {"lathe X-", v->latheXMinusButton},
+                                                  {"lathe X+", v->latheXPlusButton},
+                                                  {"lathe ZX-", v->latheXZMinusButton},
+                                                  {"lathe ZX+", v->latheXZPlusButton},
+                                                  {"lathe Z-", v->latheZMinusButton},
+                                                  {"assign X", v->assignXButton},
+                                                  {"assign Z", v->assignZButton}};
+        return buttons.value(name);
+    }
+    void press(const QString &name) const
+    {
+        KSvgButton *b = button(name);
+        QVERIFY2(b, qPrintable(name));
+        emit static_cast<QAbstractButton *>(b)->pressed();
+    }
+
+    ToolsViewRig tools;
+    ZelScreenEngine engine;
+    ZelGuiNeighbours previous;
+};
+
 } // namespace
 
 // The tool table panel on the real core object over a profile of its own: the titles, columns
@@ -152,6 +243,11 @@ private slots:
     void actions_data();
     void actions();
     void badScreenAttributes();
+    void commands_data();
+    void commands();
+    void keypadValues();
+    void oneBoxOfEachKind();
+    void assignButtons();
 };
 
 void TstKToolsView::layouts_data()
@@ -660,3 +756,257 @@ void TstKToolsView::badScreenAttributes()
 
 ZEL_TEST(TstKToolsView)
 #include "tst_ktoolsview.moc"
+
+// Each button of the side panel: how it asks (a confirmation box, the keypad or not at all),
+// with which text, and what reaches the core object once the operator says OK or enters a value.
+void TstKToolsView::commands_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("ask");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("calls");
+
+    const QString changeTool = "Run Change tool procedure (M6T__). Are you sure?\nAre you sure?";
+    QTest::newRow("tool change") << ""
+                                 << "m6"
+                                 << "keypad" << changeTool << "7" << QStringList{"run M06 T7"};
+    QTest::newRow("tool change, own code, %v twice")
+        << "button-m6=\"M06 T%v;M0 (T%v)\""
+        << "m6"
+        << "keypad" << changeTool << "5" << QStringList{"run M06 T5|M0 (T5)"};
+    QTest::newRow("tool change, empty parts")
+        << "button-m6=\";M06 T%v;;M0;\"" << "m6" << "keypad" << changeTool << "12"
+        << QStringList{"run M06 T12|M0"};
+    const QString toolLength = "Run Tool Length procedure\n(M421)\nEnter Rapid speedLength.";
+    const QStringList measured{"run G10L80 P5480 Q120| G10L81 P20 Q5480|M421"};
+    QTest::newRow("tool setter") << ""
+                                 << "tool setter"
+                                 << "keypad" << toolLength << "120" << measured;
+    QTest::newRow("tool setter, other mode") << "tool-measure=\"ask\""
+                                             << "tool setter"
+                                             << "keypad" << toolLength << "120" << measured;
+    QTest::newRow("tool setter, direct") << "tool-measure=\"direct\""
+                                         << "tool setter"
+                                         << "none"
+                                         << ""
+                                         << "" << QStringList{"run M421"};
+    QTest::newRow("tool setter, confirm") << "tool-measure=\"confirm\""
+                                          << "tool setter"
+                                          << "box"
+                                          << "M421: Run Tool Measure. Are you sure?"
+                                          << "" << QStringList{"run M421 (Tool Measure)"};
+    QTest::newRow("move to setter") << ""
+                                    << "move to setter"
+                                    << "box"
+                                    << "M425: Move To Tool Length Sensor. Are you sure?"
+                                    << "" << QStringList{"run M425 (Move to Tool Length Sensor)"};
+    QTest::newRow("surface") << ""
+                             << "surface"
+                             << "box"
+                             << "Run Surface Measure procedure\n(M400 macro)\nAre you sure?"
+                             << "" << QStringList{"run M400"};
+    QTest::newRow("console down") << ""
+                                  << "console down"
+                                  << "box"
+                                  << "M468: Probe Console Down. Are you sure?"
+                                  << "" << QStringList{"run M468 (Probe Console Down)"};
+    QTest::newRow("console up") << ""
+                                << "console up"
+                                << "box"
+                                << "M469: Probe Console Up. Are you sure?"
+                                << "" << QStringList{"run M469 (Probe Console Up)"};
+    QTest::newRow("door open") << ""
+                               << "door open"
+                               << "box"
+                               << "Open Door\nAre you sure?"
+                               << "" << QStringList{"soft __DOOR_OPEN"};
+    QTest::newRow("door close") << ""
+                                << "door close"
+                                << "box"
+                                << "Close Door\nAre you sure?"
+                                << "" << QStringList{"soft __DOOR_CLOSE"};
+    QTest::newRow("lathe Z+") << ""
+                              << "lathe Z+"
+                              << "box"
+                              << "M465(Z+): Left Tool Measure. Are you sure?"
+                              << "" << QStringList{"run M465 (Left Tool Measure Z+)"};
+    QTest::newRow("lathe X-") << ""
+                              << "lathe X-"
+                              << "box"
+                              << "M464(X-): Tool Measure. Are you sure?"
+                              << "" << QStringList{"run M464 (Tool Measure X-)"};
+    QTest::newRow("lathe X+") << ""
+                              << "lathe X+"
+                              << "box"
+                              << "M463(X+): Tool Measure. Are you sure?"
+                              << "" << QStringList{"run M463 (Tool Measure X+)"};
+    QTest::newRow("lathe ZX-") << ""
+                               << "lathe ZX-"
+                               << "box"
+                               << "M461(ZX-): Tool Measure. Are you sure?"
+                               << "" << QStringList{"run M461 (Tool Measure ZX-)"};
+    QTest::newRow("lathe ZX+") << ""
+                               << "lathe ZX+"
+                               << "box"
+                               << "M460(ZX+): Tool Measure. Are you sure?"
+                               << "" << QStringList{"run M460 (Tool Measure ZX+)"};
+    QTest::newRow("lathe Z-") << ""
+                              << "lathe Z-"
+                              << "box"
+                              << "M462(Z-): Right Tool Measure. Are you sure?"
+                              << "" << QStringList{"run M462 (Right Tool Measure Z-)"};
+}
+
+void TstKToolsView::commands()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, button);
+    QFETCH(QString, ask);
+    QFETCH(QString, message);
+    QFETCH(QString, entry);
+    QFETCH(QStringList, calls);
+    ToolsCommandRig r(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(&r.tools.window));
+    r.press(button);
+    if (ask == "none") {
+        QVERIFY(!ToolsCommandRig::openBox());
+        QVERIFY(r.keypads().isEmpty());
+    } else if (ask == "box") {
+        KMessageBox *box = ToolsCommandRig::openBox();
+        QVERIFY(box);
+        QCOMPARE(box->style(), 0);
+        QCOMPARE(ToolsCommandRig::boxText(), message);
+        QVERIFY(r.keypads().isEmpty());
+        QVERIFY(r.tools.core->calls.isEmpty());
+        box->accept();
+    } else {
+        QCOMPARE(r.keypads().size(), 1);
+        KQwertyDialog *pad = r.keypads().first();
+        QCOMPARE(pad->message(), message);
+        QVERIFY(!ToolsCommandRig::openBox());
+        QVERIFY(r.tools.core->calls.isEmpty());
+        pad->inputLine()->setText(entry);
+        pad->accept();
+    }
+    QCOMPARE(r.tools.core->calls, calls);
+}
+
+// The keypads that take a value: the tool setter offset goes to G-variable 5479 and its item,
+// the shift is added to the length of every configured tool, tool 0's length included.
+void TstKToolsView::keypadValues()
+{
+    ToolsCommandRig r;
+    QVERIFY(QTest::qWaitForWindowExposed(&r.tools.window));
+    ToolsViewCore &cnc = *r.tools.core;
+    QCOMPARE(cnc.getFVariable(5479), 3.0);
+    r.press("setter offset");
+    QCOMPARE(r.keypads().size(), 1);
+    QCOMPARE(r.keypads().first()->message(), QString("Set Tool Setter Offset\n"));
+    r.keypads().first()->inputLine()->setText("12.5");
+    r.keypads().first()->accept();
+    QCOMPARE(cnc.getFVariable(5479), 12.5);
+    QVERIFY(cnc.getItem("cnc-gvariable-5479"));
+    QCOMPARE(cnc.getItem("cnc-gvariable-5479")->Value, 12.5);
+    QVERIFY(cnc.calls.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    cnc.setToolLength(0, 'z', 1.5);
+    cnc.setToolLength(1, 'z', 42.5);
+    cnc.setToolLength(2, 'z', 87.125);
+    r.press("shift lengths");
+    QCOMPARE(r.keypads().size(), 1);
+    QCOMPARE(r.keypads().first()->message(), QString("Add Offset to the ALL tool length"));
+    r.keypads().first()->inputLine()->setText("0.25");
+    r.keypads().first()->accept();
+    QCOMPARE(cnc.toolOffset(1, 2, 43), 44.25);
+    QCOMPARE(cnc.toolOffset(2, 2, 43), 88.875);
+    QVERIFY(cnc.calls.isEmpty());
+}
+
+// One confirmation box and one keypad at a time: a further request is dropped and the open
+// one keeps its own command; Cancel and an empty entry run nothing.
+void TstKToolsView::oneBoxOfEachKind()
+{
+    ToolsCommandRig r;
+    QVERIFY(QTest::qWaitForWindowExposed(&r.tools.window));
+    ToolsViewCore &cnc = *r.tools.core;
+
+    r.press("console down");
+    KMessageBox *box = ToolsCommandRig::openBox();
+    QVERIFY(box);
+    r.press("console up");
+    r.press("door open");
+    QCOMPARE(ToolsCommandRig::openBox(), box);
+    QCOMPARE(ToolsCommandRig::boxText(), QString("M468: Probe Console Down. Are you sure?"));
+    box->accept();
+    QCOMPARE(cnc.calls, QStringList{"run M468 (Probe Console Down)"});
+    cnc.calls.clear();
+
+    // The surface measure asks in a box of its own, over an open question: OK runs what the
+    // box shown asks and nothing of the question it took the place of.
+    r.press("console up");
+    r.press("surface");
+    QCOMPARE(ToolsCommandRig::boxText(),
+             QString("Run Surface Measure procedure\n(M400 macro)\nAre you sure?"));
+    ToolsCommandRig::openBox()->accept();
+    QVERIFY(!ToolsCommandRig::openBox());
+    QCOMPARE(cnc.calls, QStringList{"run M400"});
+    cnc.calls.clear();
+
+    r.press("lathe X+");
+    box = ToolsCommandRig::openBox();
+    QVERIFY(box);
+    box->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ToolsCommandRig::openBox());
+    QVERIFY(cnc.calls.isEmpty());
+
+    r.press("m6");
+    r.press("m6");
+    r.press("tool setter");
+    QCOMPARE(r.keypads().size(), 1);
+    KQwertyDialog *pad = r.keypads().first();
+    QCOMPARE(pad->message(),
+             QString("Run Change tool procedure (M6T__). Are you sure?\nAre you sure?"));
+    pad->inputLine()->setText("3");
+    pad->accept();
+    QCOMPARE(cnc.calls, QStringList{"run M06 T3"});
+    cnc.calls.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // An empty entry runs nothing and says why.
+    r.press("m6");
+    QCOMPARE(r.keypads().size(), 1);
+    r.keypads().first()->inputLine()->setText("  ");
+    r.keypads().first()->accept();
+    QVERIFY(cnc.calls.isEmpty());
+    KMessageBox *told = KMessageBox::Content_Ok.currentBox;
+    QVERIFY(told && told->isVisible());
+    QVERIFY(KMessageBox::Content_Ok.label->text().contains("Cannot run: Parameter is Empty."));
+}
+
+// The lathe shoulder block's assign buttons open their own keypad: the entry becomes the tool
+// length along X, or along Z with the Z work offset added; no command of the panel runs.
+void TstKToolsView::assignButtons()
+{
+    ToolsCommandRig r;
+    QVERIFY(QTest::qWaitForWindowExposed(&r.tools.window));
+    ToolsViewCore &cnc = *r.tools.core;
+    cnc.workOffsetZ = -152.4;
+    r.press("assign X");
+    QCOMPARE(r.keypads().size(), 1);
+    r.keypads().first()->inputLine()->setText("31.75");
+    r.keypads().first()->accept();
+    QCOMPARE(cnc.calls, QStringList{"assign 0 31.75"});
+    cnc.calls.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY(r.keypads().isEmpty());
+
+    r.press("assign Z");
+    QCOMPARE(r.keypads().size(), 1);
+    r.keypads().first()->inputLine()->setText("200.4");
+    r.keypads().first()->accept();
+    QCOMPARE(cnc.calls, QStringList{"assign 2 48"});
+}
