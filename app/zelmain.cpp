@@ -69,6 +69,7 @@
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2taboffsets.h>
+#include <settings/k2tabparking.h>
 #include <settings/k2tabsettings.h>
 #include <settings/ktabconfig.h>
 #include <settings/ktabkeypanel.h>
@@ -315,6 +316,8 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabGantryAlignment(parent); }},
         {K2TabSettings::WorkOffsetsPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabOffsets(parent); }},
+        {K2TabSettings::ParkingPageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabParking(parent); }},
         {K2TabSettings::ToolChangePageName,
          [](QWidget *parent) -> QWidget * { return new K2TabToolchange(parent); }},
         {K2TabToolLengthMeasure::PageName,
