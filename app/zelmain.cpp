@@ -68,6 +68,7 @@
 #include <settings/k2settings.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabgamepad.h>
+#include <settings/k2tablimits.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
 #include <settings/k2tabsettings.h>
@@ -316,6 +317,8 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabGantryAlignment(parent); }},
         {K2TabSettings::WorkOffsetsPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabOffsets(parent); }},
+        {K2TabSettings::LimitsPageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabLimits(parent); }},
         {K2TabSettings::ParkingPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabParking(parent); }},
         {K2TabSettings::ToolChangePageName,
