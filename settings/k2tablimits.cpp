@@ -26,6 +26,9 @@ static constexpr unsigned NegativeAlarms[] = {1, 3, 5, 26, 28, 30};
 static constexpr int DisabledInput = 255;
 static constexpr int SoftLimitPushDelayMs = 3000;
 static constexpr int SoftLimitSwitchVariable = 6083;
+// The core keeps the soft limits of axis k in G-variables 5421 + k (minimum), 5431 + k (maximum).
+static constexpr int SoftLimitMinVariable = 5421;
+static constexpr int SoftLimitMaxVariable = 5431;
 
 static ZelCNC *limitsCore()
 {
@@ -251,13 +254,21 @@ void K2TabLimits::init()
     ZelCNC *cnc = limitsCore();
     if (!cnc || !softLimitsEnabled)
         return;
+    // A profile may set the soft limits under other names or in its configuration document;
+    // without the page's items the page shows what the machine runs with, so that a Save that
+    // changes nothing turns no soft limit off.
     if (KXmlItem *axes = cnc->getItem(QStringLiteral("cnc-controller-soft-limit-axes"))) {
         const QString letters = axes->TextValue.toLower();
         for (int k = 0; k < Rows; ++k)
             axisEnabled[k]->setChecked(letters.contains(QLatin1Char(RowLetters[k])));
+    } else {
+        for (int k = 0; k < Rows; ++k)
+            axisEnabled[k]->setChecked((cnc->soft_limit_axes_mask >> k) & 1);
     }
     if (KXmlItem *master = softLimitControlItem(cnc))
         softLimitsEnabled->setChecked(iround(master->Value) != 0);
+    else
+        softLimitsEnabled->setChecked(cnc->soft_limit_control != 0);
     if (KXmlItem *zone = cnc->getItem(QStringLiteral("border-area-limit-jog-speed"))) {
         jogSlowDown->setChecked(zone->attribute(QStringLiteral("enabled")) != QLatin1String("no"));
         for (int i = 0; i < ZoneAxes; ++i) {
@@ -280,8 +291,12 @@ void K2TabLimits::init()
     for (int k = 0; k < Rows; ++k) {
         if (KXmlItem *item = cnc->getItem(rowItem("working-area-max-%c", k)))
             maximum[k]->setText(QString::number(item->Value, 'f', 3));
+        else if ((cnc->softLimitFlags() >> (k + 16)) & 1)
+            maximum[k]->setText(QString::number(cnc->getFVariable(SoftLimitMaxVariable + k), 'f', 3));
         if (KXmlItem *item = cnc->getItem(rowItem("working-area-min-%c", k)))
             minimum[k]->setText(QString::number(item->Value, 'f', 3));
+        else if ((cnc->softLimitFlags() >> k) & 1)
+            minimum[k]->setText(QString::number(cnc->getFVariable(SoftLimitMinVariable + k), 'f', 3));
         loadSwitch(1, k);
         loadSwitch(0, k);
     }

@@ -99,6 +99,7 @@ private slots:
     void switchDisabled();
     void missingSwitchItemCreated();
     void acceptNeverShown();
+    void configuredLimitsKeptBySave();
 };
 
 void TstK2TabLimits::softLimitAxes_data()
@@ -384,6 +385,34 @@ void TstK2TabLimits::acceptNeverShown()
     QCOMPARE(rig.core->getItem(QStringLiteral("cnc-controller-soft-limit-axes")), nullptr);
     QCOMPARE(rig.core->getItem(QStringLiteral("border-area-limit-jog-speed")), nullptr);
     QCOMPARE(rig.core->mailbox, QStringList());
+}
+
+// A profile whose soft limits the core read under other names: the page shows the live limits
+// and a Save without edits keeps them on.
+void TstK2TabLimits::configuredLimitsKeptBySave()
+{
+    LimitsRig rig;
+    rig.core->soft_limit_control = 1;
+    rig.core->soft_limit_axes_mask = 0x3;
+    rig.core->setSoftLimit(0, 0, -10);
+    rig.core->setSoftLimit(1, 0, 1250);
+    rig.core->setSoftLimit(1, 1, 2500);
+    rig.show();
+    QVERIFY(rig.page->softLimitsEnabled->isChecked());
+    QVERIFY(rig.page->axisEnabled[0]->isChecked());
+    QVERIFY(rig.page->axisEnabled[1]->isChecked());
+    QVERIFY(!rig.page->axisEnabled[2]->isChecked());
+    QCOMPARE(rig.page->minimum[0]->text(), QStringLiteral("-10.000"));
+    QCOMPARE(rig.page->maximum[0]->text(), QStringLiteral("1250.000"));
+    QCOMPARE(rig.page->maximum[1]->text(), QStringLiteral("2500.000"));
+    QCOMPARE(rig.page->minimum[1]->text(), QString());
+    rig.page->accept();
+    QCOMPARE(rig.core->soft_limit_control, 1);
+    QCOMPARE(rig.core->soft_limit_axes_mask, 0x3);
+    QCOMPARE(rig.core->getItem(QStringLiteral("soft-limit-control"))->Value, 1.0);
+    QCOMPARE(rig.core->getFVariable(5431), 1250.0);
+    QCOMPARE(rig.core->getFVariable(5432), 2500.0);
+    QCOMPARE(rig.text(QStringLiteral("cnc-controller-soft-limit-axes")), QStringLiteral("_xy"));
 }
 
 ZEL_TEST(TstK2TabLimits)
