@@ -69,6 +69,9 @@
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabatc.h>
 #include <settings/k2tabgamepad.h>
+#include <settings/k2tablimits.h>
+#include <settings/k2taboffsets.h>
+#include <settings/k2tabparking.h>
 #include <settings/k2tabsettings.h>
 #include <settings/k2tabtools.h>
 #include <settings/ktabconfig.h>
@@ -318,6 +321,12 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabATC(parent); }},
         {K2TabSettings::ToolsPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabTools(parent); }},
+        {K2TabSettings::WorkOffsetsPageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabOffsets(parent); }},
+        {K2TabSettings::LimitsPageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabLimits(parent); }},
+        {K2TabSettings::ParkingPageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabParking(parent); }},
         {K2TabSettings::ToolChangePageName,
          [](QWidget *parent) -> QWidget * { return new K2TabToolchange(parent); }},
         {K2TabToolLengthMeasure::PageName,
