@@ -95,6 +95,20 @@ for i in range(12):
           '  <circle cx="25" cy="25" r="3" fill="#1e2a38"/>\n'
           "</svg>\n")
 
+# The tool table panel's keys: the key's word on a cap, the line colour the screens rewrite.
+for name, word, size in [("close2", "X", 30), ("save-tools", "SAVE", 16), ("M/button-m06", "M6", 26),
+                         ("button-tool-setter", "SETTER", 13), ("button-tool-measure", "MEAS", 16),
+                         ("button-surface-measure", "SURF", 16),
+                         ("probing/tool-setter-offset", "OFFS", 16),
+                         ("probing/tool-setter", "TS", 24), ("probing/tool-assign-x", "X=", 24),
+                         ("probing/tool-assign-z", "Z=", 24), ("probing/door-open", "OPEN", 16),
+                         ("probing/door-close", "SHUT", 16), ("probing/probe-lathe-xplus", "X+", 24),
+                         ("probing/probe-lathe-xminus", "X-", 24), ("probing/probe-lathe-zplus", "Z+", 24),
+                         ("probing/probe-lathe-zminus", "Z-", 24),
+                         ("probing/probe-lathe-xzplus", "XZ+", 20),
+                         ("probing/probe-lathe-xzminus", "XZ-", 20)]:
+    key(name, text_glyph(60, word, size))
+
 begin = "        <!-- key caps: begin (tools/make-keycaps.py) -->\n"
 end = "        <!-- key caps: end -->\n"
 with open("zelcnc.qrc", encoding="utf-8") as f:

@@ -541,7 +541,8 @@ void TstCNCView::hotKeysOfTheWindow()
     QCOMPARE(cnc->getIVariable(6063), 5);
 }
 
-// Alt+F9 on the work screen shows the settings tab, whose pages the start's factories make;
+// Alt+F9 on the work screen opens the advanced settings dialog and Shift+F9 shows the settings
+// tab, whose pages the start's factories make;
 // the PLC selection shows the hard-PLC builder page on it.
 void TstCNCView::settingsKeysShowTheSettingsTab()
 {
@@ -557,7 +558,21 @@ void TstCNCView::settingsKeysShowTheSettingsTab()
                 work = page;
         QVERIFY(work);
         QVERIFY(view->currentPage() != view->cfgView);
+        // Alt+F9 opens the advanced settings dialog, modal: it is closed from the loop it turns.
+        QString opened;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = QLatin1String(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        closer.start(20);
         QTest::keyClick(work, Qt::Key_F9, Qt::AltModifier);
+        closer.stop();
+        QCOMPARE(opened, QStringLiteral("K2Settings"));
+        // Shift+F9 shows the settings tab.
+        QTest::keyClick(work, Qt::Key_F9, Qt::ShiftModifier);
         QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
         view->go2work();
         window.selectPlc();

@@ -556,12 +556,12 @@ void TstZelStartUp::altWFromTheCutchartPage()
     QCOMPARE(processes, (QStringList{"Hyp|Stainless Steel|80", "Hyp|Mild Steel|130"}));
 }
 
-// The settings key pressed in the cut chart page's focused list opens the settings tab, as on
-// the work screen, and once: the page's parents pass it on to the hot keys a single time.
+// The settings key pressed in the cut chart page's focused list opens the settings dialog, as on
+// the work screen: the page's parents pass it on to the hot keys.
 void TstZelStartUp::altF9FromTheCutchartList()
 {
     bool pressed = false;
-    bool shown = false;
+    QString opened;
     const int result = startAndRun(
         [&](ZelCNCApp *window, ZelCNC *) {
             auto *page = window->findChild<KTabCutchart *>();
@@ -575,15 +575,23 @@ void TstZelStartUp::altF9FromTheCutchartList()
                     return false;
                 list->setFocus();
                 pressed = true;
+                // The advanced settings dialog is modal: it is closed from the loop it turns.
+                QTimer closer;
+                QObject::connect(&closer, &QTimer::timeout, [&] {
+                    if (QWidget *modal = QApplication::activeModalWidget()) {
+                        opened = QLatin1String(modal->metaObject()->className());
+                        modal->close();
+                    }
+                });
+                closer.start(20);
                 QTest::keyClick(list, Qt::Key_F9, Qt::AltModifier);
             }
-            shown = view->currentPage() == static_cast<QWidget *>(view->cfgView);
             return true;
         },
         plasmaTableSetup);
     QCOMPARE(result, 0);
     QVERIFY(pressed);
-    QVERIFY(shown);
+    QCOMPARE(opened, QStringLiteral("K2Settings"));
 }
 
 // The factory profile asking for homing before work in its "cnc-config.xml": at the end of
