@@ -11,10 +11,12 @@
 #include <screen/slabel.h>
 
 #include <QDebug>
+#include <QFont>
 #include <QHideEvent>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QShowEvent>
+#include <QStringList>
 #include <QTimerEvent>
 #include <climits>
 #include <cmath>

@@ -3,6 +3,7 @@
 #include <screen/kframewidget.h>
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
