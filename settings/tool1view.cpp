@@ -53,7 +53,13 @@ static QString clockText(qint64 seconds)
                              seconds % 60);
 }
 
-Tool1View::Tool1View(QWidget *parent, KXmlItem *item) : KFrameWidget(parent, item), m_item(item) {}
+Tool1View::Tool1View(QWidget *parent, KXmlItem *item) : KFrameWidget(parent, item), m_item(item)
+{
+    // The frame starts hidden for owners that show it; a card is placed by a screen panel as any
+    // view is, in its flex or its box layout, and shows with the panel.
+    if (parent)
+        show();
+}
 
 Tool1View::~Tool1View()
 {
