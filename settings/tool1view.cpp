@@ -101,6 +101,9 @@ void Tool1View::showEvent(QShowEvent *event)
     // The panel base's own show handling lays out flex children and shows listed panels; the
     // card places its children itself.
     NWidget::showEvent(event);
+    // One timer per card, also when a show arrives without the hide before it.
+    if (m_timer != 0)
+        killTimer(m_timer);
     m_timer = startTimer(KToolManager::TickMs, Qt::CoarseTimer);
     if (!m_built)
         build();
@@ -122,7 +125,7 @@ void Tool1View::timerEvent(QTimerEvent *event)
         KFrameWidget::timerEvent(event);
 }
 
-void Tool1View::place(QWidget *child, const QList<int> &geometry, int pixelSize)
+void Tool1View::placeChild(QWidget *child, const QList<int> &geometry, int pixelSize)
 {
     if (pixelSize > 0) {
         QFont f = font();
@@ -138,7 +141,7 @@ SLabel *Tool1View::makeLabel(const char *name, int pixelSize, const QList<int> &
 {
     auto *label = new SLabel(this);
     label->setObjectName(QLatin1String(name));
-    place(label, geometry, pixelSize);
+    placeChild(label, geometry, pixelSize);
     return label;
 }
 
@@ -148,7 +151,7 @@ KLabel *Tool1View::makeEditor(const char *name, const QList<int> &geometry, cons
     auto *editor = new KLabel(this, m_editorItems.back().get());
     editor->setObjectName(QLatin1String(name));
     connect(editor, SIGNAL(dataChanged(QString)), this, slot);
-    place(editor, geometry, geometry.at(4));
+    placeChild(editor, geometry, geometry.at(4));
     return editor;
 }
 
@@ -186,7 +189,7 @@ void Tool1View::build()
         m_picture->setObjectName(QStringLiteral("tpicture"));
         m_picture->load(parts.at(4), QStringLiteral("0*"));
         m_picture->setRange(0, 3, false);
-        place(m_picture, g, 0);
+        placeChild(m_picture, g, 0);
     }
 
     // The labels and editors, in stacking order, each by the counts of parts that build it.
@@ -263,7 +266,7 @@ void Tool1View::build()
             QFont f = cardFont;
             f.setPointSize(g.at(4));
             m_workTime->setFont(f);
-            place(m_workTime, g, 0);
+            placeChild(m_workTime, g, 0);
         }
     }
 
@@ -271,7 +274,7 @@ void Tool1View::build()
     if (parts.size() >= 4 && decimalParts(parts, 4, g)) {
         m_progress = new KProgressBar(this);
         m_progress->setObjectName(QStringLiteral("tprogress"));
-        place(m_progress, g, 0);
+        placeChild(m_progress, g, 0);
         bool ok = false;
         const int text = parts.size() > 4 ? parts.at(4).toInt(&ok, 10) : 0;
         m_progress->setTextVisible(ok && text > 0);

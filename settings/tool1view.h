@@ -72,7 +72,7 @@ private:
     void build();
     SLabel *makeLabel(const char *name, int pixelSize, const QList<int> &geometry);
     KLabel *makeEditor(const char *name, const QList<int> &geometry, const char *slot);
-    void place(QWidget *child, const QList<int> &geometry, int pixelSize);
+    void placeChild(QWidget *child, const QList<int> &geometry, int pixelSize);
 
     KToolManager *manager() const;
     // Pot `number` (1-based) of the manager, null outside its list.
