@@ -77,6 +77,7 @@
 #include <settings/ktabconfig.h>
 #include <settings/ktabkeypanel.h>
 #include <settings/ktoolsview.h>
+#include <settings/tool1view.h>
 #include <settings/zelconnectionitem.h>
 #include <tube/solid/steploader.h>
 #include <views/guiturnbudget.h>
@@ -383,6 +384,12 @@ void setPanelViewFactories(bool installed)
             return new KToolsView(parent, item);
         };
     ZelViewFactories::setFactory(QStringLiteral("toolsview"), tools);
+    ZelViewFactories::Factory toolCard;
+    if (installed)
+        toolCard = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {
+            return new Tool1View(parent, item);
+        };
+    ZelViewFactories::setFactory(QStringLiteral("tool1view"), toolCard);
     ZelViewFactories::Factory torch;
     if (installed)
         torch = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {

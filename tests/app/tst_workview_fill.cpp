@@ -45,6 +45,7 @@
 #include <settings/ktabconfig.h>
 #include <settings/ktabkeypanel.h>
 #include <settings/ktoolsview.h>
+#include <settings/tool1view.h>
 #include <support/itemattributes.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
@@ -106,6 +107,8 @@ void TstWorkViewFill::init()
         "<value name=\"ramp\" type=\"laserrampview\" widget-name=\"fixture\" "
         "power=\"10;20;300;150\"/>\n"
         "<value name=\"torch\" type=\"torchview\" widget-name=\"fixture\" link=\"torch-a\"/>\n"
+        "<value name=\"card\" type=\"tool1view\" widget-name=\"fixture\" pot=\"selected\" "
+        "tnumber=\"0;0;30;20;12\"/>\n"
         "</zelcnc-config>\n";
     QVERIFY(writeTestFile(folder + QStringLiteral("/cnc-config.xml"), config));
     kglobal.currentProfile = QStringLiteral("fill");
@@ -194,9 +197,15 @@ void TstWorkViewFill::controlsBoundToTheirItems()
     const QList<KTorchView *> torches = panel->findChildren<KTorchView *>();
     QCOMPARE(torches.size(), 1);
     QCOMPARE(torches.first()->link, QStringLiteral("torch-a"));
+    // The tool card of the "tool1view" item, built from the item on its first show.
+    const QList<Tool1View *> cards = panel->findChildren<Tool1View *>();
+    QCOMPARE(cards.size(), 1);
+    QVERIFY(cards.first()->following());
+    QVERIFY(cards.first()->findChild<QLabel *>(QStringLiteral("tnumber")));
     QVERIFY(ZelViewFactories::has(QStringLiteral("torchview")));
     setPanelViewFactories(false);
     QVERIFY(!ZelViewFactories::has(QStringLiteral("torchview")));
+    QVERIFY(!ZelViewFactories::has(QStringLiteral("tool1view")));
 }
 
 // A cut chart view item of a non-zero integer version is the cut chart list page inside the
