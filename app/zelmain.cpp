@@ -68,6 +68,7 @@
 #include <settings/k2settings.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabgamepad.h>
+#include <settings/k2tabmotion.h>
 #include <settings/k2tabsettings.h>
 #include <settings/ktabconfig.h>
 #include <settings/ktabkeypanel.h>
@@ -312,6 +313,8 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabHomingXY(parent); }},
         {K2TabGantryAlignment::PageName,
          [](QWidget *parent) -> QWidget * { return new K2TabGantryAlignment(parent); }},
+        {K2TabSettings::MotionPageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabMotion(parent); }},
         {K2TabSettings::ToolChangePageName,
          [](QWidget *parent) -> QWidget * { return new K2TabToolchange(parent); }},
         {K2TabToolLengthMeasure::PageName,
