@@ -5,10 +5,12 @@
 #include <core/textformat.h>
 #include <machine/zelcnc.h>
 #include <measure/macrogen/macrotext.h>
+#include <nc/macrolist.h>
 #include <screen/k2display.h>
 #include <screen/kmessagebox.h>
 
 #include <QDebug>
+#include <QRegularExpression>
 
 namespace
 {
@@ -248,10 +250,48 @@ void CentringTabRoundHole::appendBatch(QStringList &list, QString &question, int
     }
 }
 
+// The macro a run line calls ("M440", "M470 (Move to the Hole Center)"), or empty.
+static QString calledMacro(const QString &line)
+{
+    static const QRegularExpression call(QStringLiteral("^M(\\d+)\\b"));
+    const QRegularExpressionMatch m = call.match(line);
+    return m.hasMatch() ? m.captured(0) : QString();
+}
+
+// Whether the probing page's Generate All Probing Macros writes the macro.
+static bool generatedMacro(const QString &name)
+{
+    if (name == QLatin1String("M470"))
+        return true;
+    for (const CentringRun &r : Runs)
+        if (name == QLatin1String(r.macro))
+            return true;
+    return false;
+}
+
 void CentringTabRoundHole::run(QString question, QStringList &list)
 {
-    if (ZelCNC *cnc = centringRunCore())
-        cnc->confirmDirectRun(question, list);
+    ZelCNC *cnc = centringRunCore();
+    if (!cnc)
+        return;
+    // A macro the profile lacks would run as nothing after the operator confirmed: say which
+    // and run none of the lines.
+    for (const QString &line : qAsConst(list)) {
+        const QString name = calledMacro(line);
+        if (name.isEmpty() || !cnc->macroList() ||
+            cnc->macroList()->findMacro('M', name.midRef(1).toInt()))
+            continue;
+        const QString message =
+            QStringLiteral("\n") +
+            (generatedMacro(name)
+                 ? tr("The probing macro %1 is not generated yet: press Generate All Probing "
+                      "Macros.")
+                 : tr("The macro %1 is missing from the profile's macros folder."))
+                .arg(name);
+        (new KMessageBox(&message, 1, false))->show();
+        return;
+    }
+    cnc->confirmDirectRun(question, list);
 }
 
 void CentringTabRoundHole::centerRef()

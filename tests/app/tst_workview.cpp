@@ -22,6 +22,7 @@
 #include <motion/cprivodsimulator.h>
 #include <motion/crudp_master.h>
 #include <motion/devdrive.h>
+#include <nc/macrolist.h>
 #include <nc/zeljob.h>
 #include <screen/k2display.h>
 #include <screen/kmessagebox.h>
@@ -450,6 +451,9 @@ void TstWorkView::centringWizardRuns()
         CentringTabRoundHole::SpeedProbe, CentringTabRoundHole::SpeedSlowXY};
     for (int i = 0; i < fields.size(); ++i)
         round->field(fields.at(i))->qwertyAccepted(values.at(i));
+    // The profile's round hole macro, as Generate All Probing Macros writes it.
+    const QStringList m440{QStringLiteral("G4 P0")};
+    core()->macroList()->replaceMacro(QStringLiteral("M440"), &m440);
     QVERIFY(wizard->playButton() && wizard->playButton()->isVisible());
     QTest::mousePress(wizard->playButton(), Qt::LeftButton);
     QTest::mouseRelease(wizard->playButton(), Qt::LeftButton);

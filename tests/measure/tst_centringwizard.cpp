@@ -1,6 +1,7 @@
 #include <core/kxmlitem.h>
 #include <measure/centringtabroundhole.h>
 #include <measure/centringwizard.h>
+#include <nc/macrolist.h>
 #include <screen/k2display.h>
 #include <screen/kmessagebox.h>
 #include <screen/kmessageboxcontent.h>
@@ -49,6 +50,8 @@ private slots:
     void centerRef();
     void console();
     void openBoxStartsNothing();
+    void missingMacroIsTold_data();
+    void missingMacroIsTold();
     void wizardPlaysThePageShown();
 };
 
@@ -93,8 +96,16 @@ void fillCentringPage(CentringTabRoundHole &page)
 
 using namespace centringtest;
 
-// The rig of every test: the recorded box and the core object.
+// The rig of every test: the recorded box and the core object with the macros of the runs in
+// its list, as a profile has them after Generate All Probing Macros.
 struct CentringRig {
+    explicit CentringRig(const QString &without = QString())
+    {
+        const QStringList body{QStringLiteral("G4 P0")};
+        for (int m = 440; m <= 482; ++m)
+            if (QStringLiteral("M%1").arg(m) != without)
+                cnc.macroList()->replaceMacro(QStringLiteral("M%1").arg(m), &body);
+    }
     CentringAsk last() const
     {
         return {screens.dialogs.asked.value(screens.dialogs.asked.size() - 1),
@@ -613,6 +624,53 @@ void TstCentringWizard::openBoxStartsNothing()
     page.consoleUp();
     QCOMPARE(rig.asks(), 1);
     QCOMPARE(rig.cnc.confirmedDirectRun, pending);
+}
+
+void TstCentringWizard::missingMacroIsTold_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<int>("key"); // 0 the move to the hole centre, 1 the run, 2 console up
+    QTest::addColumn<QString>("text");
+    const QString generate =
+        QStringLiteral("\nThe probing macro %1 is not generated yet: press Generate All Probing "
+                       "Macros.");
+    QTest::newRow("move to the hole centre, M470") << "M470" << 0 << generate.arg("M470");
+    QTest::newRow("round hole, M440") << "M440" << 1 << generate.arg("M440");
+    QTest::newRow("console up, M469")
+        << "M469" << 2
+        << QStringLiteral("\nThe macro M469 is missing from the profile's macros folder.");
+}
+
+// A fresh profile has no probing macros until the operator generates them: the key says which
+// macro is missing at level 1 and asks nothing; with the macro there it asks as before.
+void TstCentringWizard::missingMacroIsTold()
+{
+    QFETCH(QString, missing);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    const KMessageBoxContent &ok = KMessageBox::Content_Ok;
+    for (const bool there : {false, true}) {
+        CentringRig rig(there ? QString() : missing);
+        QCOMPARE(bool(rig.cnc.macroList()->findMacro(missing)), there);
+        CentringTabRoundHole page(nullptr, 40, 0);
+        fillCentringPage(page);
+        if (key == 0)
+            page.centerRef();
+        else if (key == 1)
+            page.play();
+        else
+            page.consoleUp();
+        if (!there) {
+            QCOMPARE(rig.asks(), 0);
+            QVERIFY(rig.cnc.confirmedDirectRun.isEmpty());
+            QVERIFY(ok.currentBox && ok.currentBox->isVisible());
+            QCOMPARE(ok.label->text(), text);
+            ok.currentBox->accept();
+            continue;
+        }
+        QCOMPARE(rig.asks(), 1);
+        QVERIFY(rig.last().lines.last().startsWith(missing));
+    }
 }
 
 void TstCentringWizard::wizardPlaysThePageShown()

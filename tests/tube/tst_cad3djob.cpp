@@ -150,6 +150,8 @@ private slots:
     void liftZeroIsRefused();
     void nextJobRunsAfterTheFirst_data();
     void nextJobRunsAfterTheFirst();
+    void jobKeepsTheZWorkZero_data();
+    void jobKeepsTheZWorkZero();
 };
 
 // Offscreen there is no viewer, but the screen's first show still builds the tube and its cut
@@ -266,8 +268,11 @@ void TstCad3dJob::profileCodesAreLinesOfTheirOwn()
     rig.core->dxf_footer = QStringLiteral(";M5;");
     QCOMPARE(rig.screen->generateTubePlasma(), rig.jobPath());
     const QStringList first = jobLines(rig.jobPath());
-    QCOMPARE(first.mid(13, 3), (QStringList{"M212 (  )", "A", "B"}));
-    QCOMPARE(first.mid(first.size() - 2), (QStringList{"M5", "M30(End Program)"}));
+    // The Z work zero is kept before the profile's header and put back before its footer.
+    QCOMPARE(first.mid(13, 4), (QStringList{"M212 (  )", "#190=#[5203+20*#5220] (Keep Z Work Zero)",
+                                            "A", "B"}));
+    QCOMPARE(first.mid(first.size() - 3),
+             (QStringList{"G10 L2 P#5220 Z#190 (Restore Z Work Zero)", "M5", "M30(End Program)"}));
 
     // A machine in inches writes G20.
     rig.core->dxf_header.clear();
@@ -281,7 +286,7 @@ void TstCad3dJob::profileCodesAreLinesOfTheirOwn()
     QCOMPARE(second.size(), first.size() - 2);
     QCOMPARE(first.at(2), QStringLiteral("G21"));
     QCOMPARE(second.at(2), QStringLiteral("G20"));
-    QCOMPARE(second.at(14), first.at(16));
+    QCOMPARE(second.at(15), first.at(17));
 }
 
 // Two entries of two copies each, the default tube and a tube with three holes, laid out by
@@ -323,7 +328,7 @@ void TstCad3dJob::nestedCopies()
     const QStringList lines = jobLines(rig.jobPath());
     QCOMPARE(lines.last(), QStringLiteral("M30(End Program)"));
     const QString body =
-        lines.mid(14, lines.size() - 15).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        lines.mid(15, lines.size() - 17).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 
     // The expected programs from the entries' parts as the job left them.
     QVector<QPair<KPart3d *, double>> inOrder;
@@ -815,6 +820,62 @@ void TstCad3dJob::nextJobRunsAfterTheFirst()
     QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 120000);
     for (const QString &text : messages.texts())
         QVERIFY2(!text.contains(QStringLiteral("Need to return to Toolpath")), qPrintable(text));
+}
+
+void TstCad3dJob::jobKeepsTheZWorkZero_data()
+{
+    QTest::addColumn<int>("system");
+    QTest::addColumn<double>("zero"); // mm
+    QTest::newRow("G54, Z zero 50 below the home") << 1 << -50.0;
+    QTest::newRow("G54, Z zero 37.5 below the home") << 1 << -37.5;
+}
+
+// The round tube's contours set Z on the tube's surface (G92): after the job the active
+// system's Z zero is again the operator's, so a second job runs inside the soft limits and
+// leaves it as well.
+void TstCad3dJob::jobKeepsTheZWorkZero()
+{
+    QFETCH(int, system);
+    QFETCH(double, zero);
+    const int zVariable = 5203 + 20 * system;
+    ScopedMainJob mainJob;
+    JobScreen rig;
+    QVERIFY(rig.show());
+    rig.setRoot(CAD3D::tube_diameter, 20.0);
+    rig.setRoot(CAD3D::tube_thickness, 2.0);
+    rig.setRoot(Cad3dParameter::tube_length, 60.0);
+    rig.screen->updateTube();
+    cad3d_settings.cutspeed = 3000.0;
+    cad3d_settings.lead_size = 2.0;
+    cad3d_settings.lift_height = 5.0;
+    TestCore &cnc = *rig.core;
+    cnc.setVariable(5220, system);
+    cnc.setVariable(zVariable, zero);
+    // The job's own moves are not what this test is about: the soft limits would stop them
+    // where the simulator's table ends.
+    cnc.soft_limit_control = 0;
+    SimulatorCoordinator link(cnc, CMoving::ModeSimulator);
+    QTRY_VERIFY_WITH_TIMEOUT(link.linkUp(), 20000);
+
+    MessageCollector messages;
+    for (int job = 0; job < 2; ++job) {
+        if (job == 1) {
+            rig.screen->clock = [] { return QDateTime(QDate(2026, 12, 15), QTime(9, 14)); };
+            rig.screen->show();
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.screen->update_timer.isActive(), 10000);
+        }
+        QTest::mouseClick(rig.screen->load_button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(KJob && KJob->jReady() && cnc.currentRecord() == 0, 10000);
+        cnc.goProgram(0);
+        QVERIFY2(cnc.startAccepted(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+        QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 120000);
+        QTRY_VERIFY2_WITH_TIMEOUT(std::fabs(cnc.getFVariable(zVariable) - zero) < 0.001,
+                                  qPrintable(QString::number(cnc.getFVariable(zVariable))),
+                                  10000);
+        QCOMPARE(int(cnc.getFVariable(5220)), system);
+    }
+    for (const QString &text : messages.texts())
+        QVERIFY2(!text.contains(QStringLiteral("outside of working Area")), qPrintable(text));
 }
 
 ZEL_TEST(TstCad3dJob)

@@ -692,9 +692,11 @@ void TstTubeProgram::threeHolesInOrder()
                                 "G10L80 P8086 Q60 (Set PLC Cut Height)",
                                 "G10L80 P8087 Q150 (Set PLC Pierce Height)",
                                 "(Lift)G90 G0 Z2.5 B0",
-                                "M212 (  )"};
+                                "M212 (  )",
+                                "#190=#[5203+20*#5220] (Keep Z Work Zero)"};
     QCOMPARE(lines.mid(0, header.size()), header);
-    QCOMPARE(lines.last(), QStringLiteral("M30(End Program)"));
+    const QStringList footer = {"G10 L2 P#5220 Z#190 (Restore Z Work Zero)", "M30(End Program)"};
+    QCOMPARE(lines.mid(lines.size() - footer.size()), footer);
 
     // Five contours, each opened with the height references and the approach over its pierce
     // point, cut, and closed with the cutting-off and the lift.
@@ -712,7 +714,7 @@ void TstTubeProgram::threeHolesInOrder()
         cutCounts << c->segments.size();
     int contour = 0;
     int i = header.size();
-    while (lines.at(i) != QLatin1String("M30(End Program)")) {
+    while (i < lines.size() - footer.size()) {
         QCOMPARE(lines.mid(i, 5), (QStringList{"G10L80 P8085 Q2000 (Z TOP MATERIAL)",
                                                "G10L80 P8086 Q60 (CUT HEIGHT)",
                                                "G10L80 P8087 Q150 (PIERCE HEIGHT)",
