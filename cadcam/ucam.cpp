@@ -88,10 +88,11 @@ UCAM::~UCAM()
         strip->indicatorButton = nullptr;
     addContour->indicatorButton = nullptr;
     projectSettings->indicatorButton = nullptr;
-    // The bridge and tabs buttons and fields read their items while they go.
-    for (ZelItemsWidget *strip : {bridgeToolbar, tabsToolbar})
-        qDeleteAll(strip->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-    delete nestingToolbar; // its rotation buttons read their items while they go
+    // Every button, field and box of the page reads its item while it goes (the strips, the
+    // layers bar and the project panel hold them): the widgets go before the items. One at a
+    // time, since a widget may take others with it.
+    while (QWidget *child = findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        delete child;
     nestingToolbar = nullptr;
     qDeleteAll(ownedItems);
     ownedItems.clear();
