@@ -92,6 +92,9 @@ void TstDXFImportDialog::cleanup()
     delete m_dialog.data();
     m_owner.reset();
     clearImportLayers();
+    // The move list the last preview was made from goes with the test.
+    qDeleteAll(PreviewList);
+    PreviewList.clear();
 }
 
 DXFImportDialog *TstDXFImportDialog::open(const QString &start, bool owned)

@@ -172,7 +172,13 @@ class TstHPGLPensWidget : public QObject
 
 private slots:
     void init() { fillDrawing(); }
-    void cleanup() { clearImportLayers(); }
+    // The layers and the move list the last preview was made from go with the test.
+    void cleanup()
+    {
+        clearImportLayers();
+        qDeleteAll(PreviewList);
+        PreviewList.clear();
+    }
     void technologies_data();
     void technologies();
     void technologyByPrefix();

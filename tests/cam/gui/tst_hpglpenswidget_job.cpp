@@ -247,7 +247,13 @@ class TstHPGLPensJob : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { clearImportLayers(); }
+    // The layers and the move list the last job was made from go with the test.
+    void cleanup()
+    {
+        clearImportLayers();
+        qDeleteAll(PreviewList);
+        PreviewList.clear();
+    }
     void workedExample();
     void startPointFormat();
     void entries_data();
