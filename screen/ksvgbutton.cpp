@@ -328,8 +328,13 @@ void KSvgButton::drawPlainKey(QPainter &painter, const QRect &area, bool face, b
 void KSvgButton::drawKeyText(QPainter &painter, KSvgPixmapCache *state, bool down,
                              const QString &pictureName)
 {
+    // A button that names no picture and has no text is a spacer (a keyboard row's indent):
+    // it stays blank.
+    const QString caption = keyText(pictureName);
+    if (caption.isEmpty())
+        return;
     painter.setFont(font());
-    drawPlainKey(painter, rect(), !state->isValid(), down, keyText(pictureName));
+    drawPlainKey(painter, rect(), !state->isValid(), down, caption);
 }
 
 void KSvgButton::paintEvent(QPaintEvent *e)

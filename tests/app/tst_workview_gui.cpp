@@ -15,6 +15,7 @@
 #include <screen/zeltabbar.h>
 #include <motion/cprivodsimulator.h>
 #include <motion/crudp_master.h>
+#include <nc/macrolist.h>
 #include <screen/kdisplay.h>
 #include <screen/klistwidget.h>
 #include <screen/kruler.h>
@@ -366,9 +367,12 @@ void TstWorkViewGui::centringKeyShowsTheWizard()
     QVERIFY(surfacePage->isValid());
     KSvgButton *play = wizard->playButton();
     QVERIFY(play && play->isVisible());
-    QTest::mouseClick(play, Qt::LeftButton);
     auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
     QVERIFY(cnc);
+    // The profile's surface probing macro, as Generate All Probing Macros writes it.
+    const QStringList m453{QStringLiteral("G4 P0")};
+    cnc->macroList()->replaceMacro(QStringLiteral("M453"), &m453);
+    QTest::mouseClick(play, Qt::LeftButton);
     const QStringList lines = cnc->confirmedDirectRun;
     QVERIFY(!lines.isEmpty());
     QCOMPARE(lines.last(), QString("M453"));
