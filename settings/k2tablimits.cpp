@@ -19,6 +19,10 @@
 static const char *const RowLabels[] = {"X", "Y", "Z", "A", "B", "C", "U", "V", "W"};
 // The letter of each row's items: the profiles keep row V under "w".
 static const char RowLetters[] = "xyzabcuwv";
+// The soft-limited axes are named by the machine's own axis letters, which the start-up reader
+// takes bit by bit (x 0 .. v 7, w 8): row V is "v" there. A "w" of the row names written before
+// still reads as row V.
+static const char AxisLetters[] = "xyzabcuv";
 static const char ZoneLetters[] = "xyzabc";
 // The alarm of each switch of rows X to C, cleared when the switch is disabled; U and V have none.
 static constexpr unsigned PositiveAlarms[] = {0, 2, 4, 25, 27, 29};
@@ -260,7 +264,8 @@ void K2TabLimits::init()
     if (KXmlItem *axes = cnc->getItem(QStringLiteral("cnc-controller-soft-limit-axes"))) {
         const QString letters = axes->TextValue.toLower();
         for (int k = 0; k < Rows; ++k)
-            axisEnabled[k]->setChecked(letters.contains(QLatin1Char(RowLetters[k])));
+            axisEnabled[k]->setChecked(letters.contains(QLatin1Char(AxisLetters[k])) ||
+                                       letters.contains(QLatin1Char(RowLetters[k])));
     } else {
         for (int k = 0; k < Rows; ++k)
             axisEnabled[k]->setChecked((cnc->soft_limit_axes_mask >> k) & 1);
@@ -334,7 +339,7 @@ void K2TabLimits::accept()
     int axisMask = 0;
     for (int k = 0; k < Rows; ++k) {
         if (axisEnabled[k]->isChecked()) {
-            axes += QLatin1Char(RowLetters[k]);
+            axes += QLatin1Char(AxisLetters[k]);
             axisMask |= 1 << k;
         }
     }

@@ -107,10 +107,10 @@ void TstK2TabLimits::softLimitAxes_data()
     QTest::addColumn<QVector<int>>("rows");
     QTest::addColumn<QString>("axes");
     QTest::addColumn<int>("mask");
-    QTest::newRow("X, Y, V") << QVector<int>{0, 1, 7} << "_xyw" << 0x83;
+    QTest::newRow("X, Y, V") << QVector<int>{0, 1, 7} << "_xyv" << 0x83;
     QTest::newRow("none") << QVector<int>{} << "_" << 0;
     QTest::newRow("Z, U") << QVector<int>{2, 6} << "_zu" << 0x44;
-    QTest::newRow("all") << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7} << "_xyzabcuw" << 0xff;
+    QTest::newRow("all") << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7} << "_xyzabcuv" << 0xff;
 }
 
 void TstK2TabLimits::softLimitAxes()
@@ -130,6 +130,11 @@ void TstK2TabLimits::softLimitAxes()
     QCOMPARE(rig.text(QStringLiteral("cnc-controller-soft-limit-axes")), axes);
     QCOMPARE(rig.attribute(QStringLiteral("border-area-limit-jog-speed"), QStringLiteral("axes")),
              axes);
+    QCOMPARE(rig.core->soft_limit_axes_mask, mask);
+    // The next start reads the stored letters to the same axes: V stays soft-limited.
+    rig.core->soft_limit_axes_mask = 0;
+    rig.core->readCfgTextValue(rig.core->getItem(QStringLiteral("cnc-controller-soft-limit-axes")),
+                               axes);
     QCOMPARE(rig.core->soft_limit_axes_mask, mask);
     // Shown again, the page reads back what it stored.
     rig.page->hide();
