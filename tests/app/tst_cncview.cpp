@@ -1,4 +1,5 @@
 #include "../machine/moveends.h"
+#include "modalcloser.h"
 
 #include <app/cncview.h>
 #include <cam/gui/libapp.h>
@@ -559,18 +560,11 @@ void TstCNCView::settingsKeysShowTheSettingsTab()
         QVERIFY(work);
         QVERIFY(view->currentPage() != view->cfgView);
         // Alt+F9 opens the advanced settings dialog, modal: it is closed from the loop it turns.
-        QString opened;
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                opened = QLatin1String(modal->metaObject()->className());
-                modal->close();
-            }
-        });
-        closer.start(20);
-        QTest::keyClick(work, Qt::Key_F9, Qt::AltModifier);
-        closer.stop();
-        QCOMPARE(opened, QStringLiteral("K2Settings"));
+        {
+            ModalCloser closer;
+            QTest::keyClick(work, Qt::Key_F9, Qt::AltModifier);
+            QCOMPARE(closer.opened, QStringLiteral("K2Settings"));
+        }
         // Shift+F9 shows the settings tab.
         QTest::keyClick(work, Qt::Key_F9, Qt::ShiftModifier);
         QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));

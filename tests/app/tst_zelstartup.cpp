@@ -1,4 +1,5 @@
 #include "dialogscript.h"
+#include "modalcloser.h"
 #include "startscope.h"
 
 #include <app/cncview.h>
@@ -576,15 +577,9 @@ void TstZelStartUp::altF9FromTheCutchartList()
                 list->setFocus();
                 pressed = true;
                 // The advanced settings dialog is modal: it is closed from the loop it turns.
-                QTimer closer;
-                QObject::connect(&closer, &QTimer::timeout, [&] {
-                    if (QWidget *modal = QApplication::activeModalWidget()) {
-                        opened = QLatin1String(modal->metaObject()->className());
-                        modal->close();
-                    }
-                });
-                closer.start(20);
+                ModalCloser closer;
                 QTest::keyClick(list, Qt::Key_F9, Qt::AltModifier);
+                opened = closer.opened;
             }
             return true;
         },
