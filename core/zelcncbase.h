@@ -766,6 +766,8 @@ public:
     }
     // Marks the 16 exchange records of the units empty.
     virtual void markExchangeRecordsEmpty() {}
+    // The motion board's device sent a block of the program again.
+    virtual void countResentBlock() {}
 
 private:
     // Mean distance of a record's start and end from the rotation axis of the rotary mapping

@@ -2,8 +2,9 @@
 // value modulo 3); the rest is a run of datagrams, each a length byte n and n bytes (n = 0: the
 // rest of the input), taken as from the loopback peer. After each datagram the simulator runs
 // a tick on its model; a few more ticks follow the last. Every answer it queues must be a
-// frame the host's link reader takes: a short answer or a record of at most 47 bytes framed
-// with its header and CRC. Program files go to the target's own folder.
+// frame the host's link reader takes: a short answer or a record of at most 48 bytes (the
+// longest status and its sequence byte) framed with its header and CRC. Program files go to
+// the target's own folder.
 #include "fuzzsupport.h"
 
 #include <core/crc.h>
@@ -32,7 +33,7 @@ static void checkAnswers(CPrivodSimulator &sim)
             continue;
         }
         const int n = size - 4;
-        if (n < 2 || n > CPrivodSimulator::StatusLength)
+        if (n < 2 || n > CPrivodSimulator::StatusLength + 1)
             zelFuzzFail("an answer record of", QString::number(n));
         if (f[0] != (LinkHeader | sindrome[f[1]]) || f[2] != n - 1)
             zelFuzzFail("an answer frame with a wrong header or length");

@@ -202,6 +202,7 @@
 #include <machine/ccutprocessdata.h>
 #include <machine/g59_var_t.h>
 #include <machine/laser_cutchart_t.h>
+#include <machine/link_counters_t.h>
 #include <machine/cnc_var_t.h>
 #include <machine/cutchart_image_t.h>
 #include <machine/device_var_array_t.h>
@@ -2967,7 +2968,6 @@ private:
 
     // -1 until the first packet: the first one counts no gap.
     int m_lastSequence = -1;
-    quint32 m_sequenceGaps = 0;
     int m_packetTick = 0;
     QString m_boardName;
     int m_versionWarnings = 0;
@@ -3014,14 +3014,14 @@ public:
     // Core record 8 asks for the link configuration: core command 516 with the step period,
     // the axes' pulses per unit and accelerations, the board's address and port, the buffer
     // window and the end-of-program flag.
-    void setCoreConfig();
+    virtual void setCoreConfig();
 
     // The no-traffic timer (noTraffic, started by the constructor): every board packet
     // restarts it with 3000 ms, the position feedback with `ms`.
     void restartNoTrafficTimer(int ms) override;
     QTimer *noTrafficTimer() { return &m_noTrafficTimer; }
     bool trafficLost() const { return m_trafficLost; }
-    quint32 sequenceGaps() const { return m_sequenceGaps; }
+    quint32 sequenceGaps() const { return quint32(linkCounters.ingoingLost); }
     double firmwareVersion() const override { return boardFirmwareVersion; }
     // Link settings: the board's UDP port (the address is `controllerAddress`), the buffer
     // window in bytes (32768 once the firmware is above 17), the end-of-program flag (off: the
@@ -3514,7 +3514,7 @@ public:
     virtual void romCrcReceived(quint16 crc);
     quint16 boardRomCrc() const { return m_boardRomCrc; }
     quint16 expectedRomCrc() const { return m_romCrc; }
-    int romCrcMismatches() const { return m_romCrcMismatches; }
+    int romCrcMismatches() const { return linkCounters.romCrcErrors; }
     int romImageSize() const { return m_romImageSize; }
     bool workOffsetWritePending() const { return m_workOffsetWritePending; }
     // Set when a push ends; the soft PLC runs its start handler and clears it.
@@ -3633,7 +3633,6 @@ public slots:
     void handlerRomFS_End();
 private:
     int m_romImageSize = 0;
-    int m_romCrcMismatches = 0;
     RomFlashDriver m_romFlashDriver = RomFlashDriver::None;
     // The loop of buildHardPLCShadow: not running, waiting for its first block, sending.
     enum class RomFlashLoop { Idle, Waiting, Sending };
@@ -3752,7 +3751,7 @@ public:
     // A core record of type 0x9300 with `code`, length 6 and one 16-bit data word.
     void send2core(int code, unsigned short value);
     // Core record 0x7780: the link's program-file mode becomes 0.
-    void reinitMaster();
+    virtual void reinitMaster();
     // Writes 16-bit variables of a board (slave 2 the main board, 5 the height control, above
     // 31 a Modbus slave served through the board): variable first + i takes the next value for
     // each set bit i of `mask`, in bit order. Slaves 0 to 15 take the short form, whose first
@@ -4105,9 +4104,12 @@ public slots:
 public:
     // Restarts the position feedback's start clock.
     void startTimeReset() override;
-    quint32 boardPacketCount() const { return m_boardPackets; }
+    quint32 boardPacketCount() const { return quint32(linkCounters.statusPackets); }
+    // The link's counters (the network settings page shows them).
+    link_counters_t linkCounters;
+    // A block of the program went to the board again.
+    void countResentBlock() override { ++linkCounters.resentBlocks; }
 private:
-    quint32 m_boardPackets = 0;
     QByteArray m_loaderAnswer;
     int m_loaderAnswers = 0;
     // Run control (zelcnc_run.cpp).

@@ -153,8 +153,8 @@ void ZelCNC::unknownData(const quint8 *data, int length)
     m_trafficLost = false;
     const int sequence = packet[payloadEnd];
     if (m_lastSequence >= 0 && sequence != ((m_lastSequence + 1) & 0xff))
-        ++m_sequenceGaps;
-    ++m_boardPackets;
+        ++linkCounters.ingoingLost;
+    ++linkCounters.statusPackets;
     m_lastSequence = sequence;
 
     const auto count = [this](int counter) {

@@ -574,7 +574,7 @@ void ZelCNC::romCrcReceived(quint16 crc)
     m_boardRomCrc = crc;
     if (!m_configureStageTimer->isActive()) {
         if (m_boardRomCrc != m_romCrc)
-            ++m_romCrcMismatches;
+            ++linkCounters.romCrcErrors;
         return;
     }
     m_romCrc = crcRomFs(crc);

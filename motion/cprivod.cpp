@@ -199,6 +199,8 @@ unsigned CPrivod::SendLastSended(unsigned n)
         unsigned char buf[cmd_struct::FrameSize + 1] = {};
         std::memcpy(buf, copy.constData(), size_t(copy.size()));
         SendUDP(buf);
+        if (zelcnc)
+            zelcnc->countResentBlock();
     }
     return unsigned(last);
 }

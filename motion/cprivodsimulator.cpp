@@ -392,14 +392,14 @@ void CPrivodSimulator::storeSubBlock(const unsigned char *sub, int size)
 
 void CPrivodSimulator::SendCmdData()
 {
-    unsigned char record[AckLength];
+    unsigned char record[AckLength + 1];
     record[0] = LinkDeviceAddress;
     record[1] = 'C';
     const quint16 fill = quint16(bufferCount);
     std::memcpy(record + 2, &fill, 2);
     std::memcpy(record + 4, &receivedCount, 4);
     std::memcpy(record + 8, &currentNumber, 4);
-    answerQueue.SendCRC(record, AckLength);
+    queueAnswer(record, AckLength + 1);
     statusAxes = 0;
 }
 
@@ -411,16 +411,24 @@ void CPrivodSimulator::sendShortAnswer()
     answerQueue.SendX(answer, 2, 0);
 }
 
+void CPrivodSimulator::queueAnswer(unsigned char *record, int n)
+{
+    // A board numbers its answers: the link counts a number that is not one more than the
+    // last as a packet lost.
+    record[n - 1] = answerSequence++;
+    answerQueue.SendCRC(record, n);
+}
+
 void CPrivodSimulator::queueStatus()
 {
-    answerQueue.SendCRC(smove, 15 + 4 * statusAxes);
+    queueAnswer(smove, 15 + 4 * statusAxes + 1);
     statusAxes = 0;
 }
 
 void CPrivodSimulator::queueAlarm()
 {
-    const unsigned char alarm[2] = {LinkDeviceAddress, 0x05};
-    answerQueue.SendCRC(alarm, 2);
+    unsigned char alarm[3] = {LinkDeviceAddress, 0x05, 0};
+    queueAnswer(alarm, 3);
 }
 
 void CPrivodSimulator::FillCoord()

@@ -184,7 +184,10 @@ public:
     // Stands for "no block": a wait block of number 0. One per simulator, so that two of
     // them never share it.
     CPrivodCmd alarm_cwait;
-    unsigned char smove[StatusLength] = {};
+    // One spare byte past the longest status for the sequence number.
+    unsigned char smove[StatusLength + 1] = {};
+    // The sequence number of the next answer record.
+    quint8 answerSequence = 1;
 
     // The board state beyond the motion (see the class comment).
     bool holding = false;
@@ -213,6 +216,8 @@ private:
     // The acknowledge with the current numbers and fill; drops a status prepared before it.
     void SendCmdData();
     void sendShortAnswer();
+    // Queues an answer record whose last byte is spare: it takes the next sequence number.
+    void queueAnswer(unsigned char *record, int n);
     void queueStatus();
     void queueAlarm();
     void endProgram();

@@ -80,7 +80,7 @@ static quint16 le16At(const unsigned char *p)
 }
 
 // Every answer record carries one spare byte at its end: the link reader takes the last byte
-// of a frame for its sequence byte.
+// of a frame for its sequence byte, which queueAnswer numbers.
 void CPrivodSimulator::queueVersion()
 {
     unsigned char record[VersionBytes + 1] = {};
@@ -89,7 +89,7 @@ void CPrivodSimulator::queueVersion()
     record[4] = FirmwareMinor;
     record[5] = FirmwareMajor;
     std::memcpy(record + 6, BoardName, sizeof BoardName - 1);
-    answerQueue.SendCRC(record, int(sizeof record));
+    queueAnswer(record, int(sizeof record));
 }
 
 void CPrivodSimulator::queueBoardMessage(quint16 code)
@@ -99,7 +99,7 @@ void CPrivodSimulator::queueBoardMessage(quint16 code)
     record[1] = 'H';
     record[MessageCodeAt] = static_cast<unsigned char>(code & 0xFF);
     record[MessageCodeAt + 1] = static_cast<unsigned char>(code >> 8);
-    answerQueue.SendCRC(record, int(sizeof record));
+    queueAnswer(record, int(sizeof record));
 }
 
 void CPrivodSimulator::queueG10Message(int l, int p, qint32 q)
@@ -113,7 +113,7 @@ void CPrivodSimulator::queueG10Message(int l, int p, qint32 q)
     putLe16(message + 1, quint16(p));
     putLe16(message + 3, quint16(q));
     message[6] = static_cast<unsigned char>(l);
-    answerQueue.SendCRC(record, int(sizeof record));
+    queueAnswer(record, int(sizeof record));
 }
 
 void CPrivodSimulator::queueProbedPoint()
@@ -131,7 +131,7 @@ void CPrivodSimulator::queueProbedPoint()
     model->GetAllCoord(positions);
     for (int i = 0; i < Axes; ++i)
         putLe32(message + 2 + 4 * i, qint32(machineSteps(i, positions)));
-    answerQueue.SendCRC(record, int(sizeof record));
+    queueAnswer(record, int(sizeof record));
 }
 
 void CPrivodSimulator::queueWorkOffsets()
@@ -167,7 +167,7 @@ void CPrivodSimulator::queueWorkOffsets()
     marker[0] = WorkOffsetMarker;
     marker[1] = static_cast<unsigned char>(system);
     marker[2] = static_cast<unsigned char>(currentTool & 0xFF);
-    answerQueue.SendCRC(record, int(sizeof record));
+    queueAnswer(record, int(sizeof record));
 }
 
 void CPrivodSimulator::TogglePause()

@@ -158,12 +158,19 @@ struct SimulatorRig {
         receive(bytes({0xB3, 0x02}));
         sim->slotSendData();
     }
-    // The queued answers, unframed, oldest first; the queue is left empty.
+    // The queued answers, unframed, oldest first, without the sequence byte at the end of
+    // every framed record, which goes to `sequences`; the queue is left empty.
     QList<QByteArray> answers()
     {
         QList<QByteArray> out;
         while (cmd_struct *e = sim->answerQueue.takeFirst(cmd_struct::FrameSize)) {
-            out << unframe(QByteArray(reinterpret_cast<const char *>(e->frame), e->size));
+            QByteArray record =
+                unframe(QByteArray(reinterpret_cast<const char *>(e->frame), e->size));
+            if (e->size > 2) {
+                sequences << int(quint8(record.back()));
+                record.chop(1);
+            }
+            out << record;
             delete e;
         }
         return out;
@@ -191,4 +198,5 @@ struct SimulatorRig {
     QUdpSocket host;
     bool hostBound = false;
     QList<QByteArray> received;
+    QList<int> sequences;
 };

@@ -225,6 +225,8 @@ void TstCPrivod::resendWhenBehind()
     QCOMPARE(Rig::blockNumbers(rig.sent()), QList<int>({2, 3}));
     QCOMPARE(rig.device->resendQueue.count(), 2);
     QCOMPARE(rig.device->resendTicks, 0);
+    // The core object counts each block sent again.
+    QCOMPARE(rig.core.resentBlocks, 2);
 }
 
 void TstCPrivod::readZeroAborts_data()
@@ -330,6 +332,7 @@ void TstCPrivod::sequenceErrorResendsOnce()
     rig.sent();
     rig.dispatch(alarmPacket('N', 3));
     QCOMPARE(Rig::blockNumbers(rig.sent()), QList<int>({4}));
+    QCOMPARE(rig.core.resentBlocks, 3);
 }
 
 void TstCPrivod::sequenceErrorIgnoredWhileStopping_data()

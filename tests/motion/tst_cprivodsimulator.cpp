@@ -60,6 +60,7 @@ private slots:
     void firstDatagramStartsTheTick();
     void pollAnswer_data();
     void pollAnswer();
+    void answersAreNumbered();
     void startReportsTheProgram_data();
     void startReportsTheProgram();
     void outOfSequenceNumbers_data();
@@ -137,7 +138,8 @@ void TstCPrivodSimulator::firstDatagramStartsTheTick()
     QTRY_VERIFY(rig.received.size() >= 2);
     QCOMPARE(rig.received[0], Poll);
     const QByteArray status = unframe(rig.received[1]);
-    QCOMPARE(status.size(), 47);
+    // Eight axes' steps, then the sequence byte.
+    QCOMPARE(status.size(), 48);
     QCOMPARE(status[1], '6');
     QCOMPARE(quint8(status[12]), quint8(3)); // idle
     QCOMPARE(quint8(status[14]), quint8(0xFF));
@@ -169,6 +171,33 @@ void TstCPrivodSimulator::pollAnswer()
     } else {
         QCOMPARE(answers[0], Poll);
     }
+}
+
+// Every answer's last byte is the next sequence number, as a board's: the link counts any
+// other as a packet lost.
+void TstCPrivodSimulator::answersAreNumbered()
+{
+    SimulatorRig rig;
+    rig.startIdle();
+    rig.answers();
+    rig.sequences.clear();
+    QList<QByteArray> answers;
+    for (int k = 0; k < 3; ++k) {
+        rig.sim->FillCoord();
+        rig.receive(Poll);
+        answers += rig.answers();
+    }
+    rig.receive(blockFrame(xLine(1, 100, 1)));
+    answers += rig.answers();
+    QCOMPARE(answers.size(), 4);
+    // The status keeps all eight axes' steps and the acknowledge its numbers before it.
+    QCOMPARE(answers[0].size(), 47);
+    QCOMPARE(answers[3][1], 'C');
+    QCOMPARE(answers[3].size(), 12);
+    QCOMPARE(int32At(answers[3], 4), 1);
+    QCOMPARE(rig.sequences.size(), 4);
+    for (int k = 1; k < rig.sequences.size(); ++k)
+        QCOMPARE(rig.sequences[k], (rig.sequences[0] + k) & 0xFF);
 }
 
 void TstCPrivodSimulator::startReportsTheProgram_data()
@@ -656,7 +685,7 @@ void TstCPrivodSimulator::foreignHostChangesNothing()
 
     rig.sim->slotSendData();
     QTRY_COMPARE(rig.received.size(), 3);
-    QCOMPARE(unframe(rig.received[0]), ack(19, 1, 0));
+    QCOMPARE(unframe(rig.received[0]).chopped(1), ack(19, 1, 0));
     QVERIFY(stranger.datagrams().isEmpty());
 }
 
@@ -690,7 +719,8 @@ void TstCPrivodSimulator::hostLinkTalksToTheSimulator()
     // The writer's first poll starts the tick; the first status comes from the idle board.
     QTRY_VERIFY(!packetsOf(device, '6').isEmpty());
     const QByteArray status = packetsOf(device, '6').first();
-    QCOMPARE(status.size(), 47 + 4);
+    // The record with its sequence byte, then the check bytes and two spare ones.
+    QCOMPARE(status.size(), 48 + 4);
     QCOMPARE(quint8(status[0]) & 0x1F, 2);
     QCOMPARE(int(quint8(status[12])), 3);
     QCOMPARE(sim.senderPort, master.reader->socket->localPort());

@@ -585,6 +585,7 @@ public:
     bool skipBurnPlcRomfs() const override { return skipBurn; }
     quint32 outputsXorMask(int which) const override { return xorMasks[which & 1]; }
     void markExchangeRecordsEmpty() override { ++exchangeMarks; }
+    void countResentBlock() override { ++resentBlocks; }
     QHash<QString, KXmlItem *> items;
     QStringList unitCalls;
     // Run at stages 15 and 16 of a unit's push, after the call is recorded.
@@ -594,6 +595,7 @@ public:
     bool skipBurn = false;
     quint32 xorMasks[2] = {0, 0};
     int exchangeMarks = 0;
+    int resentBlocks = 0;
     // What the position feedback reads and calls: the run state (setWorkStatus sets it too),
     // the restart handler and the saved stop points recorded among the run control calls, the
     // rest kept in order of arrival.
