@@ -1,5 +1,7 @@
 #include <settings/kcolorlabel.h>
 
+#include <core/gui/czelcolorcode.h>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPalette>
@@ -20,6 +22,9 @@ void KColorLabel::showColor()
 {
     QPalette palette = QApplication::palette();
     palette.setBrush(QPalette::All, backgroundRole(), QBrush(color));
+    // The name must read on its own colour: on a dark fill the palette's dark text would not.
+    palette.setColor(QPalette::All, foregroundRole(),
+                     readableTextColour(palette.color(QPalette::Active, foregroundRole()), color));
     setPalette(palette);
     setAutoFillBackground(true);
     setText(color.name());

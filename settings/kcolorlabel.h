@@ -44,6 +44,7 @@ protected:
 
 private:
     // The application's default palette with `color` as the background brush of every colour
-    // group (a palette set earlier is replaced, not merged), auto-fill on, the name as text.
+    // group (a palette set earlier is replaced, not merged) and a text colour that reads on it,
+    // auto-fill on, the name as text.
     void showColor();
 };

@@ -1,6 +1,7 @@
 // The colour swatch: only a colour Qt reads is shown (filled, named in lower case), a press
 // opens the chooser on the background shown and takes a chosen colour, a cancel changes
 // nothing.
+#include <core/gui/czelcolorcode.h>
 #include <settings/kcolorlabel.h>
 #include <support/zeltestregistry.h>
 
@@ -38,6 +39,8 @@ private slots:
     void press_data();
     void press();
     void paletteReplaced();
+    void textReadable_data();
+    void textReadable();
 };
 
 void TstKColorLabel::init()
@@ -140,6 +143,23 @@ void TstKColorLabel::paletteReplaced()
     QCOMPARE(label.palette().color(QPalette::WindowText),
              QApplication::palette().color(QPalette::WindowText));
     QCOMPARE(swatchFill(label).name(), QString("#ff5500"));
+}
+
+void TstKColorLabel::textReadable_data()
+{
+    QTest::addColumn<QString>("colour");
+    for (const char *colour : {"#000000", "#404040", "#303030", "#16598f", "#ffffff", "#fff92e",
+                               "#00a700"})
+        QTest::newRow(colour) << colour;
+}
+
+void TstKColorLabel::textReadable()
+{
+    QFETCH(QString, colour);
+    KColorLabel label(nullptr, nullptr);
+    label.setColor(colour);
+    const QColor text = label.palette().color(QPalette::Active, label.foregroundRole());
+    QVERIFY2(colourContrast(text, QColor(colour)) >= 4.5, qPrintable(text.name()));
 }
 
 ZEL_TEST(TstKColorLabel)
