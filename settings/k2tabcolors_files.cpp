@@ -68,7 +68,9 @@ void K2TabColors::loadDefaultColors(QStringList lines)
 
 void K2TabColors::slotImportColors()
 {
-    const QString path = fileName ? fileName->text().simplified() : QString();
+    if (!fileName)
+        return;
+    const QString path = fileName->text().simplified();
     if (path.isEmpty()) {
         showMessage(5);
         return;
@@ -117,7 +119,7 @@ QByteArray K2TabColors::exportBytes() const
 
 void K2TabColors::slotExportColors()
 {
-    if (enumeratedRows.isEmpty() && svgRows.isEmpty())
+    if (!fileName || (enumeratedRows.isEmpty() && svgRows.isEmpty()))
         return;
     const QString path = fileName->text().simplified();
     if (path.isEmpty()) {
