@@ -72,6 +72,7 @@
 #include <settings/k2tablimits.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
+#include <settings/k2tabcolors.h>
 #include <settings/k2tabmotion.h>
 #include <settings/k2tabnetwork.h>
 #include <settings/k2tabsettings.h>
@@ -334,6 +335,8 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabMotion(parent); }},
         {K2TabSettings::NetworkPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabNetwork(parent); }},
+        {K2TabSettings::ColorsPageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabColors(parent); }},
         {K2TabSettings::ToolChangePageName,
          [](QWidget *parent) -> QWidget * { return new K2TabToolchange(parent); }},
         {K2TabToolLengthMeasure::PageName,

@@ -39,6 +39,7 @@
 #include <settings/k2asettings.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabatc.h>
+#include <settings/k2tabcolors.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tabsettings.h>
 #include <settings/k2tabtools.h>
@@ -233,7 +234,7 @@ void TstWorkViewFill::cutchartViewVersions()
 
 // The settings tab holds the cut chart settings page, the two power-supply pages, the ADC jog
 // page, the PLC pages, the panel pages, the settings window with the tool changer and tool table
-// pages, the eight homing pages, the XY homing, gantry alignment, tool length measuring, tool change, surface measuring and
+// pages and the colour scheme page, the eight homing pages, the XY homing, gantry alignment, tool length measuring, tool change, surface measuring and
 // back-to-path pages, the two probing pages, the macro list and the flatbed correction page, and
 // the DXF import settings page, through the factories the start installs, each once; without them,
 // the log tab and the settings window, empty but for its groups.
@@ -256,6 +257,7 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
                 axis);
         QVERIFY(qobject_cast<K2TabATC *>(wizards->page("ATC Pots")));
         QVERIFY(qobject_cast<K2TabTools *>(wizards->page("Tools")));
+        QVERIFY(qobject_cast<K2TabColors *>(wizards->page("Colors")));
         QVERIFY(qobject_cast<K2TabToolchange *>(wizards->page("Tool Change")));
         QVERIFY(qobject_cast<K2TabToolLengthMeasure *>(wizards->page("Tool Length Measure")));
         QVERIFY(qobject_cast<K2TabHomingXY *>(wizards->page("Homing XY")));
