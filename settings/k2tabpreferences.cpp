@@ -97,6 +97,7 @@ void K2TabPreferences::build()
     const auto label = [this, grid](const QString &text, int row, int minimumHeight = 0) {
         auto *made = new SLabel(text, page);
         made->setWordWrap(true);
+        made->setMinimumWidth(300);
         grid->addWidget(made, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
         if (minimumHeight > 0)
             grid->setRowMinimumHeight(row, minimumHeight);
@@ -153,7 +154,6 @@ void K2TabPreferences::build()
     grid->addWidget(g04Interval, 11, 1);
     auto *note =
         new SLabel(tr("(*default value is 0.004, may vary depends on firmware version)"), page);
-    note->setWordWrap(true);
     grid->addWidget(note, 12, 0, 1, 2, Qt::AlignRight | Qt::AlignTop);
 
     disableKeyboard = box(tr("Disable keyboard events"), 13, 50);
@@ -190,8 +190,11 @@ void K2TabPreferences::init()
     const auto flag = [](const KXmlItem *item) { return item && iround(item->Value) != 0; };
     const auto one = [](const KXmlItem *item) { return item && iround(item->Value) == 1; };
 
-    if (const KXmlItem *item = reader.item(QStringLiteral("character-encoding")))
-        selectOrKeep(encoding, item->TextValue);
+    // Without the item programs are read as UTF-8: the page shows that, so that a save of
+    // another preference does not store the first entry of the list as the programs' encoding.
+    const KXmlItem *codec = reader.item(QStringLiteral("character-encoding"));
+    selectOrKeep(encoding, codec && !codec->TextValue.isEmpty() ? codec->TextValue
+                                                                : QStringLiteral("UTF-8"));
     if (KXmlItem *item = reader.item(QLatin1String(TrcItem))) {
         firstBlockSize->setValue(iround(item->Value));
         forcedRadiusCompensation->setChecked(item->attribute(QStringLiteral("forced-trc")) ==
@@ -243,6 +246,9 @@ void K2TabPreferences::init()
         delay = ZelSettingsReader::decimalAttribute(item, "autorepeat-delay", delay);
         interval = ZelSettingsReader::decimalAttribute(item, "autorepeat-interval", interval);
         cnc->ssdOptimization = writeOptimisation->isChecked();
+    } else {
+        // The write optimisation in force, as for the machine type.
+        writeOptimisation->setChecked(cnc->ssdOptimization);
     }
     autoRepeatDelay->setValue(delay);
     autoRepeatInterval->setValue(interval);

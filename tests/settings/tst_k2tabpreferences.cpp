@@ -106,6 +106,7 @@ private slots:
     void unlistedEntriesKept_data();
     void unlistedEntriesKept();
     void missingProfileKeepsMachineType();
+    void missingCommonCfgKeepsWriteOptimisation();
     void builderSettingsShownAndKept();
     void acceptNeverShown();
 };
@@ -342,7 +343,20 @@ void TstK2TabPreferences::missingProfileKeepsMachineType()
     QCOMPARE(rig.page->machineProfile->currentText(), QStringLiteral("Cutting-Table"));
     rig.page->accept();
     QCOMPARE(int(rig.core->xml_cfg.profile_type), 2);
+    // Without an encoding the programs are read as UTF-8, and a save says so.
     QCOMPARE(rig.page->encoding->count(), 45);
+    QCOMPARE(rig.text(QStringLiteral("character-encoding")), QStringLiteral("UTF-8"));
+}
+
+void TstK2TabPreferences::missingCommonCfgKeepsWriteOptimisation()
+{
+    PreferencesRig rig;
+    QVERIFY(rig.core->ssdOptimization);
+    QVERIFY(rig.page->writeOptimisation->isChecked());
+    rig.page->accept();
+    QCOMPARE(rig.attribute(QStringLiteral("cnc-controller-common-cfg"), QStringLiteral("ssd")),
+             QStringLiteral("yes"));
+    QVERIFY(rig.core->ssdOptimization);
 }
 
 // The factory profile keeps its job folder and machine profile in the builder's settings: the
