@@ -6,6 +6,7 @@
 #include <machine/zelsettingsreader.h>
 #include <screen/kombobox.h>
 #include <screen/slabel.h>
+#include <settings/kbuilderitemcopy.h>
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -348,7 +349,7 @@ void K2TabPreferences::accept()
         cnc.xml_cfg.g04_dwell_interval = dwell;
     }
 
-    cnc.addItem(QLatin1String(TrcItem), firstBlockSize->value());
+    KBuilderItemCopy::addItem(cnc, QLatin1String(TrcItem), firstBlockSize->value());
     if (KXmlItem *item = cnc.getItem(QLatin1String(TrcItem)))
         item->setAttribute(QStringLiteral("forced-trc"), yesNo(forcedRadiusCompensation));
 
@@ -380,7 +381,7 @@ void K2TabPreferences::accept()
                 number(servoFaultBlocksJogging));
     cnc.xml_cfg.servo_fault_block_all_jogging = servoFaultBlocksJogging->isChecked();
 
-    if (KXmlItem *item = cnc.addItem(QLatin1String(CommonItem), 0)) {
+    if (KXmlItem *item = KBuilderItemCopy::addItem(cnc, QLatin1String(CommonItem), 0)) {
         item->setAttribute(QStringLiteral("ssd"), yesNo(writeOptimisation));
         item->setAttribute(QStringLiteral("autorepeat-delay"), autoRepeatDelay->text());
         item->setAttribute(QStringLiteral("autorepeat-interval"), autoRepeatInterval->text());

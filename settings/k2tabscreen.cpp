@@ -9,6 +9,7 @@
 #include <screen/kombobox.h>
 #include <screen/slabel.h>
 #include <screen/zeloverridecursor.h>
+#include <settings/kbuilderitemcopy.h>
 
 #include <QCheckBox>
 #include <QFrame>
@@ -478,7 +479,7 @@ void K2TabScreen::accept()
         if (!skin.isEmpty())
             cnc.addItem(QLatin1String(SkinItem), skin);
 
-        if (KXmlItem *item = cnc.addItem(QLatin1String(View2dItem), 0)) {
+        if (KXmlItem *item = KBuilderItemCopy::addItem(cnc, QLatin1String(View2dItem), 0)) {
             item->setAttribute(QStringLiteral("hide-grid"), checkedNumber(hideGrid));
             item->setAttribute(QStringLiteral("hide-tech"), checkedNumber(hideTech));
         }
@@ -528,7 +529,7 @@ void K2TabScreen::accept()
         cnc.mdi_virtual_keyboard = mdiVirtualKeyboard->isChecked();
         cnc.mdi_close_on_enter = mdiCloseOnEnter->isChecked();
 
-        if (KXmlItem *item = cnc.addItem(QLatin1String(InterfaceItem), 0)) {
+        if (KXmlItem *item = KBuilderItemCopy::addItem(cnc, QLatin1String(InterfaceItem), 0)) {
             item->setAttribute(QStringLiteral("lib-glview"), yesNo(unfoldA));
             item->setAttribute(QStringLiteral("rotate2d"), yesNo(rotate2d));
             item->setAttribute(QStringLiteral("select2d"), yesNo(select2d));
@@ -539,7 +540,8 @@ void K2TabScreen::accept()
             item->setAttribute(QStringLiteral("style"), style->text().simplified());
         }
 
-        KXmlItem *pendant = cnc.addItem(QLatin1String(PendantItem), pendantView->currentIndex());
+        KXmlItem *pendant =
+            KBuilderItemCopy::addItem(cnc, QLatin1String(PendantItem), pendantView->currentIndex());
         applyPendantView();
         if (pendant) {
             pendant->setAttribute(QStringLiteral("sizex"), pendantSizeX->text());
@@ -561,8 +563,8 @@ void K2TabScreen::accept()
             pendant->setAttribute(QStringLiteral("step"), steps);
         }
 
-        if (KXmlItem *item = cnc.addItem(QLatin1String(WindowItem),
-                                         fullScreen->isChecked() ? FullScreenValue : 0))
+        if (KXmlItem *item = KBuilderItemCopy::addItem(
+                cnc, QLatin1String(WindowItem), fullScreen->isChecked() ? FullScreenValue : 0))
             item->setAttribute(QStringLiteral("maximize"), yesNo(maximize));
         if (checkedNumber(maximize) != gp.maximizedState) {
             gp.maximizedState = checkedNumber(maximize);

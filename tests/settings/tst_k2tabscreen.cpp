@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include <memory>
 
@@ -31,7 +32,9 @@ public:
 // A profile whose variables file holds `items`, loaded by a core object, and the page over it,
 // shown; the window flags and the pendant record start as a fresh program has them.
 struct ScreenPageRig {
-    explicit ScreenPageRig(const QByteArray &items = QByteArray())
+    explicit ScreenPageRig(const QByteArray &items = QByteArray(),
+                           const QByteArray &config = QByteArray())
+        : config(config)
     {
         gp.cursorMode = 1;
         gp.maximizedState = 0;
@@ -53,6 +56,11 @@ struct ScreenPageRig {
         page.reset();
         core.reset();
         core = std::make_unique<ScreenPageCore>();
+        if (!config.isEmpty()) {
+            QXmlStreamReader reader("<zelcnc-config>" + config + "</zelcnc-config>");
+            reader.readNextStartElement();
+            core->parseConfig(reader, &core->configItems, false);
+        }
         core->loadXmlVariables(folder.path());
         page = std::make_unique<K2TabScreen>();
         page->show();
@@ -74,6 +82,7 @@ struct ScreenPageRig {
     }
 
     QTemporaryDir folder;
+    QByteArray config;
     std::unique_ptr<ScreenPageCore> core;
     std::unique_ptr<K2TabScreen> page;
 };
@@ -101,6 +110,7 @@ private slots:
     void mdiItem();
     void view2dItemMade();
     void overrideCursorNotStacked();
+    void builderLookKept();
     void acceptNeverShown();
 };
 
@@ -411,6 +421,25 @@ void TstK2TabScreen::overrideCursorNotStacked()
     QCOMPARE(rig.core->getItem(QStringLiteral("cnc-interface-cursor-hide"))->Value, 0.0);
     QApplication::restoreOverrideCursor();
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// The factory profile keeps its look in the builder's settings: the page shows it, and a save
+// keeps the attributes the page does not edit.
+void TstK2TabScreen::builderLookKept()
+{
+    ScreenPageRig rig(QByteArray(), "<value name=\"cnc-interface-cfg\" theme=\"xp\" style=\"x\" "
+                                    "cad-enabled=\"yes\" rotate2d=\"yes\">1</value>");
+    QCOMPARE(rig.page->theme->text(), QStringLiteral("xp"));
+    QCOMPARE(rig.page->style->text(), QStringLiteral("x"));
+    QVERIFY(rig.page->rotate2d->isChecked());
+    rig.page->rotate2d->setChecked(false);
+    rig.page->accept();
+    rig.restart();
+    const QString name = QStringLiteral("cnc-interface-cfg");
+    QCOMPARE(rig.attribute(name, QStringLiteral("cad-enabled")), QStringLiteral("yes"));
+    QCOMPARE(rig.attribute(name, QStringLiteral("theme")), QStringLiteral("xp"));
+    QCOMPARE(rig.attribute(name, QStringLiteral("rotate2d")), QStringLiteral("no"));
+    QVERIFY(!rig.page->rotate2d->isChecked());
 }
 
 void TstK2TabScreen::acceptNeverShown()
