@@ -70,6 +70,8 @@
 #include <settings/k2tabatc.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tablimits.h>
+#include <settings/k2tabpreferences.h>
+#include <settings/k2tabscreen.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
 #include <settings/k2tabcolors.h>
@@ -337,6 +339,10 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabNetwork(parent); }},
         {K2TabSettings::ColorsPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabColors(parent); }},
+        {K2TabSettings::ScreenPageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabScreen(parent); }},
+        {K2TabSettings::CommonPageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabPreferences(parent); }},
         {K2TabSettings::ToolChangePageName,
          [](QWidget *parent) -> QWidget * { return new K2TabToolchange(parent); }},
         {K2TabToolLengthMeasure::PageName,

@@ -181,8 +181,8 @@ public:
     void updateDisplay(KXmlItem *) override {}
     // The forwarded operations of the core object's slots on the pages and views (the editor
     // current or the work view current as the container's current page says), the overlay
-    // messages, the lathe form and the program point of the 3D view, the editor's title, the
-    // user screens and the container's position (zelscreenengine_slots.cpp).
+    // messages, the lathe form and the program point of the 3D view, the override cursor, the
+    // editor's title, the user screens and the container's position (zelscreenengine_slots.cpp).
     void viewCommand(ZelViewCommand command) override;
     void fitToView() override;
     void SetViewISO(double a, double b, double c) override;
@@ -192,6 +192,7 @@ public:
     bool isModelRendering() const override;
     void render3d() override;
     void setLatheVisualisation(bool on) override;
+    void setCursorHidden(bool hidden) override;
     bool editorShown(QString *fileName) const override;
     void showUser(const QString &name) override;
     void toggleUser(const QString &name) override;

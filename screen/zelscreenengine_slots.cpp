@@ -11,6 +11,7 @@
 #include <screen/ncviewbase.h>
 #include <screen/ncviewr.h>
 #include <screen/workviewbase.h>
+#include <screen/zeloverridecursor.h>
 #include <screen/zelviewfactories.h>
 
 #include <machine/zelcnc.h>
@@ -190,6 +191,11 @@ void ZelScreenEngine::setLatheVisualisation(bool on)
 {
     if (ModelWidgetBase *model = modelView())
         model->setModeLathe(on);
+}
+
+void ZelScreenEngine::setCursorHidden(bool hidden)
+{
+    ZelOverrideCursor::setHidden(hidden);
 }
 
 bool ZelScreenEngine::editorShown(QString *fileName) const
