@@ -278,6 +278,10 @@ void TstK2TabLibSettings::noLibFolder()
     // Saving nothing removes the item of a folder that is not there.
     rig.page->accept();
     QCOMPARE(rig.item(1), QStringLiteral("<no item>"));
+    // A row left empty is written like any other.
+    QTest::mouseClick(rig.page->addButton, Qt::LeftButton);
+    rig.page->accept();
+    QCOMPARE(rig.item(1), QStringLiteral("||no"));
 }
 
 void TstK2TabLibSettings::acceptWhileHiddenWritesNothing()
