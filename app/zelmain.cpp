@@ -69,6 +69,7 @@
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabatc.h>
 #include <settings/k2tabgamepad.h>
+#include <settings/k2tablibsettings.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabpreferences.h>
 #include <settings/k2tabscreen.h>
@@ -331,6 +332,8 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabOffsets(parent); }},
         {K2TabSettings::LimitsPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabLimits(parent); }},
+        {K2TabSettings::ShapeLibraryPageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabLibSettings(parent); }},
         {K2TabSettings::ParkingPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabParking(parent); }},
         {K2TabSettings::MotionPageName,

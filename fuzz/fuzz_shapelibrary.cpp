@@ -6,9 +6,9 @@
 // or arc kind, the first part is on layer "lib" and the others on "cad", every polyline holds
 // one finite line or arc (a whole turn two) named "cad", and the variable file written back
 // still reads with both variables. Then the shape library page takes the input once as the
-// program and once as the variable file: the shape loaded, a variable edited one by one and as
-// a list, and the preview drawn again; every "value" element of a variable file that read is
-// one variable and one row of the editor.
+// program and once as the variable file: the shape loaded, a value entered in its editor, a
+// variable edited one by one and as a list, and the preview drawn again; every "value" element
+// of a variable file that read is one variable and one entry of the editor.
 #include "fuzzcore.h"
 #include "fuzzwidgets.h"
 
@@ -22,6 +22,7 @@
 #include <machine/zelcnc.h>
 #include <nc/kimport2d.h>
 #include <screen/klabel.h>
+#include <settings/kxmlsettingsitem.h>
 #include <settings/kxmlsettingsview.h>
 
 #include <QDir>
@@ -51,8 +52,11 @@ void runLibraryPage(QWidget &host, const QString &base)
 {
     auto *page = new LibApp(&host);
     page->setShape(base);
-    if (page->variables.size() != page->editor->itemView->rowCount())
+    if (page->variables.size() != page->editor->itemView->items.size())
         zelFuzzFail("the variables and the editor's rows differ", base);
+    // A value entered in the editor's view reaches the preview as a list of variables.
+    if (!page->editor->itemView->items.isEmpty())
+        page->editor->itemView->items.first()->display->qwertyAccepted(QStringLiteral("12.5"));
     page->updateVariable(100, 55);
     QList<shape_variable_t> edits = {{101, 7, QString(), nullptr}, {-1, 1, QString(), nullptr},
                                      {16000, 2, QString(), nullptr}};

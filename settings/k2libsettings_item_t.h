@@ -26,3 +26,15 @@ struct k2libsettings_item_t {
 // The library folders in row order, shared by the shape tables and the library-folder settings
 // page; filled by whichever finds it empty first. GUI thread.
 extern QList<k2libsettings_item_t *> LibFolders;
+
+// The library folders the profile names, as records without widgets, in the order the readers
+// take them: the items of the main variables document whose name holds "cnc-library-path-"
+// (document order), then the machine builder's items "cnc-library-path-001" to "-099" of its
+// configuration file whose name the variables document does not hold (the operator's item of a
+// name wins). Each gives the path, the description and enabled (its "enabled" exactly "yes").
+// Empty without a core object. GUI thread.
+QList<k2libsettings_item_t> libraryFolderItems();
+// Whether `path` names a folder of its own, outside "lib" of the working directory: the home
+// tree ("~...") or an absolute path. Such a folder is listed by its item alone (the factory
+// profile keeps its shapes in the user's zelCNC folder).
+bool isFolderOutsideLib(const QString &path);

@@ -1,6 +1,7 @@
 // The speed and acceleration rows of the motion page.
 #include <settings/cspeeditem.h>
 #include <settings/k2tabmotion.h>
+#include <settings/undoaddline.h>
 
 #include <core/kxmlconfig.h>
 #include <core/kxmlitem.h>
@@ -103,16 +104,7 @@ void K2TabMotion::loadRows()
     while (!rows.isEmpty())
         removeHItem(rows.first()->remove);
     if (!addButton && !undoButton) {
-        auto *line = new QHBoxLayout;
-        undoButton = new KSvgButton(page, QStringLiteral("edit/undo"), 32);
-        undoButton->setFixedSize(32, 32);
-        addButton = new KSvgButton(page, QStringLiteral("_plus"), 32);
-        addButton->setFixedSize(32, 32);
-        line->addWidget(undoButton);
-        line->addSpacing(100);
-        line->addWidget(addButton);
-        line->addStretch(1);
-        pageLayout->addLayout(line);
+        pageLayout->addLayout(makeUndoAddLine(page, &undoButton, &addButton));
         pageLayout->addStretch(1);
         connect(addButton, &QAbstractButton::pressed, this,
                 QOverload<>::of(&K2TabMotion::addHItem));

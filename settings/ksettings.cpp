@@ -5,11 +5,14 @@
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <screen/ksvgbutton.h>
+#include <settings/kxmlsettingsitem.h>
 #include <settings/kxmlsettingsview.h>
 
 #include <QBoxLayout>
+#include <QDebug>
 #include <QKeyEvent>
 #include <QMutexLocker>
+#include <QVector>
 
 namespace
 {
@@ -25,8 +28,8 @@ KSettings::KSettings(QWidget *parent, int id, int flag, int itemView)
     if (itemView) {
         this->itemView = new KXmlSettingsView(this);
         mainLayout->addWidget(this->itemView, 1);
-        connect(this->itemView, &KXmlSettingsView::itemValueChanged, this,
-                &KSettings::itemViewChanged);
+        connect(this->itemView, &KXmlSettingsView::settingsUpdated, this,
+                &KSettings::updateValuesX);
     }
     buttonRow = new QHBoxLayout;
     cancelButton = new KSvgButton(this, QStringLiteral("_cancel"), ButtonSize);
@@ -54,10 +57,34 @@ KSettings::~KSettings() = default;
 
 void KSettings::fillXConfig(KXmlConfig *document, bool clear)
 {
-    Q_UNUSED(clear)
     m_document = document;
-    if (itemView)
-        itemView->fill(document);
+    if (!itemView)
+        return;
+    if (clear)
+        itemView->clr();
+    if (document && document->Root) {
+        QVector<KXmlItem *> all;
+        {
+            auto *core = dynamic_cast<ZelCNC *>(zelcnc);
+            QMutexLocker lock(core ? core->registry().documentLock() : nullptr);
+            document->Root->buildList(&all);
+        }
+        for (KXmlItem *item : qAsConst(all)) {
+            if (item->Tag == QLatin1String("value"))
+                addItem(item);
+        }
+    }
+    itemView->showItems();
+}
+
+void KSettings::addItem(KXmlItem *item)
+{
+    if (!itemView || !item)
+        return;
+    auto *entry = new KXmlSettingsItem;
+    entry->item = item;
+    entry->text = item->message();
+    itemView->items.append(entry);
 }
 
 void KSettings::save()
@@ -70,18 +97,19 @@ void KSettings::save()
     core->saveXmlLConfig();
 }
 
-void KSettings::itemViewChanged(KXmlItem *)
+void KSettings::updateValuesX()
 {
-    m_changed.clear();
-    if (!itemView)
-        return;
-    for (KXmlItem *item : itemView->items()) {
-        bool ok = false;
-        const int number = item->attribute(QStringLiteral("number")).toInt(&ok, 10);
-        if (ok)
-            m_changed.append({number, item->Value, QString(), nullptr});
+    switch (m_id) {
+    case LibraryWidget:
+        if (itemView)
+            emit updateLibVariables(&itemView->variables);
+        break;
+    case PlcHardwareWidget:
+    case VariablesWidget:
+        break;
+    default:
+        qDebug() << "KSettings::updateValue(): unknown widget ID";
     }
-    emit updateLibVariables(&m_changed);
 }
 
 void KSettings::keyPressEvent(QKeyEvent *event)

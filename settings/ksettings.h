@@ -25,16 +25,23 @@ class KSettings : public NWidget
     Q_OBJECT
 
 public:
-    // The widget number of the shape library's editor.
+    // The widget numbers of the editors of the PLC hardware document, the main variables
+    // document and the shape library's document.
+    static constexpr int PlcHardwareWidget = 25;
+    static constexpr int VariablesWidget = 26;
     static constexpr int LibraryWidget = 27;
 
     // `flag` is kept for the subclasses; `itemView` not 0 gives the item view.
     KSettings(QWidget *parent, int id, int flag, int itemView);
     ~KSettings() override;
 
-    // `document` shown (the rows cleared first when `clear`; the view always shows the whole
-    // document) and made the editor's document; null shows nothing.
+    // `document` made the editor's document and, with the item view, every "value" item of it
+    // (depth-first, in document order) appended to the view's entries, emptied first when
+    // `clear`, then the entries shown; null appends nothing.
     void fillXConfig(KXmlConfig *document, bool clear);
+    // With the item view: one entry appended for `item`, its message the caption. Shown by the
+    // next showItems().
+    void addItem(KXmlItem *item);
     KXmlConfig *document() const { return m_document; }
     int widgetId() const { return m_id; }
     int flag() const { return m_flag; }
@@ -57,22 +64,23 @@ public slots:
     // The Up and Down keys: the tree's current item moved; nothing without a tree.
     virtual void selectUp() {}
     virtual void selectDown() {}
+    // The item view's values changed: the shape library's editor hands the view's variable
+    // list on (updateLibVariables); the two profile documents' editors have nothing to do.
+    void updateValuesX();
 
 signals:
     // One item changed through the edit dialog: its "number" attribute and its new value.
     void updateLibVariable(int number, double value);
     // An item changed in the item view: {number, value} of every shown item whose "number"
-    // attribute is an integer, in row order. The list lives until the next change.
+    // attribute is an integer, in entry order. The list (the view's) lives until the next
+    // change.
     void updateLibVariables(QList<shape_variable_t> *list);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void itemViewChanged(KXmlItem *item);
-
     int m_id;
     int m_flag;
     KXmlConfig *m_document = nullptr;
-    QList<shape_variable_t> m_changed;
 };

@@ -1,15 +1,10 @@
 #include <cam/gui/libtablewidget.h>
 
-#include <core/kitemregistry.h>
-#include <core/kxmlitem.h>
-#include <machine/zelcnc.h>
 #include <screen/zelsvgwidget.h>
 #include <settings/k2libsettings_item_t.h>
 
 #include <QDir>
 #include <QHeaderView>
-#include <QMutexLocker>
-#include <QSet>
 
 LibTableWidget::LibTableWidget(QWidget *parent, int columns)
     : QTableWidget(parent), m_columns(qMax(0, columns))
@@ -56,49 +51,17 @@ void LibTableWidget::readLibFolders()
         record->path = QStringLiteral("lib/") + name;
         LibFolders.append(record);
     }
-    auto *core = dynamic_cast<ZelCNC *>(zelcnc);
-    if (!core)
-        return;
-    KItemRegistry &registry = core->registry();
-    QMutexLocker lock(registry.documentLock());
-    const QString key = QStringLiteral("cnc-library-path-");
-    QSet<QString> named;
-    auto take = [](const KXmlItem *item) {
-        const QString path = item->attribute(QStringLiteral("path"));
+    for (const k2libsettings_item_t &item : libraryFolderItems()) {
         bool listed = false;
         for (k2libsettings_item_t *record : qAsConst(LibFolders)) {
-            if (record->path != path)
+            if (record->path != item.path)
                 continue;
             listed = true;
-            record->description = item->attribute(QStringLiteral("description"));
-            record->enabled = item->attribute(QStringLiteral("enabled")) == QLatin1String("yes");
+            record->description = item.description;
+            record->enabled = item.enabled;
         }
-        // A folder of the home tree or an absolute one (the factory profiles' shapes live in
-        // the user's zelCNC folder) is not below "lib" of the working directory: it is listed
-        // by its item alone.
-        if (!listed && (path.startsWith(QLatin1Char('~')) || QDir::isAbsolutePath(path))) {
-            auto *record = new k2libsettings_item_t;
-            record->path = path;
-            record->description = item->attribute(QStringLiteral("description"));
-            record->enabled = item->attribute(QStringLiteral("enabled")) == QLatin1String("yes");
-            LibFolders.append(record);
-        }
-    };
-    registry.variablesDocument()->Root->findFirst([&](KXmlItem *item, int) {
-        const QString name = item->attribute(QStringLiteral("name"));
-        if (!name.contains(key))
-            return false;
-        named.insert(name);
-        take(item);
-        return false;
-    });
-    // The machine builder's file names folders too; the operator's item of the same name wins.
-    for (int i = 1; i <= 99; ++i) {
-        const QString name = key + QString::asprintf("%03d", i);
-        if (named.contains(name))
-            continue;
-        if (const KXmlItem *item = core->getConfigItem(name))
-            take(item);
+        if (!listed && isFolderOutsideLib(item.path))
+            LibFolders.append(new k2libsettings_item_t(item));
     }
 }
 

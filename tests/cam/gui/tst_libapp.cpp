@@ -19,9 +19,12 @@
 #include <machine/zelguineighbours.h>
 #include <nc/cprogram.h>
 #include <nc/nclist.h>
+#include <screen/klabel.h>
 #include <screen/ksvgbutton.h>
+#include <screen/slabel.h>
 #include <screen/zelsvgwidget.h>
 #include <settings/k2libsettings_item_t.h>
+#include <settings/kxmlsettingsitem.h>
 #include <settings/kxmlsettingsview.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
@@ -325,7 +328,7 @@ void TstLibApp::choosingAShape()
     QTest::mouseClick(editor->okButton, Qt::LeftButton);
     QCOMPARE(page.page->shapeBase, QStringLiteral("lib/plates/b"));
     QVERIFY(!page.page->preview->isHidden());
-    QCOMPARE(editor->itemView->rowCount(), 1);
+    QCOMPARE(editor->itemView->items.size(), 1);
     // A refill keeps the chosen shape, though the current cell is (0, 0) again.
     editor->hide();
     editor->show();
@@ -471,23 +474,26 @@ void TstLibApp::editedValueSavedAndShownAgain()
     page.page->setShape(QStringLiteral("lib/plates/flange"));
     QTest::mouseClick(page.editor()->okButton, Qt::LeftButton);
     KXmlSettingsView *view = page.editor()->itemView;
-    QCOMPARE(view->rowCount(), 2);
-    QCOMPARE(view->item(0, 0)->text(), QStringLiteral("Width"));
+    QCOMPARE(view->items.size(), 2);
+    QCOMPARE(view->items.at(0)->caption->text(), QStringLiteral("Width"));
+    // The value displays made on the shown view show their values once they are shown.
+    QTRY_COMPARE(view->items.at(1)->display->text(), QStringLiteral("5"));
     QSignalSpy edits(page.editor(), &KSettings::updateLibVariables);
-    view->item(0, 1)->setText(QStringLiteral("40"));
+    view->items.at(0)->display->qwertyAccepted(QStringLiteral("40"));
     QCOMPARE(edits.count(), 1);
+    QCOMPARE(view->items.at(0)->display->text(), QStringLiteral("40"));
     // The preview follows the edit.
     QCOMPARE(shapeEnd(*page.page, 1), QPointF(40, 5));
-    // A text that is no number puts the value back and changes nothing.
-    view->item(1, 1)->setText(QStringLiteral("wide"));
-    QCOMPARE(view->item(1, 1)->text(), QStringLiteral("5"));
-    QCOMPARE(edits.count(), 1);
+    // A text that is no number changes no value.
+    view->items.at(1)->display->qwertyAccepted(QStringLiteral("wide"));
+    QCOMPARE(view->items.at(1)->item->Value, 5.0);
+    QCOMPARE(shapeEnd(*page.page, 1), QPointF(40, 5));
     QTest::mouseClick(page.editor()->saveButton, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(
         shapeFileBytes(QStringLiteral("lib/plates/flange.xml")).contains(">40<"), 10000);
     ShapePage fresh;
     fresh.page->setShape(QStringLiteral("lib/plates/flange"));
-    QCOMPARE(fresh.editor()->itemView->item(0, 1)->text(), QStringLiteral("40"));
+    QCOMPARE(fresh.editor()->itemView->items.at(0)->item->Value, 40.0);
     QCOMPARE(shapeEnd(*fresh.page, 1), QPointF(40, 5));
     // Space draws the preview again with the parser's variables, only while the page shows.
     fresh.page->parser->setVariable(100, 9);
@@ -557,8 +563,8 @@ void TstLibApp::libraryFileChangesNoMachineSetting()
     QCOMPARE(page.page->variables.size(), 3);
     QCOMPARE(rig.core->getFVariable(7215), shoulder);
     QVERIFY(!rig.core->getItem(QStringLiteral("tool-evil-diameter")));
-    QCOMPARE(page.editor()->itemView->rowCount(), 3);
-    page.editor()->itemView->item(2, 1)->setText(QStringLiteral("8"));
+    QCOMPARE(page.editor()->itemView->items.size(), 3);
+    page.editor()->itemView->items.at(2)->display->qwertyAccepted(QStringLiteral("8"));
     QCOMPARE(rig.core->getFVariable(7000), 1.0);
     QCOMPARE(shapeEnd(*page.page, 1), QPointF(8, 0));
 }
