@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QDesktopWidget>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -458,20 +459,29 @@ void ZelCNCApp::changeProfile()
     QTimer::singleShot(1000, this, &ZelCNCApp::finishChangeProfile);
 }
 
-// The teardown's survivors logged, the next profile made current.
-static void takeNextProfile(CNCView *view)
+// The teardown's survivors logged.
+static void logSurvivors(CNCView *view)
 {
     if (zelcnc || view)
         qDebug() << "ZelCNC or MainView objects wasn't deleted:" << zelcnc << view;
-    if (!kglobal.pendingProfile.isEmpty())
-        kglobal.currentProfile = kglobal.pendingProfile;
 }
 
 void ZelCNCApp::finishChangeProfile()
 {
-    takeNextProfile(m_view);
+    logSurvivors(m_view);
+    // The next profile becomes current only as a profile folder that exists: a name that
+    // leads elsewhere ("../x") or to nothing keeps the profile that ran.
+    const QString next = kglobal.pendingProfile;
+    const bool refused = !next.isEmpty() && (!isProfileFolderName(next) ||
+                                             !QFileInfo(kglobal.profileFolder(next)).isDir());
+    if (!next.isEmpty() && !refused)
+        kglobal.currentProfile = next;
     clearMessageBoxContent();
     buildMainView();
+    if (refused)
+        kmessage(tr("There is no profile \"%1\": the profile \"%2\" is loaded again.")
+                     .arg(next, kglobal.currentProfile),
+                 1);
 }
 
 void ZelCNCApp::scheduleRestoreProfile()
@@ -487,8 +497,13 @@ void ZelCNCApp::restoreProfile()
 
 void ZelCNCApp::finishRestoreProfile()
 {
-    takeNextProfile(m_view);
-    DB2profile(kglobal.archiveProfileId, kglobal.currentProfile);
+    logSurvivors(m_view);
+    // A refused restore (DB2profile tells the operator why) keeps the profile that ran, so the
+    // interface never comes up on a folder that was not restored.
+    const QString next =
+        kglobal.pendingProfile.isEmpty() ? kglobal.currentProfile : kglobal.pendingProfile;
+    if (DB2profile(kglobal.archiveProfileId, next))
+        kglobal.currentProfile = next;
     buildMainView();
 }
 

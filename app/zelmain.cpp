@@ -62,6 +62,7 @@
 #include <process/khyperthermcom.h>
 #include <screen/builtinfonts.h>
 #include <screen/dirviewdialogbase.h>
+#include <screen/kprofiledialogbase.h>
 #include <screen/zelscreenengine.h>
 #include <screen/zelviewfactories.h>
 #include <settings/k1settings.h>
@@ -76,10 +77,14 @@
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
 #include <settings/k2tabcolors.h>
+#include <settings/k2tabprofile.h>
 #include <settings/k2tabmotion.h>
 #include <settings/k2tabnetwork.h>
 #include <settings/k2tabsettings.h>
 #include <settings/k2tabtools.h>
+#include <settings/kprofilearcload.h>
+#include <settings/kprofilearcsave.h>
+#include <settings/krestartbox.h>
 #include <settings/ktabconfig.h>
 #include <settings/ktabkeypanel.h>
 #include <settings/ktoolsview.h>
@@ -291,7 +296,8 @@ bool askCurrentProfile(const QString &notice)
 }
 
 // The settings pages of the jog, the PLC, the panels, the macro wizards and the drawing import,
-// as a settings window makes them, and the two settings dialogs the screen engine runs.
+// as a settings window makes them, the two settings dialogs the screen engine runs, and the
+// profile page with its editor and the restart and profile archive dialogs.
 static void setSettingsPageFactories(bool installed)
 {
     using Maker = QWidget *(*)(QWidget *);
@@ -346,6 +352,18 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabScreen(parent); }},
         {K2TabSettings::CommonPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabPreferences(parent); }},
+        {K2TabSettings::ProfilePageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabProfile(parent); }},
+        {K2TabProfile::XmlEditorName,
+         [](QWidget *parent) -> QWidget * {
+             return new KTabPlcBuilder(parent, KTabPlcBuilder::ProfileXml);
+         }},
+        {KProfileDialogBase::RestartBoxName,
+         [](QWidget *parent) -> QWidget * { return new KRestartBox(parent); }},
+        {KProfileDialogBase::ArcSaveName,
+         [](QWidget *parent) -> QWidget * { return new KProfileArcSave(parent); }},
+        {KProfileDialogBase::ArcLoadName,
+         [](QWidget *parent) -> QWidget * { return new KProfileArcLoad(parent); }},
         {K2TabSettings::ToolChangePageName,
          [](QWidget *parent) -> QWidget * { return new K2TabToolchange(parent); }},
         {K2TabToolLengthMeasure::PageName,

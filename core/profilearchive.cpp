@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QtEndian>
+
+#include <algorithm>
 
 QString ProfilesArchive = QStringLiteral("db/profiles.sqlite");
 
@@ -27,11 +30,11 @@ static bool refuse(const QString &operatorText)
     return false;
 }
 
-// A profile name is one folder below the profiles root and nothing else.
-static bool isProfileFolderName(const QString &name)
+bool isProfileFolderName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QChar(0));
 }
 
 // deflate never packs more than 1032 bytes into one, so a larger length header is damage; the
@@ -218,4 +221,192 @@ bool DB2profile(int profileId, const QString &profileName)
                           .arg(target));
     }
     return true;
+}
+
+static const char ArchiveConnection[] = "db_profiles";
+
+// The archive's connection for one call: closed and removed when the call ends, after every
+// query on it has gone.
+class ArchiveSession
+{
+public:
+    ArchiveSession() { m_db = connect2db(QLatin1String(ArchiveConnection)); }
+    ~ArchiveSession()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QLatin1String(ArchiveConnection));
+    }
+    ArchiveSession(const ArchiveSession &) = delete;
+    ArchiveSession &operator=(const ArchiveSession &) = delete;
+    QSqlDatabase &db() { return m_db; }
+
+private:
+    QSqlDatabase m_db;
+};
+
+bool readArchivedProfiles(QList<archived_profile_t> *rows)
+{
+    // Opening a missing file would create an empty database in its place.
+    if (!QFileInfo(ProfilesArchive).isFile()) {
+        qDebug() << "readArchivedProfiles: no archive file" << ProfilesArchive;
+        return false;
+    }
+    ArchiveSession session;
+    session.db().setDatabaseName(ProfilesArchive);
+    if (!session.db().open()) {
+        qDebug() << "readArchivedProfiles: cannot open" << ProfilesArchive
+                 << session.db().lastError().text();
+        return false;
+    }
+    QSqlQuery query(session.db());
+    if (!query.exec(QStringLiteral("SELECT id, ProfileName, Comment, CreateDate FROM Profiles"))) {
+        qDebug() << "readArchivedProfiles: query failed" << query.lastError().text();
+        return false;
+    }
+    while (query.next()) {
+        archived_profile_t row;
+        row.id = query.value(0).toInt();
+        row.name = query.value(1).toString();
+        row.comment = query.value(2).toString();
+        row.date = QDate::fromString(query.value(3).toString(), Qt::ISODate);
+        rows->append(row);
+    }
+    return true;
+}
+
+// The paths below `folder` of its regular files, in name order ignoring case.
+static QStringList profileFiles(const QString &folder)
+{
+    QStringList files;
+    QDirIterator walk(folder, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        files << walk.next().mid(folder.size() + 1);
+    std::sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return files;
+}
+
+static bool execBound(QSqlQuery &query, const QString &sql, const QVariantList &values,
+                      QString *why)
+{
+    if (!query.prepare(sql)) {
+        *why = query.lastError().text();
+        return false;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        qDebug() << "profile archive: SQL error" << query.lastError().text() << sql;
+        *why = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// The id of the Profiles row of `entry`, inserted when there is none; -1 on failure.
+static int entryId(QSqlDatabase &db, const archived_profile_t &entry, QString *why)
+{
+    const QVariantList key = {entry.name, entry.date.toString(QStringLiteral("yyyy-MM-dd")),
+                              entry.comment};
+    for (int round = 0; round < 2; ++round) {
+        QSqlQuery find(db);
+        if (!execBound(find,
+                       QStringLiteral("SELECT id FROM Profiles WHERE ProfileName = ? AND "
+                                      "CreateDate = ? AND Comment = ?"),
+                       key, why))
+            return -1;
+        if (find.next())
+            return find.value(0).toInt();
+        if (round == 1)
+            break;
+        QSqlQuery insert(db);
+        if (!execBound(insert,
+                       QStringLiteral("INSERT INTO Profiles (ProfileName, CreateDate, Comment) "
+                                      "VALUES (?, ?, ?)"),
+                       key, why))
+            return -1;
+    }
+    *why = QStringLiteral("the new entry cannot be found again");
+    return -1;
+}
+
+static bool storeFiles(QSqlDatabase &db, int id, const QString &profileName, QString *why)
+{
+    QSqlQuery remove(db);
+    if (!execBound(remove, QStringLiteral("DELETE FROM Profiles_Content WHERE id = ?"), {id},
+                   why))
+        return false;
+    const QString folder = kglobal.profileFolder(profileName);
+    for (const QString &relative : profileFiles(folder)) {
+        QFile file(folder + QLatin1Char('/') + relative);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *why = QStringLiteral("%1 cannot be read (%2)").arg(relative, file.errorString());
+            return false;
+        }
+        const QByteArray bytes = file.readAll();
+        const QString stored = QLatin1Char('/') + profileName + QLatin1Char('/') + relative;
+        QSqlQuery insert(db);
+        if (!execBound(insert,
+                       QStringLiteral("INSERT INTO Profiles_Content (id, FileName, Path, Content, "
+                                      "FileSize) VALUES (?, ?, ?, ?, ?)"),
+                       {id, stored, stored, qCompress(bytes, 9).toHex(), bytes.size()}, why))
+            return false;
+    }
+    return true;
+}
+
+ArchiveStore storeProfileInArchive(const archived_profile_t &entry, const QString &profileName,
+                                   QString *why, int *id)
+{
+    if (!isProfileFolderName(profileName) ||
+        !QFileInfo(kglobal.profileFolder(profileName)).isDir()) {
+        *why = QStringLiteral("the profile folder %1 does not exist")
+                   .arg(kglobal.profileFolder(profileName));
+        return ArchiveStore::Failed;
+    }
+    const QFileInfo archive(ProfilesArchive);
+    if (!archive.exists())
+        QDir().mkpath(archive.absolutePath());
+    ArchiveSession session;
+    QSqlDatabase &db = session.db();
+    db.setDatabaseName(ProfilesArchive);
+    // SQLite opens a folder as an empty database that no statement can use.
+    if (archive.isDir()) {
+        *why = QStringLiteral("%1 is a folder").arg(ProfilesArchive);
+        return ArchiveStore::NotOpened;
+    }
+    if (!db.open()) {
+        *why = db.lastError().text();
+        return ArchiveStore::NotOpened;
+    }
+    if (!db.transaction()) {
+        *why = db.lastError().text();
+        return ArchiveStore::NotOpened;
+    }
+    QSqlQuery create(db);
+    int stored = -1;
+    const bool done =
+        execBound(create,
+                  QStringLiteral("CREATE TABLE IF NOT EXISTS Profiles (id integer primary key, "
+                                 "ProfileName nchar, Comment nchar, CreateDate Date)"),
+                  {}, why) &&
+        execBound(create,
+                  QStringLiteral("CREATE TABLE IF NOT EXISTS Profiles_Content (id integer, "
+                                 "FileName nvarchar(256), Path nvarchar(256), Content "
+                                 "varbinary(256000), FileSize int)"),
+                  {}, why) &&
+        (stored = entryId(db, entry, why)) >= 0 && storeFiles(db, stored, profileName, why) &&
+        db.commit();
+    if (!done) {
+        if (why->isEmpty())
+            *why = db.lastError().text();
+        db.rollback();
+        return ArchiveStore::Failed;
+    }
+    if (id)
+        *id = stored;
+    return ArchiveStore::Stored;
 }

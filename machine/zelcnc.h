@@ -2275,14 +2275,31 @@ public:
     bool passwordAccepted() const { return m_passwordAccepted; }
 
     // ==== Profile keys (zelcnc_profilekeys.cpp) ====
-public:
-    // The profile archive's actions of the keys: the current profile restored from the archive,
-    // stored in it, or loaded again (after the operator confirms; the next profile is the
-    // current one). The archive dialogs are not built: restore and store only tell the
-    // operator that nothing was done (zelcnc_profilekeys.cpp).
+public slots:
+    // The profile keys (zelcnc_profilekeys.cpp), each opening its dialog through the screens
+    // (ZelDialogsBase), one of each at a time (a request while one is open is dropped):
+    // loadProfile the archive's load dialog, saveProfile its save dialog, reloadProfile the
+    // restart dialog. Their acceptance runs the ...Confirmed slot, which forgets the dialog.
     void loadProfile();
     void saveProfile();
     void reloadProfile();
+    // The current profile's folder stored in the archive under the save dialog's name, comment
+    // and date (storeProfileInArchive). A name that cannot name a profile folder is refused, as
+    // a restore could never bring it back; failures are told to the operator.
+    void saveProfileConfirmed();
+    // The load dialog's row becomes the restore (kglobal.archiveProfileId and pendingProfile)
+    // and signalRestoreProfile() is emitted; without rows or a current row "Error while
+    // restore profile from Archive", without a selected cell "Cannot restore, no profile
+    // selected", with an empty name "Error to restore Profile: Profile Name is empty"; a name
+    // that cannot name a profile folder is refused.
+    void loadProfileConfirmed();
+    // 100 ms later (the restart dialog has stored the name by then): signalChangeProfile().
+    void reloadProfileConfirmed();
+    // The requested profile checked and signalChangeProfile() emitted: an empty name restarts
+    // with the current profile; a name that cannot name a profile folder, or of a folder that
+    // does not exist, is refused with an operator message and the request emptied.
+    void reloadProfileDelayed();
+public:
     // The board's firmware update (Shift+Y). The update is not built: the operator is told that
     // nothing was done (zelcnc_profilekeys.cpp).
     void updateKFirmware();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <core/archivedprofile_t.h>
+#include <machine/profilearcchoice_t.h>
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -290,6 +293,36 @@ public:
     {
         (void)key;
         (void)text;
+    }
+    // The profile dialogs over the active window, each shown and given the focus, its
+    // acceptedFirst() running `accepted`: the restart dialog (KRestartBox, which keeps the
+    // entered name as kglobal.pendingProfile), the archive's save dialog (KProfileArcSave) and
+    // its load dialog (KProfileArcLoad). Null when the screens have none. While one is open:
+    // the save dialog's name, comment and date, and the load dialog's choice.
+    virtual KWidget *openRestartBox(std::function<void()> accepted)
+    {
+        (void)accepted;
+        return nullptr;
+    }
+    virtual KWidget *openProfileArcSave(std::function<void()> accepted)
+    {
+        (void)accepted;
+        return nullptr;
+    }
+    virtual KWidget *openProfileArcLoad(std::function<void()> accepted)
+    {
+        (void)accepted;
+        return nullptr;
+    }
+    virtual archived_profile_t profileArcSaveEntry(KWidget *popup) const
+    {
+        (void)popup;
+        return archived_profile_t();
+    }
+    virtual profile_arc_choice_t profileArcLoadChoice(KWidget *popup) const
+    {
+        (void)popup;
+        return profile_arc_choice_t();
     }
     // The message box that shows the shared content of `style` (0 Cancel/OK, 1 OK), when
     // there is one, accepted (`accept`) or rejected.

@@ -176,6 +176,13 @@ public:
     QString folderDialogName() const override;
     void closeFolderDialog() override;
     QWidget *folderDialog() const { return m_folderDialog; }
+    // The profile dialogs, made through KProfileDialogBase::make on the active window
+    // (zelscreenengine_entry.cpp).
+    KWidget *openRestartBox(std::function<void()> accepted) override;
+    KWidget *openProfileArcSave(std::function<void()> accepted) override;
+    KWidget *openProfileArcLoad(std::function<void()> accepted) override;
+    archived_profile_t profileArcSaveEntry(KWidget *popup) const override;
+    profile_arc_choice_t profileArcLoadChoice(KWidget *popup) const override;
 
     // ZelViewsBase: no views are bound yet.
     void updateDisplay(KXmlItem *) override {}
@@ -232,6 +239,7 @@ public:
 
 private:
     bool runConfigDialog(const char *name, bool workScreenSize);
+    KWidget *openProfileDialog(const char *name, std::function<void()> accepted);
     bool editorCurrent() const;
     bool workCurrent() const;
     ModelWidgetBase *modelView() const;

@@ -1,10 +1,11 @@
 // The core object's modal-stack ends and entry popups as the screens build them: the MDI
 // entry's keyboard dialog, the number pad, the radio box, the floating keyboard and the work
-// view's input box; the folder dialog.
+// view's input box; the folder dialog; the profile dialogs.
 #include <screen/zelscreenengine.h>
 
 #include <screen/cncviewbase.h>
 #include <screen/dirviewdialogbase.h>
+#include <screen/kprofiledialogbase.h>
 #include <screen/kqwertydialog.h>
 #include <screen/kradiobox.h>
 #include <screen/kvirtualkeyboard.h>
@@ -208,4 +209,46 @@ void ZelScreenEngine::closeFolderDialog()
     if (auto *popup = qobject_cast<KWidget *>(m_folderDialog.data()))
         popup->eventCancel();
     m_folderDialog = nullptr;
+}
+
+KWidget *ZelScreenEngine::openProfileDialog(const char *name, std::function<void()> accepted)
+{
+    KWidget *popup = KProfileDialogBase::make(name, QApplication::activeWindow());
+    if (!popup)
+        return nullptr;
+    QObject::connect(popup, &KWidget::acceptedFirst, popup, [accepted] {
+        if (accepted)
+            accepted();
+    });
+    popup->show();
+    popup->raise();
+    popup->setFocus(Qt::OtherFocusReason);
+    return popup;
+}
+
+KWidget *ZelScreenEngine::openRestartBox(std::function<void()> accepted)
+{
+    return openProfileDialog(KProfileDialogBase::RestartBoxName, std::move(accepted));
+}
+
+KWidget *ZelScreenEngine::openProfileArcSave(std::function<void()> accepted)
+{
+    return openProfileDialog(KProfileDialogBase::ArcSaveName, std::move(accepted));
+}
+
+KWidget *ZelScreenEngine::openProfileArcLoad(std::function<void()> accepted)
+{
+    return openProfileDialog(KProfileDialogBase::ArcLoadName, std::move(accepted));
+}
+
+archived_profile_t ZelScreenEngine::profileArcSaveEntry(KWidget *popup) const
+{
+    const KProfileDialogBase *dialog = KProfileDialogBase::of(popup);
+    return dialog ? dialog->archiveEntry() : archived_profile_t();
+}
+
+profile_arc_choice_t ZelScreenEngine::profileArcLoadChoice(KWidget *popup) const
+{
+    const KProfileDialogBase *dialog = KProfileDialogBase::of(popup);
+    return dialog ? dialog->archiveChoice() : profile_arc_choice_t();
 }

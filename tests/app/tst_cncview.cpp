@@ -22,7 +22,13 @@
 #include <screen/messagewidget.h>
 #include <screen/zelscreenengine.h>
 #include <screen/zeltabbar.h>
+#include <settings/k2tabprofile.h>
+#include <settings/k2tabsettings.h>
+#include <settings/kprofilearcload.h>
+#include <settings/kprofilearcsave.h>
+#include <settings/krestartbox.h>
 #include <settings/ktabconfig.h>
+#include <support/messagecollector.h>
 #include <support/factorytheme.h>
 #include <support/logcapture.h>
 #include <support/profilearchivewriter.h>
@@ -31,12 +37,15 @@
 #include <views/nceditor.h>
 
 #include <QBuffer>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSpacerItem>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -75,7 +84,11 @@ private slots:
     void hotKeysOfTheWindow();
     void settingsKeysShowTheSettingsTab();
     void profileChange();
+    void profileChangeKeepsTheProfileForABadName_data();
+    void profileChangeKeepsTheProfileForABadName();
     void profileRestore();
+    void refusedRestoreKeepsTheProfile();
+    void profileKeysReachTheArchive();
     void widthCutToTheScreen();
     void lastAngleTurnsTheJobOnTheRotatePage();
 
@@ -621,6 +634,135 @@ void TstCNCView::profileRestore()
     QCOMPARE(QString::fromLatin1(restored.readAll()), style);
     // The new container read the restored style file.
     QCOMPARE(HMIStyle, QStringLiteral("a { color: red }\n"));
+}
+
+// A change to a name that is no profile folder of the profiles root, or to a folder that does
+// not exist, keeps the profile that ran and tells the operator.
+void TstCNCView::profileChangeKeepsTheProfileForABadName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("leading out of the profiles") << "../outside";
+    QTest::newRow("no such profile") << "laser";
+}
+
+void TstCNCView::profileChangeKeepsTheProfileForABadName()
+{
+    QFETCH(QString, name);
+    // A profile beside the profiles root, which a name leading out would reach.
+    QVERIFY(copyDir(kglobal.profileFolder(QStringLiteral("default")),
+                    kglobal.profilesRoot + QStringLiteral("/../outside"), false));
+    MessageCollector messages;
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    QPointer<ZelCNC> old = dynamic_cast<ZelCNC *>(zelcnc);
+    kglobal.pendingProfile = name;
+    emit old->signalChangeProfile();
+    QTRY_VERIFY_WITH_TIMEOUT(!old, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.mainView() != nullptr, 3000);
+    QCOMPARE(kglobal.currentProfile, QStringLiteral("default"));
+    QVERIFY(zelcnc);
+    QVERIFY2(messages.texts().contains(QStringLiteral("There is no profile \"%1\": the profile "
+                                                      "\"default\" is loaded again.")
+                                           .arg(name)),
+             qPrintable(messages.texts().join('\n')));
+}
+
+// A restore the archive cannot serve keeps the profile that ran: the interface never comes up
+// on a folder that was not restored.
+void TstCNCView::refusedRestoreKeepsTheProfile()
+{
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    QPointer<ZelCNC> old = dynamic_cast<ZelCNC *>(zelcnc);
+    kglobal.pendingProfile = QStringLiteral("router");
+    kglobal.archiveProfileId = 1;
+    emit old->signalRestoreProfile();
+    QTRY_VERIFY_WITH_TIMEOUT(!old, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.mainView() != nullptr, 3000);
+    QCOMPARE(kglobal.currentProfile, QStringLiteral("default"));
+    QVERIFY(!QFileInfo::exists(kglobal.profileFolder(QStringLiteral("router"))));
+    QVERIFY(!QFileInfo::exists(m_work->filePath(QStringLiteral("db"))));
+}
+
+// The profile keys of the work screen open the restart and archive dialogs the start registers:
+// Ctrl+Z stores the profile, Ctrl+L lists it and restores the chosen row, Ctrl+X asks for the
+// profile to restart with; the settings window's page "Profile" edits the profile's XML files.
+void TstCNCView::profileKeysReachTheArchive()
+{
+    setPanelViewFactories(true);
+    {
+        ZelCNCApp window{QString()};
+        QVERIFY(startWindow(window));
+        CNCView *view = window.mainView();
+        // The work page shown of the current container: every profile change makes a new one.
+        const auto shownWork = [&view]() -> QWidget * {
+            for (WorkView *page : view->findChildren<WorkView *>())
+                if (page->isVisible())
+                    return page;
+            return nullptr;
+        };
+        QWidget *work = shownWork();
+        QVERIFY(work);
+        QPointer<ZelCNC> cnc = dynamic_cast<ZelCNC *>(zelcnc);
+
+        QTest::keyClick(work, Qt::Key_Z, Qt::ControlModifier);
+        auto *save = qobject_cast<KProfileArcSave *>(cnc->saveProfilePopup);
+        QVERIFY(save);
+        QCOMPARE(save->nameEdit->text(), QStringLiteral("default"));
+        save->commentEdit->setText(QStringLiteral("factory plasma table"));
+        save->calendar->setSelectedDate(QDate(2024, 5, 31));
+        QTest::mousePress(save->okButton, Qt::LeftButton);
+        QVERIFY(QFileInfo(m_work->filePath(QStringLiteral("db/profiles.sqlite"))).isFile());
+
+        QTest::keyClick(work, Qt::Key_L, Qt::ControlModifier);
+        auto *load = qobject_cast<KProfileArcLoad *>(cnc->loadProfilePopup);
+        QVERIFY(load);
+        QCOMPARE(load->table->rowCount(), 1);
+        QCOMPARE(load->table->item(0, 0)->text(), QStringLiteral("default"));
+        QCOMPARE(load->table->item(0, 1)->text(), QStringLiteral("2024-05-31"));
+        QCOMPARE(load->table->item(0, 2)->text(), QStringLiteral("factory plasma table"));
+        // Restored as a new profile: the name cell edited before OK.
+        load->table->item(0, 0)->setText(QStringLiteral("plasma-copy"));
+        load->table->selectRow(0);
+        QTest::mousePress(load->okButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!cnc, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.mainView() != nullptr, 3000);
+        QCOMPARE(kglobal.currentProfile, QStringLiteral("plasma-copy"));
+        QCOMPARE(readTestFile(kglobal.profileFolder(QStringLiteral("plasma-copy")) +
+                              QStringLiteral("/cnc-screen.xml")),
+                 readTestFile(kglobal.profileFolder(QStringLiteral("default")) +
+                              QStringLiteral("/cnc-screen.xml")));
+
+        view = window.mainView();
+        cnc = dynamic_cast<ZelCNC *>(zelcnc);
+        QTRY_VERIFY(shownWork());
+        QTest::keyClick(shownWork(), Qt::Key_X, Qt::ControlModifier);
+        auto *restart = qobject_cast<KRestartBox *>(cnc->reloadProfilePopup);
+        QVERIFY(restart);
+        QCOMPARE(restart->profileEdit->text(), QStringLiteral("plasma-copy"));
+        restart->profileEdit->setText(QStringLiteral("default"));
+        QSignalSpy change(cnc.data(), &ZelCNC::signalChangeProfile);
+        QTest::mousePress(restart->okButton, Qt::LeftButton);
+        QVERIFY(change.wait());
+        QTRY_VERIFY_WITH_TIMEOUT(!cnc, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.mainView() != nullptr, 3000);
+        QCOMPARE(kglobal.currentProfile, QStringLiteral("default"));
+
+        // The settings window lists the page "Profile" with the editor of the XML files.
+        view = window.mainView();
+        view->go2cfg();
+        K2TabSettings *settings = nullptr;
+        QTRY_VERIFY(!view->findChildren<K2TabSettings *>().isEmpty());
+        settings = view->findChildren<K2TabSettings *>().first();
+        QTRY_VERIFY(settings->page(QLatin1String(K2TabSettings::ProfilePageName)));
+        auto *page = qobject_cast<K2TabProfile *>(
+            settings->page(QLatin1String(K2TabSettings::ProfilePageName)));
+        QVERIFY(page);
+        auto *editor = qobject_cast<KTabPlcBuilder *>(page->editor());
+        QVERIFY(editor);
+        QCOMPARE(editor->kind(), int(KTabPlcBuilder::ProfileXml));
+    }
+    setPanelViewFactories(false);
 }
 
 void TstCNCView::widthCutToTheScreen()

@@ -40,6 +40,7 @@
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabatc.h>
 #include <settings/k2tabcolors.h>
+#include <settings/k2tabprofile.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tabsettings.h>
 #include <settings/k2tabtools.h>
@@ -283,8 +284,13 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
         QVERIFY(qobject_cast<K2TabGamepad *>(tab.widget(9)));
         QVERIFY(qobject_cast<K2TabDXFSettings *>(tab.widget(11)));
         QCOMPARE(tab.tabText(11), QString("DXF import settings"));
-        // The hard and soft PLC pages and the macro list.
-        QCOMPARE(tab.findChildren<KTabPlcBuilder *>().size(), 3);
+        // The hard and soft PLC pages, the macro list and the editor of the page "Profile".
+        QCOMPARE(tab.findChildren<KTabPlcBuilder *>().size(), 4);
+        auto *profile = qobject_cast<K2TabProfile *>(wizards->page("Profile"));
+        QVERIFY(profile);
+        auto *profileEditor = qobject_cast<KTabPlcBuilder *>(profile->editor());
+        QVERIFY(profileEditor);
+        QCOMPARE(profileEditor->kind(), int(KTabPlcBuilder::ProfileXml));
         tab.selectPlc();
         QCOMPARE(tab.currentWidget(), static_cast<QWidget *>(hard));
         QCOMPARE(tab.tabText(1), QString("Cutcharts"));

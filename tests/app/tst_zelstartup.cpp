@@ -19,6 +19,7 @@
 #include <screen/klistwidget.h>
 #include <screen/kmessagebox.h>
 #include <screen/kmessageboxcontent.h>
+#include <screen/kwidget.h>
 #include <screen/ksvgbutton.h>
 #include <screen/messagelabel.h>
 #include <screen/messagewidget.h>
@@ -348,13 +349,14 @@ void TstZelStartUp::profileKeys_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("toContainer");
-    // The operator message the key leaves, "?" + the question it asks, or empty for nothing.
+    // The operator message the key leaves, "=" + the class of the profile dialog it opens, or
+    // empty for nothing.
     QTest::addColumn<QString>("expected");
-    const QString restore = "The profile archive is not available: no profile was restored.";
-    const QString store = "The profile archive is not available: the profile was not stored.";
+    const QString restore = "=KProfileArcLoad";
+    const QString store = "=KProfileArcSave";
     const QString firmware =
         "The firmware update is not available: the board's firmware was not changed.";
-    const QString reload = "?Reload the profile \"default\"?";
+    const QString reload = "=KRestartBox";
     const int ctrl = int(Qt::ControlModifier);
     const int shift = int(Qt::ShiftModifier);
     const int alt = int(Qt::AltModifier);
@@ -380,25 +382,22 @@ void TstZelStartUp::profileKeys()
     QFETCH(bool, toContainer);
     QFETCH(QString, expected);
     QString last;
-    QString question;
+    QStringList dialogs;
     const int result = startAndRun([&](ZelCNCApp *window, ZelCNC *core) {
         kmessage("before the key", 0);
-        core->messageBox = nullptr;
         QWidget *target = toContainer ? static_cast<QWidget *>(window->mainView()) : window;
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         last = kmessage_last();
-        if (core->messageBox && KMessageBox::Content_CancelOk.label)
-            question = KMessageBox::Content_CancelOk.label->text();
+        for (KWidget *popup : {core->loadProfilePopup, core->saveProfilePopup,
+                               core->reloadProfilePopup})
+            if (popup)
+                dialogs << QString::fromLatin1(popup->metaObject()->className());
         return true;
     });
     QCOMPARE(result, 0);
-    if (expected.startsWith('?')) {
-        QCOMPARE(question, expected.mid(1));
-        QCOMPARE(last, QStringLiteral("before the key"));
-    } else {
-        QCOMPARE(question, QString());
-        QCOMPARE(last, expected.isEmpty() ? QStringLiteral("before the key") : expected);
-    }
+    QCOMPARE(last, expected.startsWith('=') || expected.isEmpty() ? QStringLiteral("before the key")
+                                                                  : expected);
+    QCOMPARE(dialogs, expected.startsWith('=') ? QStringList{expected.mid(1)} : QStringList());
 }
 
 void TstZelStartUp::moveProgramPointKeys()

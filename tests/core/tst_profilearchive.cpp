@@ -5,6 +5,9 @@
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
 
+#include "../process/cutchartfixture.h"
+
+#include <QDate>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -45,6 +48,10 @@ private slots:
     void badRowRestoresNothing();
     void refusedRestoreChangesNothing_data();
     void refusedRestoreChangesNothing();
+    void storedProfileRestoresByteForByte();
+    void storeReusesTheEntryAndReplacesItsFiles();
+    void failedStoreKeepsTheArchive_data();
+    void failedStoreKeepsTheArchive();
 
 private:
     QString path(const QString &relative) const { return m_dir->filePath(relative); }
@@ -247,6 +254,7 @@ void TstProfileArchive::refusedRestoreChangesNothing_data()
         << "NEW/sub" << 3 << QByteArray("rows") << "not a profile folder name";
     QTest::newRow("leading outside")
         << "../NEW" << 3 << QByteArray("rows") << "not a profile folder name";
+    QTest::newRow("backslash") << "..\\NEW" << 3 << QByteArray("rows") << "not a profile folder name";
     QTest::newRow("no archive") << "NEW" << 3 << QByteArray("none") << "does not exist";
     QTest::newRow("not a database")
         << "NEW" << 3 << QByteArray("plain text, not SQLite") << "cannot be read";
@@ -280,6 +288,133 @@ void TstProfileArchive::refusedRestoreChangesNothing()
     QCOMPARE(messages.messages().size(), 1);
     QCOMPARE(messages.messages().first().level, 1);
     QVERIFY2(messages.texts().first().contains(why), qPrintable(messages.texts().first()));
+}
+
+// The profile "plasma" of a 3015 table: its configuration, a macro, a PLC source, a hidden
+// file and a link, which the archive leaves out.
+static void makePlasmaProfile(const QString &folder)
+{
+    QVERIFY(writeTestFile(folder + "/cnc-config.xml", "<CNC>\r\n<value name=\"x\" value=\"3015\"/>\n"));
+    QVERIFY(writeTestFile(folder + "/macros/M421.nc", "G91 G38.2 Z-50 F300\nG90\n"));
+    QVERIFY(writeTestFile(folder + "/plc/hard/main.plc", QByteArray(70000, 'p')));
+    QVERIFY(writeTestFile(folder + "/Cutcharts/empty.txt", QByteArray()));
+    QVERIFY(writeTestFile(folder + "/.hidden", "h"));
+    QVERIFY(QFile::link(folder + "/cnc-config.xml", folder + "/link.xml"));
+}
+
+static archived_profile_t entry(const QString &name, const QString &comment)
+{
+    archived_profile_t e;
+    e.name = name;
+    e.comment = comment;
+    e.date = QDate(2024, 5, 31);
+    return e;
+}
+
+void TstProfileArchive::storedProfileRestoresByteForByte()
+{
+    makePlasmaProfile(profile("plasma"));
+    QVERIFY(QDir(path("work/db")).removeRecursively());
+    QString why;
+    int id = -1;
+    QCOMPARE(storeProfileInArchive(entry("plasma-3015", "after the THC retune"), "plasma", &why,
+                                   &id),
+             ArchiveStore::Stored);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QCOMPARE(id, 1);
+    const QString db = path("work/db/profiles.sqlite");
+    QCOMPARE(CutchartFixture::rows(db, "SELECT id, ProfileName, Comment, CreateDate FROM Profiles"),
+             QStringList({"1|plasma-3015|after the THC retune|2024-05-31"}));
+    QCOMPARE(CutchartFixture::rows(
+                 db, "SELECT id, FileName, Path, FileSize FROM Profiles_Content ORDER BY rowid"),
+             QStringList({"1|/plasma/cnc-config.xml|/plasma/cnc-config.xml|38",
+                          "1|/plasma/Cutcharts/empty.txt|/plasma/Cutcharts/empty.txt|0",
+                          "1|/plasma/macros/M421.nc|/plasma/macros/M421.nc|24",
+                          "1|/plasma/plc/hard/main.plc|/plasma/plc/hard/main.plc|70000"}));
+    QCOMPARE(CutchartFixture::rows(db, "SELECT Content FROM Profiles_Content WHERE FileName = "
+                                       "'/plasma/macros/M421.nc'"),
+             QStringList({QString::fromLatin1(ProfileArchiveWriter::encodeContent(
+                 "G91 G38.2 Z-50 F300\nG90\n"))}));
+    QVERIFY(!QSqlDatabase::contains("db_profiles"));
+
+    MessageCollector messages;
+    QVERIFY(DB2profile(id, "restored"));
+    QCOMPARE(listTree(profile("restored")),
+             QStringList({"Cutcharts/", "Cutcharts/empty.txt", "cnc-config.xml", "macros/",
+                          "macros/M421.nc", "plc/", "plc/hard/", "plc/hard/main.plc"}));
+    for (const QString &file : {"cnc-config.xml", "macros/M421.nc", "plc/hard/main.plc"})
+        QCOMPARE(readTestFile(profile("restored") + "/" + file),
+                 readTestFile(profile("plasma") + "/" + file));
+    QVERIFY(messages.texts().isEmpty());
+}
+
+void TstProfileArchive::storeReusesTheEntryAndReplacesItsFiles()
+{
+    makePlasmaProfile(profile("plasma"));
+    QString why;
+    int first = -1;
+    QCOMPARE(storeProfileInArchive(entry("plasma", "daily"), "plasma", &why, &first),
+             ArchiveStore::Stored);
+    QVERIFY(QFile::remove(profile("plasma") + "/macros/M421.nc"));
+    QVERIFY(writeTestFile(profile("plasma") + "/cnc-config.xml", "<CNC/>\n"));
+    int again = -1;
+    QCOMPARE(storeProfileInArchive(entry("plasma", "daily"), "plasma", &why, &again),
+             ArchiveStore::Stored);
+    QCOMPARE(again, first);
+    const QString db = path("work/db/profiles.sqlite");
+    QCOMPARE(CutchartFixture::rows(db, "SELECT id, FileName, FileSize FROM Profiles_Content "
+                                       "ORDER BY rowid"),
+             QStringList({"1|/plasma/cnc-config.xml|7", "1|/plasma/Cutcharts/empty.txt|0",
+                          "1|/plasma/plc/hard/main.plc|70000"}));
+    // Another comment is another entry; the first keeps its files.
+    int other = -1;
+    QCOMPARE(storeProfileInArchive(entry("plasma", "before the nozzle change"), "plasma", &why,
+                                   &other),
+             ArchiveStore::Stored);
+    QCOMPARE(other, 2);
+    QCOMPARE(CutchartFixture::rows(db, "SELECT id, ProfileName, Comment FROM Profiles"),
+             QStringList({"1|plasma|daily", "2|plasma|before the nozzle change"}));
+    QCOMPARE(CutchartFixture::rows(db, "SELECT id, count(*) FROM Profiles_Content GROUP BY id"),
+             QStringList({"1|3", "2|3"}));
+}
+
+void TstProfileArchive::failedStoreKeepsTheArchive_data()
+{
+    QTest::addColumn<QString>("archive"); // "folder", a fixture, or "none"
+    QTest::addColumn<QString>("profileName");
+    QTest::addColumn<int>("result");
+    QTest::newRow("folder in place of the archive")
+        << "folder" << "plasma" << int(ArchiveStore::NotOpened);
+    QTest::newRow("file table refuses rows")
+        << "archive-content-view.sql" << "plasma" << int(ArchiveStore::Failed);
+    QTest::newRow("no such profile") << "none" << "router" << int(ArchiveStore::Failed);
+    QTest::newRow("name leading out") << "none" << "../plasma" << int(ArchiveStore::Failed);
+}
+
+void TstProfileArchive::failedStoreKeepsTheArchive()
+{
+    QFETCH(QString, archive);
+    QFETCH(QString, profileName);
+    QFETCH(int, result);
+    makePlasmaProfile(profile("plasma"));
+    const QString db = path("work/db/profiles.sqlite");
+    if (archive == "folder")
+        QVERIFY(QDir().mkpath(db));
+    else if (archive != "none")
+        QCOMPARE(CutchartFixture::runSqlFile(db, QStringLiteral(ZEL_TEST_DATA "/") + archive),
+                 QString());
+    // Read only where the fixture made a database: a read would make one.
+    const bool readable = archive.endsWith(".sql");
+    const QString select = "SELECT id, ProfileName, Comment, CreateDate FROM Profiles";
+    const QStringList entries = readable ? CutchartFixture::rows(db, select) : QStringList();
+    const QStringList before = listTree(path("work"));
+
+    QString why;
+    QCOMPARE(int(storeProfileInArchive(entry("plasma", "second"), profileName, &why)), result);
+    QVERIFY(!why.isEmpty());
+    QCOMPARE(listTree(path("work")), before);
+    if (readable)
+        QCOMPARE(CutchartFixture::rows(db, select), entries);
 }
 
 ZEL_TEST(TstProfileArchive)
