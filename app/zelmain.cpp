@@ -66,17 +66,8 @@
 #include <screen/zelviewfactories.h>
 #include <settings/k1settings.h>
 #include <settings/k2settings.h>
-#include <settings/k2tabadcjog.h>
-#include <settings/k2tabatc.h>
-#include <settings/k2tabgamepad.h>
-#include <settings/k2tablimits.h>
-#include <settings/k2taboffsets.h>
-#include <settings/k2tabparking.h>
-#include <settings/k2tabmotion.h>
 #include <settings/k2tabsettings.h>
-#include <settings/k2tabtools.h>
 #include <settings/ktabconfig.h>
-#include <settings/ktabkeypanel.h>
 #include <settings/ktoolsview.h>
 #include <settings/tool1view.h>
 #include <settings/zelconnectionitem.h>
@@ -285,19 +276,18 @@ bool askCurrentProfile(const QString &notice)
     }
 }
 
-// The settings pages of the jog, the PLC, the panels, the macro wizards and the drawing import,
-// as a settings window makes them, and the two settings dialogs the screen engine runs.
+// The settings pages of the folders above settings/ (the PLC, the macro wizards, the drawing
+// import), as the settings window makes them by name, and the two settings dialogs the screen
+// engine runs.
 static void setSettingsPageFactories(bool installed)
 {
     using Maker = QWidget *(*)(QWidget *);
     const std::pair<const char *, Maker> pages[] = {
-        {KTabConfig::AdcJogPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabADCJog(parent); }},
-        {KTabConfig::HardPlcPageName,
+        {K2TabSettings::HardPlcPageName,
          [](QWidget *parent) -> QWidget * {
              return new KTabPlcBuilder(parent, KTabPlcBuilder::HardPlc);
          }},
-        {KTabConfig::HardPlcTemplatesPageName,
+        {K2TabSettings::HardPlcTemplatesPageName,
          [](QWidget *parent) -> QWidget * {
              // The templates load into the hard-PLC page the same window made before.
              const QList<KTabPlcBuilder *> builders =
@@ -307,30 +297,18 @@ static void setSettingsPageFactories(bool installed)
                      return new KImportHardPLCWidget(parent, builder);
              return nullptr;
          }},
-        {KTabConfig::SoftPlcPageName,
+        {K2TabSettings::HardPlcXmlPageName,
+         [](QWidget *parent) -> QWidget * {
+             return new KTabPlcBuilder(parent, KTabPlcBuilder::HardXml);
+         }},
+        {K2TabSettings::SoftPlcPageName,
          [](QWidget *parent) -> QWidget * {
              return new KTabPlcBuilder(parent, KTabPlcBuilder::SoftPlc);
          }},
-        {KTabConfig::KeyPanelPageName,
-         [](QWidget *parent) -> QWidget * { return new KTabKeyPanel(parent); }},
-        {KTabConfig::GamepadPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabGamepad(parent); }},
         {K2TabHomingXY::PageName,
          [](QWidget *parent) -> QWidget * { return new K2TabHomingXY(parent); }},
         {K2TabGantryAlignment::PageName,
          [](QWidget *parent) -> QWidget * { return new K2TabGantryAlignment(parent); }},
-        {K2TabSettings::AtcPotsPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabATC(parent); }},
-        {K2TabSettings::ToolsPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabTools(parent); }},
-        {K2TabSettings::WorkOffsetsPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabOffsets(parent); }},
-        {K2TabSettings::LimitsPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabLimits(parent); }},
-        {K2TabSettings::ParkingPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabParking(parent); }},
-        {K2TabSettings::MotionPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabMotion(parent); }},
         {K2TabSettings::ToolChangePageName,
          [](QWidget *parent) -> QWidget * { return new K2TabToolchange(parent); }},
         {K2TabToolLengthMeasure::PageName,
@@ -351,7 +329,7 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2Settings(parent); }},
         {ZelScreenEngine::BasicConfigDialogName,
          [](QWidget *parent) -> QWidget * { return new K1Settings(parent); }},
-        {KTabConfig::DxfImportSettingsPageName,
+        {K2TabSettings::DxfImportSettingsPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabDXFSettings(parent); }},
         {KTabConfig::CameraPageName,
          [](QWidget *parent) -> QWidget * {
@@ -377,6 +355,17 @@ static void setSettingsPageFactories(bool installed)
             };
         ZelViewFactories::setFactory(K2TabSettings::homingPageName(axis), factory);
     }
+    // The PLC page of one extra unit, its source set the unit's ROM name.
+    ZelViewFactories::Factory devicePlc;
+    if (installed)
+        devicePlc = [](QWidget *parent, QXmlStreamAttributes &attributes,
+                       KXmlItem *) -> QWidget * {
+            auto *page = new KTabPlcBuilder(parent, KTabPlcBuilder::DevicePlc);
+            page->deviceName =
+                attributes.value(QLatin1String(K2TabSettings::RomfsAttribute)).toString();
+            return page;
+        };
+    ZelViewFactories::setFactory(QLatin1String(K2TabSettings::DevicePlcPageName), devicePlc);
 }
 
 void setPanelViewFactories(bool installed)
@@ -410,7 +399,7 @@ void setPanelViewFactories(bool installed)
         cutchartsPage = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *) -> QWidget * {
             return new K2TabCutcharts(parent);
         };
-    ZelViewFactories::setFactory(QLatin1String(KTabConfig::CutchartsPageName), cutchartsPage);
+    ZelViewFactories::setFactory(QLatin1String(K2TabSettings::CutchartsPageName), cutchartsPage);
     ZelViewFactories::Factory supplyCom;
     ZelViewFactories::Factory supplyDiagnose;
     if (installed) {
@@ -421,8 +410,8 @@ void setPanelViewFactories(bool installed)
             return new KTabHyperthermDiagnose(parent);
         };
     }
-    ZelViewFactories::setFactory(QLatin1String(KTabConfig::HyperthermComPageName), supplyCom);
-    ZelViewFactories::setFactory(QLatin1String(KTabConfig::HyperthermDiagnosePageName),
+    ZelViewFactories::setFactory(QLatin1String(K2TabSettings::HyperthermComPageName), supplyCom);
+    ZelViewFactories::setFactory(QLatin1String(K2TabSettings::HyperthermDiagnosePageName),
                                  supplyDiagnose);
     setSettingsPageFactories(installed);
     ZelViewFactories::Factory materialList;
