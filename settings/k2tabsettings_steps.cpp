@@ -264,7 +264,9 @@ void K2TabSettings::addStepEntry(const Step &entry)
         break;
     }
     KTreeSettingsItem *added = addPage(made, title, parent);
-    if (entry.make == Step::Group)
+    // Groups stand open, those with a page of their own ("Axes/Motors", "Screen") too.
+    if (entry.make == Step::Group || entry.place == Step::TopLevelNewGroup ||
+        entry.place == Step::InGroupNewSubGroup)
         added->treeItem->setExpanded(true);
     if (entry.place == Step::TopLevelNewGroup)
         m_group = added;

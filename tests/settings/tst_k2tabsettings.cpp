@@ -319,6 +319,10 @@ void TstK2TabSettings::buildGivesTheTable()
     QCOMPARE(pages, 91);
     QCOMPARE(settings.pageStack()->count(), 91);
     QCOMPARE(groups, Groups);
+    // Every item holding others stands open, a page with entries below it too.
+    for (const KTreeSettingsItem *entry : settings.entries())
+        if (entry->treeItem->childCount() > 0)
+            QVERIFY2(entry->treeItem->isExpanded(), qPrintable(entry->title));
     // The first page stays on view until the operator chooses another.
     QCOMPARE(settings.currentPage(), settings.page(QStringLiteral("Axes/Motors")));
     // A further step adds nothing.
