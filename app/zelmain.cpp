@@ -67,26 +67,17 @@
 #include <screen/zelviewfactories.h>
 #include <settings/k1settings.h>
 #include <settings/k2settings.h>
-#include <settings/k2tabadcjog.h>
-#include <settings/k2tabatc.h>
-#include <settings/k2tabgamepad.h>
-#include <settings/k2tablibsettings.h>
-#include <settings/k2tablimits.h>
-#include <settings/k2tabpreferences.h>
-#include <settings/k2tabscreen.h>
-#include <settings/k2taboffsets.h>
-#include <settings/k2tabparking.h>
 #include <settings/k2tabcolors.h>
-#include <settings/k2tabprofile.h>
-#include <settings/k2tabmotion.h>
+#include <settings/k2tablibsettings.h>
 #include <settings/k2tabnetwork.h>
+#include <settings/k2tabpreferences.h>
+#include <settings/k2tabprofile.h>
+#include <settings/k2tabscreen.h>
 #include <settings/k2tabsettings.h>
-#include <settings/k2tabtools.h>
 #include <settings/kprofilearcload.h>
 #include <settings/kprofilearcsave.h>
 #include <settings/krestartbox.h>
 #include <settings/ktabconfig.h>
-#include <settings/ktabkeypanel.h>
 #include <settings/ktoolsview.h>
 #include <settings/tool1view.h>
 #include <settings/zelconnectionitem.h>
@@ -295,20 +286,19 @@ bool askCurrentProfile(const QString &notice)
     }
 }
 
-// The settings pages of the jog, the PLC, the panels, the macro wizards and the drawing import,
-// as a settings window makes them, the two settings dialogs the screen engine runs, and the
-// profile page with its editor and the restart and profile archive dialogs.
+// The settings pages the settings window makes by name: those of the folders above settings/
+// (the PLC, the macro wizards, the drawing import) and the preferences, network and screen
+// pages; the two settings dialogs the screen engine runs; the profile page's editor and the
+// restart and profile archive dialogs.
 static void setSettingsPageFactories(bool installed)
 {
     using Maker = QWidget *(*)(QWidget *);
     const std::pair<const char *, Maker> pages[] = {
-        {KTabConfig::AdcJogPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabADCJog(parent); }},
-        {KTabConfig::HardPlcPageName,
+        {K2TabSettings::HardPlcPageName,
          [](QWidget *parent) -> QWidget * {
              return new KTabPlcBuilder(parent, KTabPlcBuilder::HardPlc);
          }},
-        {KTabConfig::HardPlcTemplatesPageName,
+        {K2TabSettings::HardPlcTemplatesPageName,
          [](QWidget *parent) -> QWidget * {
              // The templates load into the hard-PLC page the same window made before.
              const QList<KTabPlcBuilder *> builders =
@@ -318,32 +308,20 @@ static void setSettingsPageFactories(bool installed)
                      return new KImportHardPLCWidget(parent, builder);
              return nullptr;
          }},
-        {KTabConfig::SoftPlcPageName,
+        {K2TabSettings::HardPlcXmlPageName,
+         [](QWidget *parent) -> QWidget * {
+             return new KTabPlcBuilder(parent, KTabPlcBuilder::HardXml);
+         }},
+        {K2TabSettings::SoftPlcPageName,
          [](QWidget *parent) -> QWidget * {
              return new KTabPlcBuilder(parent, KTabPlcBuilder::SoftPlc);
          }},
-        {KTabConfig::KeyPanelPageName,
-         [](QWidget *parent) -> QWidget * { return new KTabKeyPanel(parent); }},
-        {KTabConfig::GamepadPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabGamepad(parent); }},
         {K2TabHomingXY::PageName,
          [](QWidget *parent) -> QWidget * { return new K2TabHomingXY(parent); }},
         {K2TabGantryAlignment::PageName,
          [](QWidget *parent) -> QWidget * { return new K2TabGantryAlignment(parent); }},
-        {K2TabSettings::AtcPotsPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabATC(parent); }},
-        {K2TabSettings::ToolsPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabTools(parent); }},
-        {K2TabSettings::WorkOffsetsPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabOffsets(parent); }},
-        {K2TabSettings::LimitsPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabLimits(parent); }},
         {K2TabSettings::ShapeLibraryPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabLibSettings(parent); }},
-        {K2TabSettings::ParkingPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabParking(parent); }},
-        {K2TabSettings::MotionPageName,
-         [](QWidget *parent) -> QWidget * { return new K2TabMotion(parent); }},
         {K2TabSettings::NetworkPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabNetwork(parent); }},
         {K2TabSettings::ColorsPageName,
@@ -384,7 +362,7 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2Settings(parent); }},
         {ZelScreenEngine::BasicConfigDialogName,
          [](QWidget *parent) -> QWidget * { return new K1Settings(parent); }},
-        {KTabConfig::DxfImportSettingsPageName,
+        {K2TabSettings::DxfImportSettingsPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabDXFSettings(parent); }},
         {KTabConfig::CameraPageName,
          [](QWidget *parent) -> QWidget * {
@@ -410,6 +388,17 @@ static void setSettingsPageFactories(bool installed)
             };
         ZelViewFactories::setFactory(K2TabSettings::homingPageName(axis), factory);
     }
+    // The PLC page of one extra unit, its source set the unit's ROM name.
+    ZelViewFactories::Factory devicePlc;
+    if (installed)
+        devicePlc = [](QWidget *parent, QXmlStreamAttributes &attributes,
+                       KXmlItem *) -> QWidget * {
+            auto *page = new KTabPlcBuilder(parent, KTabPlcBuilder::DevicePlc);
+            page->deviceName =
+                attributes.value(QLatin1String(K2TabSettings::RomfsAttribute)).toString();
+            return page;
+        };
+    ZelViewFactories::setFactory(QLatin1String(K2TabSettings::DevicePlcPageName), devicePlc);
 }
 
 void setPanelViewFactories(bool installed)
@@ -443,7 +432,7 @@ void setPanelViewFactories(bool installed)
         cutchartsPage = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *) -> QWidget * {
             return new K2TabCutcharts(parent);
         };
-    ZelViewFactories::setFactory(QLatin1String(KTabConfig::CutchartsPageName), cutchartsPage);
+    ZelViewFactories::setFactory(QLatin1String(K2TabSettings::CutchartsPageName), cutchartsPage);
     ZelViewFactories::Factory supplyCom;
     ZelViewFactories::Factory supplyDiagnose;
     if (installed) {
@@ -454,8 +443,8 @@ void setPanelViewFactories(bool installed)
             return new KTabHyperthermDiagnose(parent);
         };
     }
-    ZelViewFactories::setFactory(QLatin1String(KTabConfig::HyperthermComPageName), supplyCom);
-    ZelViewFactories::setFactory(QLatin1String(KTabConfig::HyperthermDiagnosePageName),
+    ZelViewFactories::setFactory(QLatin1String(K2TabSettings::HyperthermComPageName), supplyCom);
+    ZelViewFactories::setFactory(QLatin1String(K2TabSettings::HyperthermDiagnosePageName),
                                  supplyDiagnose);
     setSettingsPageFactories(installed);
     ZelViewFactories::Factory materialList;

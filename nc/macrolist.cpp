@@ -104,14 +104,17 @@ void MacroList::readFolder()
             continue;
         }
         auto *lines = new QStringList;
-        while (!file.atEnd()) {
-            QByteArray line = file.readLine();
-            if (line.endsWith('\n'))
-                line.chop(1);
-            if (line.endsWith('\r'))
-                line.chop(1);
-            if (!line.isEmpty())
-                lines->append(QString::fromLocal8Bit(line));
+        // Macro files are Latin-1, one byte a character, their lines ended by CR LF, LF or CR
+        // alone; a line ends at a 0 byte too, and the empty lines go.
+        const QByteArray bytes = file.readAll();
+        int start = 0;
+        for (int i = 0; i <= bytes.size(); ++i) {
+            if (i < bytes.size() && bytes.at(i) != '\n' && bytes.at(i) != '\r')
+                continue;
+            const int length = int(qstrnlen(bytes.constData() + start, uint(i - start)));
+            if (length > 0)
+                lines->append(QString::fromLatin1(bytes.constData() + start, length));
+            start = i + 1;
         }
         if (lines->isEmpty()) {
             delete lines;

@@ -9,15 +9,18 @@ class QScrollArea;
 class QTextEdit;
 class QVBoxLayout;
 
-// SWidget: the base of the scrollable settings pages. The page fills itself with a scroll area
-// (resizable contents, no keyboard focus) holding a styled inner page, whose vertical layout
-// holds the page's grid layout with a stretch below it. A page builds its controls on its first
+// SWidget: the base of the scrollable settings pages. A scroll area (resizable contents, no
+// keyboard focus) holding a styled inner page, whose vertical layout holds the page's grid
+// layout with a stretch below it, covers the whole page: every resize gives it the page's
+// size, so scroll bars show only when the inner page needs more room. A page builds its controls on its first
 // show and sets `built` (clear at construction); the settings window calls `init` after the
 // build and `accept` when it applies its pages.
 //
 // A macro page also keeps its preview editor, its "Generate Macro" and "Save macro" buttons and
 // its editable file-name list here (null until the page makes them), or, without a file-name
-// list, a fixed macro name; saveMacro1 writes the preview under that name. GUI thread.
+// list, a fixed macro name; saveMacro1 writes the preview under that name, loadMacro1 reads the
+// file of the list's name back into the preview. Macro files are Latin-1, one byte a
+// character, both ways. GUI thread.
 class SWidget : public NWidget
 {
     Q_OBJECT
@@ -55,4 +58,13 @@ public slots:
     // list read again once the file is written. Nothing happens without a preview; an empty or
     // unsafe name, a text outside Latin-1 or a failed write is reported and writes nothing.
     void saveMacro1();
+    // Reads the macro file of the file-name list's current text into the preview as plain
+    // text: its bytes as Latin-1 up to the first 0 byte. A missing file or one that does not
+    // open empties the preview (with a debug line naming the path); a name that is not a
+    // letter followed by digits is refused with a message and the preview kept. Nothing
+    // happens without a file-name list or a preview.
+    void loadMacro1();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 };

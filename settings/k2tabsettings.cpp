@@ -2,11 +2,15 @@
 #include <settings/ktreesettingsitem.h>
 
 #include <machine/zelcnc.h>
+#include <motion/markerdevice.h>
 #include <screen/nwidget.h>
 #include <screen/zelviewfactories.h>
 
+#include <QDebug>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QXmlStreamAttributes>
 
 namespace
 {
@@ -22,75 +26,24 @@ QString K2TabSettings::homingPageName(int axis)
 
 K2TabSettings::K2TabSettings(QWidget *parent) : KTreeSettings(parent)
 {
-    m_none = new QWidget(m_stack);
-    m_stack->addWidget(m_none);
-    addTabs();
+    // Made now, listed at its step: until then a hidden child of the window.
+    m_visualisationColors = makePlaceholder(QLatin1String(VisualisationColorsPageName),
+                                            tr(VisualisationColorsPageName));
+    m_visualisationColors->hide();
+    m_buildTimer = new QTimer(this);
+    m_buildTimer->setInterval(StepPeriodMs);
+    connect(m_buildTimer, &QTimer::timeout, this, &K2TabSettings::addTabs);
+    m_buildTimer->start();
 }
 
-void K2TabSettings::addTabs()
-{
-    const auto named = [this](KTreeSettingsItem *parent, const char *name) {
-        return addNamedPage(parent, QLatin1String(name), tr(name));
-    };
-    for (const char *name : {AtcPotsPageName, ToolsPageName, WorkOffsetsPageName, ParkingPageName,
-                             MotionPageName, LimitsPageName, NetworkPageName})
-        named(nullptr, name);
-    // Without a screen page the colours stand at the top level.
-    named(named(nullptr, ScreenPageName), ColorsPageName);
-    KTreeSettingsItem *preferences = nullptr;
-    for (const char *name : {CommonPageName, ShapeLibraryPageName, ProfilePageName}) {
-        QWidget *made = makeNamedPage(QLatin1String(name));
-        if (!made)
-            continue;
-        if (!preferences)
-            preferences = addGroup(PreferencesGroup);
-        addPage(made, tr(name), preferences);
-    }
-
-    KTreeSettingsItem *macroWizard = addGroup(MacroWizardGroup);
-    KTreeSettingsItem *probingWizard = addGroup(ProbingWizardGroup);
-    KTreeSettingsItem *specialPurpose = addGroup(SpecialPurposeGroup);
-    for (int axis = 0; axis < 8; ++axis)
-        addNamedPage(macroWizard, homingPageName(axis),
-                     tr("Homing") + QLatin1Char(' ') + QLatin1Char(AxisLetters[axis]));
-    for (const char *name : {"Homing XY", "Gantry Alignment", "Back to Path", "Surface Measure",
-                             "Tool Length Measure", ToolChangePageName})
-        named(macroWizard, name);
-    for (const char *name : {"Probing Config", "Probing Macro Wizard"})
-        named(probingWizard, name);
-    named(nullptr, MacroListPageName);
-    named(specialPurpose, "Flatbed Correction");
-}
-
-KTreeSettingsItem *K2TabSettings::addGroup(const char *name)
-{
-    KTreeSettingsItem *group = addTab(nullptr, tr(name), nullptr);
-    group->treeItem->setExpanded(true);
-    return group;
-}
-
-QWidget *K2TabSettings::makeNamedPage(const QString &name)
-{
-    QXmlStreamAttributes none;
-    QWidget *made = ZelViewFactories::make(name, this, none, nullptr);
-    if (made)
-        made->setObjectName(name);
-    return made;
-}
-
-KTreeSettingsItem *K2TabSettings::addNamedPage(KTreeSettingsItem *parent, const QString &name,
-                                               const QString &title)
-{
-    QWidget *made = makeNamedPage(name);
-    return made ? addPage(made, title, parent) : nullptr;
-}
+K2TabSettings::~K2TabSettings() = default;
 
 QWidget *K2TabSettings::page(const QString &name) const
 {
     if (name.isEmpty())
         return nullptr;
     for (int i = 0; i < m_stack->count(); ++i)
-        if (m_stack->widget(i) != m_none && m_stack->widget(i)->objectName() == name)
+        if (m_stack->widget(i)->objectName() == name)
             return m_stack->widget(i);
     return nullptr;
 }
@@ -110,8 +63,21 @@ bool K2TabSettings::showPage(const QString &name)
 
 QWidget *K2TabSettings::currentPage() const
 {
-    QWidget *shown = m_stack->currentWidget();
-    return shown == m_none ? nullptr : shown;
+    return m_stack->currentWidget();
+}
+
+K2TabSettings::SaveKind K2TabSettings::saveKind(const QWidget *page) const
+{
+    return m_saveKinds.value(page, FactoryAccept);
+}
+
+QList<QWidget *> K2TabSettings::devicePlcPages() const
+{
+    QList<QWidget *> pages;
+    for (const QPointer<QWidget> &page : m_devicePlcPages)
+        if (page)
+            pages << page.data();
+    return pages;
 }
 
 void K2TabSettings::accept()
@@ -119,10 +85,51 @@ void K2TabSettings::accept()
     if (!isVisible())
         return;
     QWidget *shown = currentPage();
-    if (auto *settingsPage = qobject_cast<NWidget *>(shown))
-        settingsPage->accept();
-    else if (shown && shown->metaObject()->indexOfMethod("accept()") >= 0)
-        QMetaObject::invokeMethod(shown, "accept", Qt::DirectConnection);
+    if (!shown)
+        return;
+    if (saveKind(shown) != NoSave) {
+        if (auto *settingsPage = qobject_cast<NWidget *>(shown))
+            settingsPage->accept();
+        else if (shown->metaObject()->indexOfMethod("accept()") >= 0)
+            QMetaObject::invokeMethod(shown, "accept", Qt::DirectConnection);
+    }
+    // Also for the pages that save through their own buttons: the profile is written.
     if (auto *cnc = dynamic_cast<ZelCNC *>(zelcnc))
         cnc->saveXml(true);
+}
+
+void K2TabSettings::initTabs()
+{
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    if (!cnc)
+        return;
+    for (int i = 0; i < cnc->multidevCount(); ++i) {
+        // Only the units configured and enabled (their G-variable not 0) get a page.
+        if (cnc->getIVariable(ZelCNC::MultidevEnableVariable + 1 + i) == 0)
+            continue;
+        const MarkerDevice *unit = cnc->multidev(i);
+        const QString rom = unit ? unit->romFileName : QString();
+        const QString title = tr(DevicePlcPageName) + QStringLiteral(" / ") + rom;
+        QXmlStreamAttributes attributes;
+        attributes.append(QLatin1String(RomfsAttribute), rom);
+        QWidget *made = ZelViewFactories::make(QLatin1String(DevicePlcPageName), this,
+                                               attributes, nullptr);
+        if (!made)
+            made = makePlaceholder(title, title);
+        made->setObjectName(QLatin1String(DevicePlcPageName) + QStringLiteral(" / ") + rom);
+        m_saveKinds.insert(made, NoSave);
+        m_devicePlcPages << made;
+        addPage(made, title, m_plcGroup);
+    }
+}
+
+void K2TabSettings::buildAllHardPLC()
+{
+    QWidget *hardPlc = page(QLatin1String(HardPlcPageName));
+    if (!hardPlc || hardPlc->metaObject()->indexOfMethod("buildAllShadow()") < 0) {
+        qDebug() << "ERROR::buildAllHardPLC():: NULLPTR";
+        return;
+    }
+    qDebug() << "::buildAllHardPLC()::";
+    QMetaObject::invokeMethod(hardPlc, "buildAllShadow", Qt::DirectConnection);
 }

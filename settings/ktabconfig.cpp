@@ -18,28 +18,13 @@ KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
     m_log = new MessageWidget(this, 10, nullptr);
     addTab(m_log, tr("Log"));
     QXmlStreamAttributes none;
-    K2ASettings *settings = nullptr;
-    if (QWidget *page =
-            ZelViewFactories::make(QLatin1String(CutchartsPageName), this, none, nullptr))
-        addTab(page, tr("Cutcharts"));
-    for (const char *name : {HyperthermComPageName, HyperthermDiagnosePageName, AdcJogPageName,
-                             HardPlcPageName, HardPlcTemplatesPageName, SoftPlcPageName,
-                             KeyPanelPageName, GamepadPageName, MacroWizardPageName,
-                             DxfImportSettingsPageName, CameraPageName}) {
-        if (name == MacroWizardPageName) {
-            // The settings window behind the settings password, saved by the corner button.
-            settings = new K2ASettings(this, false);
-            settings->setObjectName(QLatin1String(name));
-            addTab(settings, tr(name));
-            continue;
-        }
-        QWidget *page = ZelViewFactories::make(QLatin1String(name), this, none, nullptr);
-        if (!page)
-            continue;
-        addTab(page, tr(name));
-        if (name == HardPlcPageName)
-            m_plcPage = page;
-    }
+    if (QWidget *camera = ZelViewFactories::make(QLatin1String(CameraPageName), this, none, nullptr))
+        addTab(camera, tr(CameraPageName));
+    // The settings window behind the settings password, saved by the corner button.
+    auto *settings = new K2ASettings(this, false);
+    settings->setObjectName(QLatin1String(SettingsPageName));
+    addTab(settings, tr(SettingsPageName));
+    m_settings = settings;
     // As high as the tab bar, or the button would cover the pages' top.
     const ZelCNC *cnc = dynamic_cast<ZelCNC *>(zelcnc);
     const int iconSize = cnc ? cnc->tab_icon_size : DefaultTabIconSize;
@@ -61,15 +46,13 @@ void KTabConfig::save()
 
 void KTabConfig::selectCnc()
 {
-    setCurrentIndex(0);
+    setCurrentWidget(m_settings);
 }
 
 void KTabConfig::selectPlc()
 {
-    if (m_plcPage)
-        setCurrentWidget(m_plcPage);
-    else
-        setCurrentIndex(0);
+    if (QWidget *shown = currentWidget())
+        shown->setFocus();
 }
 
 void KTabConfig::selectLog()

@@ -6,42 +6,24 @@ class KSvgButton;
 class MessageWidget;
 
 // KTabConfig: the settings page of the screen container. So far it holds its log tab, a
-// MessageWidget, and the settings pages that this folder and later ones register with
-// ZelViewFactories, each made once on a tab of its name, in this order: "Cutcharts" (of the
-// group "Technology", after "Gas/Oxyfuel"), "Hypertherm Communication", "Hypertherm
-// Diagnostics", then "Jog through ADC inputs", the PLC pages "Hardware PLC", "Hardware PLC
-// Templates" (made after the page it loads into) and "Software PLC", and the panel pages
-// "Operator Panel" and "Gamepad", then the settings window behind the settings password,
-// "Macro Wizard" (K2ASettings holding K2TabSettings, made always), then "DXF import settings".
-// A Save button in the tab bar's corner has the page shown write itself back (the settings
-// window's shown page through K2ASettings::save, once). selectPlc shows the hard-PLC builder
-// page; selectCnc has no tab of its own yet and shows the first tab. GUI thread.
+// MessageWidget, while a camera exists the camera page registered with ZelViewFactories as
+// "Camera", and the tab "Settings" (K2ASettings: the settings window, which makes every
+// settings page, behind the settings password). A Save button in the tab bar's corner has the
+// page shown write itself back (the settings window's shown page through K2ASettings::save,
+// once). selectCnc shows the settings tab; selectPlc leaves the tab shown as it is (the PLC
+// pages are the settings window's) and gives it the keyboard focus. GUI thread.
 class KTabConfig : public QTabWidget
 {
     Q_OBJECT
 
 public:
-    // The factory name of the cut chart settings page, also its tab's title.
-    static constexpr const char *CutchartsPageName = "Cutcharts";
-    // The factory names and tab titles of the power-supply pages.
-    static constexpr const char *HyperthermComPageName = "Hypertherm Communication";
-    static constexpr const char *HyperthermDiagnosePageName = "Hypertherm Diagnostics";
-    // The factory names and tab titles of the jog, PLC and panel pages.
-    static constexpr const char *AdcJogPageName = "Jog through ADC inputs";
-    static constexpr const char *HardPlcPageName = "Hardware PLC";
-    static constexpr const char *HardPlcTemplatesPageName = "Hardware PLC Templates";
-    static constexpr const char *SoftPlcPageName = "Software PLC";
-    static constexpr const char *KeyPanelPageName = "Operator Panel";
-    static constexpr const char *GamepadPageName = "Gamepad";
     // The tab title (and object name) of the settings window.
-    static constexpr const char *MacroWizardPageName = "Macro Wizard";
-    // The factory name and tab title of the drawing-import settings page.
-    static constexpr const char *DxfImportSettingsPageName = "DXF import settings";
+    static constexpr const char *SettingsPageName = "Settings";
     // The factory name and tab title of the camera page (made only while a camera exists).
     static constexpr const char *CameraPageName = "Camera";
 
-    // The log tab, then a tab for each registered settings page; the Save button in the
-    // corner of the tab bar.
+    // The log tab, the camera tab when its page is registered, the settings tab; the Save
+    // button in the corner of the tab bar.
     explicit KTabConfig(QWidget *parent = nullptr);
 
     MessageWidget *logView() const { return m_log; }
@@ -64,7 +46,6 @@ protected:
 
 private:
     MessageWidget *m_log = nullptr;
-    // The hard-PLC builder page, when one was made.
-    QWidget *m_plcPage = nullptr;
+    QWidget *m_settings = nullptr;
     KSvgButton *m_save = nullptr;
 };

@@ -27,6 +27,7 @@
 #include <settings/kprofilearcload.h>
 #include <settings/kprofilearcsave.h>
 #include <settings/krestartbox.h>
+#include <settings/k2asettings.h>
 #include <settings/ktabconfig.h>
 #include <support/messagecollector.h>
 #include <support/factorytheme.h>
@@ -556,8 +557,8 @@ void TstCNCView::hotKeysOfTheWindow()
 }
 
 // Alt+F9 on the work screen opens the advanced settings dialog and Shift+F9 shows the settings
-// tab, whose pages the start's factories make;
-// the PLC selection shows the hard-PLC builder page on it.
+// tab, whose settings window the start's factories give its pages, the hard-PLC builder among
+// them; the PLC selection shows the screen and keeps its tab.
 void TstCNCView::settingsKeysShowTheSettingsTab()
 {
     setPanelViewFactories(true);
@@ -581,10 +582,16 @@ void TstCNCView::settingsKeysShowTheSettingsTab()
         // Shift+F9 shows the settings tab.
         QTest::keyClick(work, Qt::Key_F9, Qt::ShiftModifier);
         QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
+        QWidget *tabShown = view->cfgView->currentWidget();
         view->go2work();
+        // The PLC pages are the settings window's: the screen shows, its tab stays.
         window.selectPlc();
         QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
-        auto *plc = qobject_cast<KTabPlcBuilder *>(view->cfgView->currentWidget());
+        QCOMPARE(view->cfgView->currentWidget(), tabShown);
+        auto *settingsTab = view->cfgView->findChild<K2ASettings *>();
+        QVERIFY(settingsTab);
+        QTRY_VERIFY_WITH_TIMEOUT(settingsTab->settings()->page("Hardware PLC"), 5000);
+        auto *plc = qobject_cast<KTabPlcBuilder *>(settingsTab->settings()->page("Hardware PLC"));
         QVERIFY(plc);
         QCOMPARE(plc->kind(), int(KTabPlcBuilder::HardPlc));
     }

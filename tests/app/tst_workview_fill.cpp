@@ -233,22 +233,26 @@ void TstWorkViewFill::cutchartViewVersions()
     }
 }
 
-// The settings tab holds the cut chart settings page, the two power-supply pages, the ADC jog
-// page, the PLC pages, the panel pages, the settings window with the tool changer and tool table
-// pages and the colour scheme page, the eight homing pages, the XY homing, gantry alignment, tool length measuring, tool change, surface measuring and
-// back-to-path pages, the two probing pages, the macro list and the flatbed correction page, and
-// the DXF import settings page, through the factories the start installs, each once; without them,
-// the log tab and the settings window, empty but for its groups.
+// The settings tab holds the settings window, whose build makes the pages of the folders above
+// settings/ through the factories the start installs, each once: the cut chart settings page,
+// the two power-supply pages, the PLC pages, the eight homing pages, the XY homing, gantry
+// alignment, tool length measuring, tool change, surface measuring and back-to-path pages, the
+// two probing pages, the macro list, the flatbed correction page and the DXF import settings
+// page; and its own pages by their constructors (the ADC jog, panel, tool changer and tool
+// table pages). Without the factories the pages made by name are placeholders.
 void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
 {
     {
         KTabConfig tab;
-        QCOMPARE(tab.count(), 12);
-        QVERIFY(qobject_cast<K2TabADCJog *>(tab.widget(4)));
-        auto *settingsTab = qobject_cast<K2ASettings *>(tab.widget(10));
+        // The log and the settings window; no camera here.
+        QCOMPARE(tab.count(), 2);
+        auto *settingsTab = qobject_cast<K2ASettings *>(tab.widget(1));
         QVERIFY(settingsTab);
+        QCOMPARE(tab.tabText(1), QString("Settings"));
         K2TabSettings *wizards = settingsTab->settings();
-        QCOMPARE(tab.tabText(10), QString("Macro Wizard"));
+        while (wizards->buildStep() < K2TabSettings::LastStep)
+            wizards->addTabs();
+        QVERIFY(qobject_cast<K2TabADCJog *>(wizards->page("Jog through ADC inputs")));
         const QList<K2TabHomingTab *> homing = wizards->findChildren<K2TabHomingTab *>();
         QCOMPARE(homing.size(), 8);
         for (int axis = 0; axis < 8; ++axis)
@@ -271,46 +275,46 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
         QVERIFY(macroList);
         QCOMPARE(macroList->kind(), int(KTabPlcBuilder::MacroFiles));
         QVERIFY(qobject_cast<K2TabFlatbedCorrection *>(wizards->page("Flatbed Correction")));
-        auto *hard = qobject_cast<KTabPlcBuilder *>(tab.widget(5));
+        auto *hard = qobject_cast<KTabPlcBuilder *>(wizards->page("Hardware PLC"));
         QVERIFY(hard);
         QCOMPARE(hard->kind(), int(KTabPlcBuilder::HardPlc));
-        auto *templates = qobject_cast<KImportHardPLCWidget *>(tab.widget(6));
+        auto *templates = qobject_cast<KImportHardPLCWidget *>(wizards->page("Hardware PLC Templates"));
         QVERIFY(templates);
         QCOMPARE(templates->builderPage(), hard);
-        auto *soft = qobject_cast<KTabPlcBuilder *>(tab.widget(7));
+        auto *xml = qobject_cast<KTabPlcBuilder *>(wizards->page("Hardware PLC: XML configs"));
+        QVERIFY(xml);
+        QCOMPARE(xml->kind(), int(KTabPlcBuilder::HardXml));
+        auto *soft = qobject_cast<KTabPlcBuilder *>(wizards->page("Software PLC"));
         QVERIFY(soft);
         QCOMPARE(soft->kind(), int(KTabPlcBuilder::SoftPlc));
-        QVERIFY(qobject_cast<KTabKeyPanel *>(tab.widget(8)));
-        QVERIFY(qobject_cast<K2TabGamepad *>(tab.widget(9)));
-        QVERIFY(qobject_cast<K2TabDXFSettings *>(tab.widget(11)));
-        QCOMPARE(tab.tabText(11), QString("DXF import settings"));
-        // The hard and soft PLC pages, the macro list and the editor of the page "Profile".
-        QCOMPARE(tab.findChildren<KTabPlcBuilder *>().size(), 4);
+        QVERIFY(qobject_cast<KTabKeyPanel *>(wizards->page("Operator Panel")));
+        QVERIFY(qobject_cast<K2TabGamepad *>(wizards->page("Gamepad")));
+        QVERIFY(qobject_cast<K2TabDXFSettings *>(wizards->page("DXF import settings")));
+        // The hard, XML and soft PLC pages, the macro list and the editor of the page "Profile",
+        // each once.
+        QCOMPARE(tab.findChildren<KTabPlcBuilder *>().size(), 5);
         auto *profile = qobject_cast<K2TabProfile *>(wizards->page("Profile"));
         QVERIFY(profile);
         auto *profileEditor = qobject_cast<KTabPlcBuilder *>(profile->editor());
         QVERIFY(profileEditor);
         QCOMPARE(profileEditor->kind(), int(KTabPlcBuilder::ProfileXml));
-        tab.selectPlc();
-        QCOMPARE(tab.currentWidget(), static_cast<QWidget *>(hard));
-        QCOMPARE(tab.tabText(1), QString("Cutcharts"));
-        auto *page = qobject_cast<K2TabCutcharts *>(tab.widget(1));
+        auto *page = qobject_cast<K2TabCutcharts *>(wizards->page("Cutcharts"));
         QVERIFY(page);
         QVERIFY(!page->built);
+        tab.setCurrentWidget(settingsTab);
         tab.show();
-        tab.setCurrentIndex(1);
+        QVERIFY(wizards->showPage("Cutcharts"));
         QTRY_VERIFY(page->built);
-        QCOMPARE(tab.tabText(2), QString("Hypertherm Communication"));
-        auto *com = qobject_cast<KTabHyperthermCom *>(tab.widget(2));
+        auto *com = qobject_cast<KTabHyperthermCom *>(wizards->page("Hypertherm Communication"));
         QVERIFY(com);
-        QCOMPARE(tab.tabText(3), QString("Hypertherm Diagnostics"));
-        auto *diagnose = qobject_cast<KTabHyperthermDiagnose *>(tab.widget(3));
+        auto *diagnose =
+            qobject_cast<KTabHyperthermDiagnose *>(wizards->page("Hypertherm Diagnostics"));
         QVERIFY(diagnose);
-        tab.setCurrentIndex(3);
+        QVERIFY(wizards->showPage("Hypertherm Diagnostics"));
         QTRY_VERIFY(diagnose->built);
         QVERIFY(diagnose->refreshTimer() != 0);
         QVERIFY(!com->built);
-        tab.setCurrentIndex(2);
+        QVERIFY(wizards->showPage("Hypertherm Communication"));
         QTRY_VERIFY(com->built);
         QCOMPARE(diagnose->refreshTimer(), 0);
     }
@@ -320,7 +324,12 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
     QCOMPARE(bare.widget(0), static_cast<QWidget *>(bare.logView()));
     auto *settingsTab = qobject_cast<K2ASettings *>(bare.widget(1));
     QVERIFY(settingsTab);
-    QCOMPARE(settingsTab->settings()->tree()->topLevelItemCount(), 3);
+    K2TabSettings *window = settingsTab->settings();
+    while (window->buildStep() < K2TabSettings::LastStep)
+        window->addTabs();
+    QCOMPARE(window->tree()->topLevelItemCount(), 22);
+    QCOMPARE(QString::fromLatin1(window->page("Hardware PLC")->metaObject()->className()),
+             QStringLiteral("NWidget"));
 }
 
 ZEL_TEST(TstWorkViewFill)

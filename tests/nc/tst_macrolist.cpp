@@ -83,9 +83,15 @@ void TstMacroList::fileReading()
     QVERIFY(profile.write("M7", "G1 X1\r\n\r\n\nG1 Y2\n  \nG1 Z3"));
     QVERIFY(profile.write("M8", "\n\r\n\n"));
     QVERIFY(QDir().mkpath(MacroList::macroFolder() + "/M9"));
+    // Lines ended by CR alone; Latin-1 bytes, as the macro pages write them.
+    QVERIFY(profile.write("M5", "G1 X1\rG1 Y2\r"));
+    QVERIFY(profile.write("M6", "(depth 2\xB0, Kr\xE4" "fte)\r\nG0 Z5\r\n"));
     MacroList list(nullptr);
-    // Both line ends go; empty lines are dropped, a blank line is not empty.
+    // All three line ends go; empty lines are dropped, a blank line is not empty.
     QCOMPARE(*list.findMacro('M', 7), (QStringList{"G1 X1", "G1 Y2", "  ", "G1 Z3"}));
+    QCOMPARE(*list.findMacro('M', 5), (QStringList{"G1 X1", "G1 Y2"}));
+    QCOMPARE(*list.findMacro('M', 6),
+             (QStringList{QStringLiteral("(depth 2\u00B0, Kr\u00E4fte)"), "G0 Z5"}));
     QVERIFY(!list.findMacro('M', 8));
     QVERIFY(!list.findMacro('M', 9));
 }

@@ -4,6 +4,7 @@
 #include <machine/zelcnc.h>
 #include <support/testfiles.h>
 
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -35,6 +36,34 @@ public:
     QStringList handed;
     bool recordActions = false;
     QStringList actions;
+};
+
+// The settings core that records the documents its writer thread is asked to write, and
+// writes none of them.
+class WriteRecordingCore : public SettingsPageCore
+{
+public:
+    void saveXmlXConfig_thread(bool reserve) override
+    {
+        record(reserve ? QStringLiteral("X reserve") : QStringLiteral("X"));
+    }
+    void saveXmlFConfig_thread() override { record(QStringLiteral("F")); }
+    void saveXmlSConfig_thread() override { record(QStringLiteral("S")); }
+    QStringList writes() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_writes;
+    }
+
+private:
+    void record(const QString &document)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_writes << document;
+    }
+
+    mutable QMutex m_mutex;
+    QStringList m_writes;
 };
 
 // A profile folder of its own whose variables file holds `items` (XML elements), and a core

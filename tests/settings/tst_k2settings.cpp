@@ -31,34 +31,6 @@
 namespace
 {
 
-// The settings core that records the documents its writer thread is asked to write, and
-// writes none of them.
-class WriteRecordingCore : public SettingsPageCore
-{
-public:
-    void saveXmlXConfig_thread(bool reserve) override
-    {
-        record(reserve ? QStringLiteral("X reserve") : QStringLiteral("X"));
-    }
-    void saveXmlFConfig_thread() override { record(QStringLiteral("F")); }
-    void saveXmlSConfig_thread() override { record(QStringLiteral("S")); }
-    QStringList writes() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_writes;
-    }
-
-private:
-    void record(const QString &document)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_writes << document;
-    }
-
-    mutable QMutex m_mutex;
-    QStringList m_writes;
-};
-
 // A settings page that counts its accepts.
 class AcceptCountingPage : public SWidget
 {
@@ -98,6 +70,10 @@ struct OpenedDialog {
             className = QString::fromLatin1(dialog->metaObject()->className());
             size = dialog->size();
             fixed = dialog->minimumSize() == dialog->maximumSize();
+            // The window's whole tree, its build driven to the end.
+            if (auto *advanced = qobject_cast<K2Settings *>(dialog))
+                while (advanced->settings()->buildStep() < K2TabSettings::LastStep)
+                    advanced->settings()->addTabs();
             entries = KTreeSettingsItem::List.size();
             dialog->reject();
         });
@@ -138,8 +114,10 @@ private:
     WriteRecordingCore &core() { return *m_core; }
     // Whether the writer was asked for nothing but a screen document requested now.
     bool nothingElseWritten();
-    // The page of the motion settings shown in `settings`, and that page.
-    AcceptCountingPage *showMotion(K2TabSettings *settings);
+    // The counting page `name` of `settings` once the window's build made it.
+    AcceptCountingPage *countingPage(K2TabSettings *settings, const char *name);
+    // The counting page of the network settings shown in `settings`, and that page.
+    AcceptCountingPage *showCountingPage(K2TabSettings *settings);
 
     QTemporaryDir m_home;
     std::unique_ptr<ScopedHomeAndWorkingDir> m_scoped;
@@ -160,7 +138,7 @@ void TstSettingsDialogs::init()
     // No settings password unless a test sets one.
     m_core->passwordInit(QString());
     QTRY_VERIFY(m_core->diskManager()->isServing());
-    for (const char *name : {K2TabSettings::MotionPageName, K2TabSettings::LimitsPageName})
+    for (const char *name : {K2TabSettings::NetworkPageName, K2TabSettings::CommonPageName})
         ZelViewFactories::setFactory(
             QLatin1String(name),
             [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *) -> QWidget * {
@@ -171,7 +149,7 @@ void TstSettingsDialogs::init()
 void TstSettingsDialogs::cleanup()
 {
     for (const char *name :
-         {K2TabSettings::MotionPageName, K2TabSettings::LimitsPageName,
+         {K2TabSettings::NetworkPageName, K2TabSettings::CommonPageName,
           ZelScreenEngine::AdvancedConfigDialogName, ZelScreenEngine::BasicConfigDialogName})
         ZelViewFactories::setFactory(QLatin1String(name), nullptr);
     m_core.reset();
@@ -188,11 +166,20 @@ bool TstSettingsDialogs::nothingElseWritten()
     return core().writes() == QStringList{QStringLiteral("S")};
 }
 
-AcceptCountingPage *TstSettingsDialogs::showMotion(K2TabSettings *settings)
+AcceptCountingPage *TstSettingsDialogs::countingPage(K2TabSettings *settings, const char *name)
 {
-    if (!settings->showPage(QLatin1String(K2TabSettings::MotionPageName)))
+    const QString page = QLatin1String(name);
+    if (!QTest::qWaitFor([settings, page] { return settings->page(page) != nullptr; }))
         return nullptr;
-    return dynamic_cast<AcceptCountingPage *>(settings->currentPage());
+    return dynamic_cast<AcceptCountingPage *>(settings->page(page));
+}
+
+AcceptCountingPage *TstSettingsDialogs::showCountingPage(K2TabSettings *settings)
+{
+    AcceptCountingPage *page = countingPage(settings, K2TabSettings::NetworkPageName);
+    if (!page || !settings->showPage(QLatin1String(K2TabSettings::NetworkPageName)))
+        return nullptr;
+    return page;
 }
 
 void TstSettingsDialogs::advancedOkSavesTheShownPageOnRelease()
@@ -204,17 +191,16 @@ void TstSettingsDialogs::advancedOkSavesTheShownPageOnRelease()
     QCOMPARE(dialog.okButton()->size(), QSize(50, 50));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    AcceptCountingPage *motion = showMotion(dialog.settings());
-    QVERIFY(motion);
-    auto *limits = dynamic_cast<AcceptCountingPage *>(
-        dialog.settings()->page(QLatin1String(K2TabSettings::LimitsPageName)));
-    QVERIFY(limits);
+    AcceptCountingPage *shown = showCountingPage(dialog.settings());
+    QVERIFY(shown);
+    AcceptCountingPage *other = countingPage(dialog.settings(), K2TabSettings::CommonPageName);
+    QVERIFY(other);
     QTest::mousePress(dialog.okButton(), Qt::LeftButton);
-    QCOMPARE(motion->accepts, 0);
+    QCOMPARE(shown->accepts, 0);
     QVERIFY(dialog.isVisible());
     QTest::mouseRelease(dialog.okButton(), Qt::LeftButton);
-    QCOMPARE(motion->accepts, 1);
-    QCOMPARE(limits->accepts, 0);
+    QCOMPARE(shown->accepts, 1);
+    QCOMPARE(other->accepts, 0);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     // The main variables document with its reserve copy, and the PLC hardware document.
@@ -236,7 +222,7 @@ void TstSettingsDialogs::cancelAndBasicOkSaveNothing()
     QFETCH(bool, ok);
     std::unique_ptr<QDialog> dialog;
     KSvgButton *button = nullptr;
-    AcceptCountingPage *motion = nullptr;
+    AcceptCountingPage *shown = nullptr;
     if (basic) {
         auto *made = new K1Settings;
         QVERIFY(made->editor());
@@ -251,8 +237,8 @@ void TstSettingsDialogs::cancelAndBasicOkSaveNothing()
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     if (!basic) {
-        motion = showMotion(static_cast<K2Settings *>(dialog.get())->settings());
-        QVERIFY(motion);
+        shown = showCountingPage(static_cast<K2Settings *>(dialog.get())->settings());
+        QVERIFY(shown);
     }
     QCOMPARE(button->size(), QSize(50, 50));
     QTest::mousePress(button, Qt::LeftButton);
@@ -260,8 +246,8 @@ void TstSettingsDialogs::cancelAndBasicOkSaveNothing()
     QTest::mouseRelease(button, Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
-    if (motion)
-        QCOMPARE(motion->accepts, 0);
+    if (shown)
+        QCOMPARE(shown->accepts, 0);
     QVERIFY(nothingElseWritten());
 }
 
@@ -346,8 +332,8 @@ void TstSettingsDialogs::twentyOpeningsKeepTheListShort()
                                  [](QWidget *parent, QXmlStreamAttributes &,
                                     KXmlItem *) -> QWidget * { return new K2Settings(parent); });
     const int before = KTreeSettingsItem::List.size();
-    // Motion and Limits at the top, and the three macro wizard groups.
-    const int oneWindow = before + 5;
+    // The window's 91 pages and 11 groups.
+    const int oneWindow = before + 102;
     for (int i = 0; i < 20; ++i) {
         OpenedDialog opened;
         opened.closeNext();
@@ -441,8 +427,8 @@ void TstSettingsDialogs::advancedDialogBehindThePassword()
     K2Settings dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    AcceptCountingPage *motion = showMotion(dialog.settings());
-    QVERIFY(motion);
+    AcceptCountingPage *shown = showCountingPage(dialog.settings());
+    QVERIFY(shown);
     LoginWidget *loginPanel = dialog.gate()->loginPanel();
     QVERIFY(loginPanel);
     QVERIFY(loginPanel->isVisible());
@@ -455,7 +441,7 @@ void TstSettingsDialogs::advancedDialogBehindThePassword()
     dialog.gate()->showCfg();
     QVERIFY(!dialog.settings()->isEnabled());
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
-    QCOMPARE(motion->accepts, 0);
+    QCOMPARE(shown->accepts, 0);
     QVERIFY(!dialog.isVisible());
     QVERIFY(nothingElseWritten());
 }
@@ -476,10 +462,10 @@ void TstSettingsDialogs::tabSaveButtons()
         QCOMPARE(save->getSkin(), QStringLiteral("_save"));
         QCOMPARE(save->size(), QSize(72, 64));
         QVERIFY(save->isVisible());
-        AcceptCountingPage *motion = showMotion(settingsTab.settings());
-        QVERIFY(motion);
+        AcceptCountingPage *shown = showCountingPage(settingsTab.settings());
+        QVERIFY(shown);
         QTest::mouseClick(save, Qt::LeftButton);
-        QCOMPARE(motion->accepts, 1);
+        QCOMPARE(shown->accepts, 1);
         QTRY_COMPARE(core().writes(), (QStringList{"X reserve", "F"}));
     }
     core().passwordInit(QStringLiteral("k2-lock"));
@@ -490,11 +476,11 @@ void TstSettingsDialogs::tabSaveButtons()
     settingsTab.resize(1280, 800);
     settingsTab.show();
     QVERIFY(QTest::qWaitForWindowExposed(&settingsTab));
-    AcceptCountingPage *motion = showMotion(settingsTab.settings());
-    QVERIFY(motion);
+    AcceptCountingPage *shown = showCountingPage(settingsTab.settings());
+    QVERIFY(shown);
     QVERIFY(!settingsTab.settings()->isEnabled());
     emit handed.released();
-    QCOMPARE(motion->accepts, 0);
+    QCOMPARE(shown->accepts, 0);
     QCOMPARE(core().writes(), (QStringList{"X reserve", "F"}));
 }
 
@@ -505,17 +491,17 @@ void TstSettingsDialogs::oneScreenSavePressAcceptsOnce()
     KTabConfig screen;
     auto *settingsTab = screen.findChild<K2ASettings *>();
     QVERIFY(settingsTab);
-    QCOMPARE(screen.tabText(screen.indexOf(settingsTab)), QStringLiteral("Macro Wizard"));
+    QCOMPARE(screen.tabText(screen.indexOf(settingsTab)), QStringLiteral("Settings"));
     QCOMPARE(settingsTab->saveButton(), screen.saveButton());
     screen.setCurrentWidget(settingsTab);
     screen.resize(1280, 800);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     QVERIFY(settingsTab->settings()->isEnabled());
-    AcceptCountingPage *motion = showMotion(settingsTab->settings());
-    QVERIFY(motion);
+    AcceptCountingPage *shown = showCountingPage(settingsTab->settings());
+    QVERIFY(shown);
     emit screen.saveButton()->released();
-    QCOMPARE(motion->accepts, 1);
+    QCOMPARE(shown->accepts, 1);
     QTRY_VERIFY(core().writes().contains(QStringLiteral("F")));
     QCOMPARE(core().writes().first(), QStringLiteral("X reserve"));
 }

@@ -4,6 +4,7 @@
 #include <screen/nwidget.h>
 #include <screen/zelviewfactories.h>
 #include <settings/k2asettings.h>
+#include <settings/k2tabsettings.h>
 #include <settings/ktabconfig.h>
 #include <support/zeltestregistry.h>
 
@@ -66,28 +67,21 @@ void TstKTabConfig::keysReachTheHotKeys()
     qputenv("HOME", savedHome);
 }
 
-// Each settings page a later folder registers gets a tab of its name, in a fixed order after the
-// log; a name nobody registered gets none.
+// The log, the camera page while its factory makes one, and the settings window; the pages the
+// settings window makes get no tab of their own, however registered.
 void TstKTabConfig::registeredPagesGetTabs()
 {
-    const QStringList names{KTabConfig::CutchartsPageName,
-                            KTabConfig::HyperthermComPageName,
-                            KTabConfig::HyperthermDiagnosePageName,
-                            KTabConfig::AdcJogPageName,
-                            KTabConfig::HardPlcPageName,
-                            KTabConfig::HardPlcTemplatesPageName,
-                            KTabConfig::SoftPlcPageName,
-                            KTabConfig::KeyPanelPageName,
-                            KTabConfig::GamepadPageName,
-                            KTabConfig::MacroWizardPageName,
-                            KTabConfig::DxfImportSettingsPageName,
-                            KTabConfig::CameraPageName};
-    QCOMPARE(names,
-             (QStringList{"Cutcharts", "Hypertherm Communication", "Hypertherm Diagnostics",
-                          "Jog through ADC inputs", "Hardware PLC", "Hardware PLC Templates",
-                          "Software PLC", "Operator Panel", "Gamepad", "Macro Wizard",
-                          "DXF import settings", "Camera"}));
-    for (const QString &name : names) {
+    QCOMPARE(QString(KTabConfig::SettingsPageName), QStringLiteral("Settings"));
+    QCOMPARE(QString(KTabConfig::CameraPageName), QStringLiteral("Camera"));
+    const QStringList windowPages{K2TabSettings::CutchartsPageName,
+                                  K2TabSettings::HyperthermComPageName,
+                                  K2TabSettings::AdcJogPageName,
+                                  K2TabSettings::HardPlcPageName,
+                                  K2TabSettings::SoftPlcPageName,
+                                  K2TabSettings::KeyPanelPageName,
+                                  K2TabSettings::GamepadPageName,
+                                  K2TabSettings::DxfImportSettingsPageName};
+    for (const QString &name : windowPages + QStringList{KTabConfig::CameraPageName}) {
         QVERIFY(!ZelViewFactories::has(name));
         ZelViewFactories::setFactory(
             name, [name](QWidget *parent, QXmlStreamAttributes &, KXmlItem *) -> QWidget * {
@@ -98,37 +92,33 @@ void TstKTabConfig::registeredPagesGetTabs()
     }
     {
         KTabConfig tab;
-        QCOMPARE(tab.count(), 1 + names.size());
+        QCOMPARE(tab.count(), 3);
         QCOMPARE(tab.widget(0), tab.logView());
-        for (int i = 0; i < names.size(); ++i) {
-            QCOMPARE(tab.tabText(1 + i), names.at(i));
-            QCOMPARE(tab.widget(1 + i)->objectName(), names.at(i));
-        }
-        // The settings window's tab is made by the screen itself.
-        QVERIFY(qobject_cast<K2ASettings *>(tab.widget(10)));
-        // The PLC builder's tab is the PLC's page.
-        tab.selectPlc();
-        QCOMPARE(tab.currentWidget()->objectName(), QStringLiteral("Hardware PLC"));
+        QCOMPARE(tab.tabText(1), QStringLiteral("Camera"));
+        QCOMPARE(tab.widget(1)->objectName(), QStringLiteral("Camera"));
+        QCOMPARE(tab.tabText(2), QStringLiteral("Settings"));
+        QVERIFY(qobject_cast<K2ASettings *>(tab.widget(2)));
+        tab.selectCnc();
+        QCOMPARE(tab.currentIndex(), 2);
         tab.selectLog();
         QCOMPARE(tab.currentWidget(), tab.logView());
+        // No PLC tab: the tab on view stays.
+        tab.setCurrentIndex(1);
+        tab.selectPlc();
+        QCOMPARE(tab.currentIndex(), 1);
     }
-    ZelViewFactories::setFactory(names.at(1), nullptr);
-    ZelViewFactories::setFactory(QStringLiteral("Hardware PLC"), nullptr);
+    ZelViewFactories::setFactory(KTabConfig::CameraPageName, nullptr);
     {
         KTabConfig tab;
-        QCOMPARE(tab.count(), names.size() - 1);
-        QCOMPARE(tab.tabText(2), names.at(2));
-        // Without a PLC page the first tab.
-        tab.setCurrentIndex(3);
-        tab.selectPlc();
-        QCOMPARE(tab.currentIndex(), 0);
+        QCOMPARE(tab.count(), 2);
+        QCOMPARE(tab.tabText(1), QStringLiteral("Settings"));
     }
-    for (const QString &name : names)
+    for (const QString &name : windowPages)
         ZelViewFactories::setFactory(name, nullptr);
 }
 
 // The Save button in the tab bar's corner has the page shown, and that page only, write itself
-// back; the log and a page without a write-back take it without effect.
+// back; the log takes it without effect.
 void TstKTabConfig::saveAcceptsShownPage()
 {
     struct Page : NWidget {
@@ -136,44 +126,29 @@ void TstKTabConfig::saveAcceptsShownPage()
         void accept() override { ++accepts; }
         int accepts = 0;
     };
-    const QString dxf = KTabConfig::DxfImportSettingsPageName;
-    const QString cutcharts = KTabConfig::CutchartsPageName;
-    const QString gamepad = KTabConfig::GamepadPageName;
-    for (const QString &name : {dxf, cutcharts})
-        ZelViewFactories::setFactory(name,
-                                     [](QWidget *parent, QXmlStreamAttributes &,
-                                        KXmlItem *) -> QWidget * { return new Page(parent); });
-    ZelViewFactories::setFactory(gamepad,
+    const QString camera = KTabConfig::CameraPageName;
+    ZelViewFactories::setFactory(camera,
                                  [](QWidget *parent, QXmlStreamAttributes &,
-                                    KXmlItem *) -> QWidget * { return new QWidget(parent); });
+                                    KXmlItem *) -> QWidget * { return new Page(parent); });
     {
-        // Log, cut charts, gamepad, the settings window, drawing import.
+        // Log, camera, the settings window.
         KTabConfig tab;
-        QCOMPARE(tab.count(), 5);
+        QCOMPARE(tab.count(), 3);
         KSvgButton *save = tab.saveButton();
         QVERIFY(save);
         QCOMPARE(tab.cornerWidget(Qt::TopRightCorner), save);
         QCOMPARE(save->getSkin(), QString("save-cfg"));
-        auto *first = static_cast<Page *>(tab.widget(1));
-        auto *last = static_cast<Page *>(tab.widget(4));
-        QCOMPARE(tab.tabText(4), dxf);
+        auto *page = static_cast<Page *>(tab.widget(1));
         emit save->released();
-        QCOMPARE(first->accepts + last->accepts, 0);
-        tab.setCurrentWidget(last);
+        QCOMPARE(page->accepts, 0);
+        tab.setCurrentWidget(page);
         emit save->released();
-        QCOMPARE(last->accepts, 1);
-        QCOMPARE(first->accepts, 0);
+        QCOMPARE(page->accepts, 1);
         tab.setCurrentIndex(2);
         emit save->released();
-        QCOMPARE(last->accepts, 1);
-        QCOMPARE(first->accepts, 0);
-        tab.setCurrentIndex(3);
-        emit save->released();
-        QCOMPARE(last->accepts, 1);
-        QCOMPARE(first->accepts, 0);
+        QCOMPARE(page->accepts, 1);
     }
-    for (const QString &name : {dxf, cutcharts, gamepad})
-        ZelViewFactories::setFactory(name, nullptr);
+    ZelViewFactories::setFactory(camera, nullptr);
 }
 
 ZEL_TEST(TstKTabConfig)

@@ -1,0 +1,59 @@
+// The settings window's build on the factory profile "default" (copied from the sources into a
+// temporary profiles folder), with the pages of the folders above settings/ made by the
+// factories the program installs: the 93 steps driven one after the other, each timed. The
+// iteration's time is the slowest step (goal: under 20 ms, the build timer's period, so the
+// screen keeps its pace while the tree fills); the mean step and the slowest step's number are
+// counters.
+#include "factoryprofile.h"
+
+#include <app/zelmain.h>
+#include <machine/zelcnc.h>
+#include <settings/k2tabsettings.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+static void BM_SettingsWindowStep(benchmark::State &state)
+{
+    // The core object's own files go to a HOME of the benchmark's.
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    FactoryProfileCopy profile;
+    if (!profile.copied()) {
+        state.SkipWithError("the factory profile could not be copied");
+        qputenv("HOME", savedHome);
+        return;
+    }
+    ZelCNC cnc;
+    cnc.loadXmlVariables(kglobal.profileFolder(kglobal.currentProfile));
+    setPanelViewFactories(true);
+    double total = 0;
+    int steps = 0;
+    int slowestStep = 0;
+    for (auto _ : state) {
+        K2TabSettings settings;
+        settings.buildTimer()->stop();
+        double slowest = 0;
+        while (settings.buildStep() < K2TabSettings::LastStep) {
+            QElapsedTimer clock;
+            clock.start();
+            settings.addTabs();
+            const double seconds = clock.nsecsElapsed() * 1e-9;
+            total += seconds;
+            ++steps;
+            if (seconds > slowest) {
+                slowest = seconds;
+                slowestStep = settings.buildStep();
+            }
+        }
+        state.SetIterationTime(slowest);
+    }
+    setPanelViewFactories(false);
+    qputenv("HOME", savedHome);
+    state.counters["mean step ms"] = steps ? total / steps * 1e3 : 0.0;
+    state.counters["slowest step"] = slowestStep;
+}
+BENCHMARK(BM_SettingsWindowStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
