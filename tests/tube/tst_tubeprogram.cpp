@@ -699,7 +699,7 @@ void TstTubeProgram::threeHolesInOrder()
     QCOMPARE(lines.mid(lines.size() - footer.size()), footer);
 
     // Five contours, each opened with the height references and the approach over its pierce
-    // point, cut, and closed with the cutting-off and the lift.
+    // point, cut, and closed with the cutting-off, the lift and the Z zero given back.
     const QStringList moves = programLinesStarting(lines, QStringLiteral("(ROUND==MOVE)"));
     QCOMPARE(moves.size(), 5);
     QVector<double> found;
@@ -747,9 +747,12 @@ void TstTubeProgram::threeHolesInOrder()
             QVERIFY(hole);
             QCOMPARE(cuts, hole->segments.size() + (hole->lead.is_middle ? 1 : 0));
         }
-        QCOMPARE(lines.mid(i, 3),
-                 (QStringList{"M74", "(ROUND==Lift)G90 G0 Z2.5 B0", QString()}));
-        i += 3;
+        // The contour's G92 moved the Z zero onto the tube: the next contour starts from the
+        // operator's again.
+        QCOMPARE(lines.mid(i, 4),
+                 (QStringList{"M74", "(ROUND==Lift)G90 G0 Z2.5 B0", QString(),
+                              "G10 L2 P#5220 Z#190 (Restore Z Work Zero)"}));
+        i += 4;
         ++contour;
     }
     QCOMPARE(contour, 5);
