@@ -303,6 +303,10 @@ QString CAD3D::generateTubePlasma()
     KPart3d *part = nested ? NestingList.first().part : widget3d->getTubePart();
     if (!part)
         return QString();
+    if (tube_build) {
+        refuseJob(QStringLiteral("the tube is still being built."));
+        return QString();
+    }
     // A model that failed to read or build is no tube: there is nothing to cut, and the
     // contours of an earlier tube must not be cut in its place.
     const QString noTube = widget3d->tubeModel().noTubeReason();
