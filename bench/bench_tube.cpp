@@ -13,7 +13,9 @@
 // click in the project tree, on the offscreen platform: a 30-parameter cutout node laid out
 // again, and alternating with the main tube's node (rows change their widgets). The import of
 // a STEP model of 20,000 faces (a rectangular tube of 2,000 segments, written by the benchmark):
-// read, centred, aligned and recognised. The W-shape table's reader, run at every construction of
+// read, centred, aligned and recognised; the read alone, and the alignment and recognition
+// alone, as the tube CAD screen's workers run them; the rebuild of arrays of 100 and 200 holes,
+// which the screen's build worker runs. The W-shape table's reader, run at every construction of
 // the tube CAD screen, on a table of the AISC layout's 2,091 rows of 166 columns (283 of them W
 // rows), written by the benchmark. The tube CAD screen's job (generateTubePlasma) of 20 nested
 // copies of that 50-hole tube on a core object of its own, the screen shown again outside the
@@ -155,7 +157,7 @@ void BM_TubeHoleArray(benchmark::State &state)
     CutoutsData.clear();
     TubeShape = TopoDS_Shape();
 }
-BENCHMARK(BM_TubeHoleArray)->Arg(200)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_TubeHoleArray)->Arg(100)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_GetWiresRound50Holes(benchmark::State &state)
 {
