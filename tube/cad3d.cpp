@@ -451,6 +451,9 @@ void CAD3D::hideEvent(QHideEvent *event)
             beneath->setFocus(Qt::OtherFocusReason);
     }
     update_timer.stop();
+    // A build on its worker uses the 3D view's model, which goes with the view: it ends first.
+    if (tube_build)
+        tubeBuildEnded();
     jsonSaveSettings();
     jsonSave(QString());
     if (widget3d)

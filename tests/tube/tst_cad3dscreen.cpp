@@ -1255,10 +1255,12 @@ void TstCad3dScreen::longBuildsRunOffTheWindowThread_data()
 {
     QTest::addColumn<bool>("step");
     QTest::addColumn<bool>("cancelled");
-    QTest::newRow("hole array, built") << false << false;
-    QTest::newRow("hole array, cancelled") << false << true;
-    QTest::newRow("STEP alignment, built") << true << false;
-    QTest::newRow("STEP alignment, cancelled") << true << true;
+    QTest::addColumn<bool>("left"); // the screen hidden while the worker builds
+    QTest::newRow("hole array, built") << false << false << false;
+    QTest::newRow("hole array, cancelled") << false << true << false;
+    QTest::newRow("hole array, screen left meanwhile") << false << false << true;
+    QTest::newRow("STEP alignment, built") << true << false << false;
+    QTest::newRow("STEP alignment, cancelled") << true << true << false;
 }
 
 // The rebuild of a tube with many holes, or the alignment and recognition of a large STEP model,
@@ -1268,6 +1270,7 @@ void TstCad3dScreen::longBuildsRunOffTheWindowThread()
 {
     QFETCH(bool, step);
     QFETCH(bool, cancelled);
+    QFETCH(bool, left);
     Cad3dScreenRig rig;
     MessageQueueScope queue;
     QVERIFY(rig.showScreen());
@@ -1341,6 +1344,18 @@ void TstCad3dScreen::longBuildsRunOffTheWindowThread()
             QStringLiteral("The tube build was cancelled: the tube stays as it was.")));
     }
     release = true;
+    if (left) {
+        // The view and its model go with the screen: the build ends before them.
+        cad.hide();
+        QVERIFY(!cad.tubeBuildRunning());
+        QVERIFY(!cad.widget3d);
+        QCOMPARE(dialogs.calls.last(), QStringLiteral("close"));
+        QVERIFY(!TubeShape.IsSame(before));
+        setZelGuiNeighbours(previous);
+        CAD3D::StepWorkerSize = savedSize;
+        CAD3D::BooleanWorkerCount = savedCount;
+        return;
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!cad.tubeBuildRunning(), 60000);
     setZelGuiNeighbours(previous);
     CAD3D::StepWorkerSize = savedSize;
