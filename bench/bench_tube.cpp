@@ -13,7 +13,9 @@
 // click in the project tree, on the offscreen platform: a 30-parameter cutout node laid out
 // again, and alternating with the main tube's node (rows change their widgets). The import of
 // a STEP model of 20,000 faces (a rectangular tube of 2,000 segments, written by the benchmark):
-// read, centred, aligned and recognised. The W-shape table's reader, run at every construction of
+// read, centred, aligned and recognised; the read alone, and the alignment and recognition
+// alone, as the tube CAD screen's workers run them; the rebuild of arrays of 100 and 200 holes,
+// which the screen's build worker runs. The W-shape table's reader, run at every construction of
 // the tube CAD screen, on a table of the AISC layout's 2,091 rows of 166 columns (283 of them W
 // rows), written by the benchmark. The tube CAD screen's job (generateTubePlasma) of 20 nested
 // copies of that 50-hole tube on a core object of its own, the screen shown again outside the
@@ -77,19 +79,25 @@ void roundTube(TubeModel3D &model, double length)
 
 constexpr int holes = 50;
 
-// The model's part a round tube D 4, wall 0.2, length 100 with an array of 50 round holes of
-// diameter 1, 2 apart from X 1.
-void fiftyHoles(TubeModel3D &model)
+// The model's part a round tube D 4, wall 0.2 of `length` with an array of `count` round holes
+// of diameter 1, 2 apart from X 1.
+void holeArray(TubeModel3D &model, double length, int count)
 {
-    roundTube(model, 100.0);
+    roundTube(model, length);
     cutout_configuration_t cfg;
     cfg.type = 0;
     cfg.diameter = 1.0;
     cfg.positionX = 1.0;
     cfg.array = 1;
-    cfg.arrayNumber = holes;
+    cfg.arrayNumber = count;
     cfg.offsetX = 2.0;
     CutoutsData = {cfg};
+}
+
+// The 50-hole tube, length 100.
+void fiftyHoles(TubeModel3D &model)
+{
+    holeArray(model, 100.0, holes);
 }
 
 // The 50-hole tube built and its cut edges read back, cut height 0.06 and both kerfs 0.03.
@@ -130,6 +138,26 @@ void BM_TubeRebuildCutouts(benchmark::State &state)
     TubeShape = TopoDS_Shape();
 }
 BENCHMARK(BM_TubeRebuildCutouts)->Unit(benchmark::kSecond)->Iterations(2);
+
+// The rebuild of a round tube D 4, wall 0.2 with a long array of round holes of diameter 1, 2
+// apart from X 1, the tube 2 longer per hole: one Boolean per hole on the whole solid, what an
+// array of many holes costs the update that rebuilds it.
+void BM_TubeHoleArray(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    TubeModel3D model;
+    holeArray(model, 2.0 * count + 2.0, count);
+    for (auto _ : state) {
+        model.createTubeShape();
+        benchmark::DoNotOptimize(TubeShape);
+    }
+    state.counters["s_per_hole"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["built"] = TubeShape.IsNull() ? 0 : 1;
+    CutoutsData.clear();
+    TubeShape = TopoDS_Shape();
+}
+BENCHMARK(BM_TubeHoleArray)->Arg(100)->Arg(200)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_GetWiresRound50Holes(benchmark::State &state)
 {
@@ -477,6 +505,34 @@ void BM_StepReadModel(benchmark::State &state)
     state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
 }
 BENCHMARK(BM_StepReadModel)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The rest of that import after the read: the model taken (takeSTEPModel: centred), then the
+// rebuild that aligns it with the tube axis and recognises its profile (createTubeShape).
+void BM_StepAlignModel(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = writeSegmentedTube(dir);
+    if (path.isEmpty()) {
+        state.SkipWithError("the STEP model could not be written");
+        return;
+    }
+    const TubeModel3D::StepModel read = TubeModel3D::readSTEPModel(path);
+    if (!read.read) {
+        state.SkipWithError("the STEP model could not be read");
+        return;
+    }
+    TubeModel3D model;
+    for (auto _ : state) {
+        model.takeSTEPModel(path, read);
+        model.createTubeShape();
+        benchmark::DoNotOptimize(TubeShape);
+    }
+    state.counters["built"] = TubeShape.IsNull() ? 0 : 1;
+    TubeShape = TopoDS_Shape();
+    STEPShape = TopoDS_Shape();
+    StepCfg = step_cfg_t{};
+}
+BENCHMARK(BM_StepAlignModel)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_AiscWShapes(benchmark::State &state)
 {

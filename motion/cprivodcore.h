@@ -72,7 +72,8 @@ public:
     // nothing.
     void CmdG0(const S_cg0_t *block);
     // G technology (type 103; the wait and technology blocks too, whose codes do nothing here):
-    // G10 L70, L80/L81 P5400, planes, coordinate sets, stored points. Returns 1 for the end of
+    // G10 L2 (the offsets of set P 1 to 9 as given, in steps), G10 L70, L80/L81 P5400, planes,
+    // coordinate sets, stored points. Returns 1 for the end of
     // the program (888), else 0. Unknown codes do nothing.
     int CmdGTech(const S_tech_param_t *block, KPrgState *state);
     // Two-axis line (type 1).

@@ -239,10 +239,11 @@ int CPrivodCore::CmdGTech(const S_tech_param_t *block, KPrgState *state)
         // One int32 per set bit of the low 16 bits of the mask, in bit order; a bit the data
         // does not reach reads as "no value".
         const int length = qMin(int(block->dataLength), S_tech_param_t::DataSize);
+        constexpr qint32 NoValue = -999999999;
         qint32 value[16];
         int at = 0;
         for (int bit = 0; bit < 16; ++bit) {
-            value[bit] = -999999999;
+            value[bit] = NoValue;
             if (!(mask & (1u << bit)))
                 continue;
             if (at + 4 <= length)
@@ -251,7 +252,16 @@ int CPrivodCore::CmdGTech(const S_tech_param_t *block, KPrgState *state)
         }
         const qint32 l = value[8];
         const qint32 p = value[9];
-        if (l == 70 && p == 0) {
+        if (l == 2) {
+            // The work offsets of system P as given, in steps: the axes stay where they are
+            // and the position the board reports moves by the change of the active system's.
+            if (p >= 1 && p < Systems) {
+                for (int k = 0; k < Axes; ++k) {
+                    if ((mask & (1u << k)) && value[k] != NoValue)
+                        m_systems[p].Set(quint8(k), value[k]);
+                }
+            }
+        } else if (l == 70 && p == 0) {
             for (int k = 0; k < Axes; ++k) {
                 if (mask & (1u << k))
                     m_axis[k].position = fromSteps(value[k]);

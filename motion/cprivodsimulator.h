@@ -138,6 +138,10 @@ public:
     // work offsets; a G10 record of a G-variable (L80, L81, L180 to L186, L190 to L195, L200
     // to L205) is reported back to the program, as a board reports it when its run reaches it.
     void TakeGTech(const unsigned char *block);
+    // Before the model takes a G10 L70 (G92 too) of a system: each axis it names whose offset
+    // the model does not hold yet takes the program's own value first, the axes moved with it
+    // in the active system, so the machine stays where the program saw it.
+    void adoptOffsetsBeforeSetting(const unsigned char *block);
     // A technology block (M function): M6 makes the selected tool current.
     void TakeTech(int code);
     // An axis of a running program beyond its soft limit is put back on the limit and the

@@ -79,6 +79,29 @@ static quint16 le16At(const unsigned char *p)
     return quint16(p[0] | p[1] << 8);
 }
 
+// The values of a G10 block: one 32-bit value per set bit of the mask's low 16 bits, in bit
+// order: the axes, then L (bit 8), P (bit 9) and the value (bit 10); a bit the data does not
+// reach is not given. False for a block of another code.
+static bool readG10(const unsigned char *block, qint32 *value, bool *given)
+{
+    S_tech_param_t tech;
+    std::memcpy(&tech, block, sizeof tech);
+    if (tech.techCode != G10Code)
+        return false;
+    const int length = qMin(int(tech.dataLength), int(S_tech_param_t::DataSize));
+    int at = 0;
+    for (int bit = 0; bit < 16; ++bit) {
+        if (!(tech.mask & (1u << bit)))
+            continue;
+        if (at + 4 <= length) {
+            value[bit] = le32At(tech.data + at);
+            given[bit] = true;
+        }
+        at += 4;
+    }
+    return true;
+}
+
 // Every answer record carries one spare byte at its end: the link reader takes the last byte
 // of a frame for its sequence byte, which queueAnswer numbers.
 void CPrivodSimulator::queueVersion()
@@ -252,26 +275,10 @@ void CPrivodSimulator::WriteVariables(const unsigned char *payload, int length)
 
 void CPrivodSimulator::TakeGTech(const unsigned char *block)
 {
-    S_tech_param_t tech;
-    std::memcpy(&tech, block, sizeof tech);
-    const int code = tech.techCode;
-    if (code != G10Code)
-        return;
-    // One 32-bit value per set bit of the mask's low 16 bits, in bit order: the axes, then
-    // L (bit 8), P (bit 9) and the value (bit 10).
-    const int length = qMin(int(tech.dataLength), int(S_tech_param_t::DataSize));
     qint32 value[16] = {};
     bool given[16] = {};
-    int at = 0;
-    for (int bit = 0; bit < 16; ++bit) {
-        if (!(tech.mask & (1u << bit)))
-            continue;
-        if (at + 4 <= length) {
-            value[bit] = le32At(tech.data + at);
-            given[bit] = true;
-        }
-        at += 4;
-    }
+    if (!readG10(block, value, given))
+        return;
     const int l = value[8];
     const int p = value[9];
     if (given[8] && given[9] && given[10] && reportsG10(l))
@@ -311,6 +318,38 @@ void CPrivodSimulator::TakeGTech(const unsigned char *block)
     } else if ((l == 80 || l == 81) && p == CurrentToolVariable && given[10]) {
         currentTool = value[10];
         queueWorkOffsets();
+    }
+}
+
+void CPrivodSimulator::adoptOffsetsBeforeSetting(const unsigned char *block)
+{
+    qint32 value[16] = {};
+    bool given[16] = {};
+    if (!readG10(block, value, given))
+        return;
+    if (!given[8] || !given[9] || value[8] != 70 || value[9] == 0)
+        return;
+    const int n = value[9] == 1 ? model->currentSystem() : value[9] - 16;
+    if (n < 1 || n >= Systems)
+        return;
+    // Until then the model kept no offset of the axis and the program added its own: the
+    // model takes that offset, and in the active system the axis's own position grows by it,
+    // so that the reported position, and the machine's, stay.
+    for (int axis = 0; axis < 8; ++axis) {
+        if (!given[axis] || (workOffsetKnown[n] & (1u << axis)))
+            continue;
+        const qint32 offset = programOffset(n, axis);
+        S_tech_param_t set{};
+        set.techCode = G10Code;
+        set.mask = (1u << axis) | 0x300u;
+        const qint32 data[3] = {offset, 2, n};
+        std::memcpy(set.data, data, sizeof data);
+        set.dataLength = quint8(sizeof data);
+        model->CmdGTech(&set, nullptr);
+        if (n == model->currentSystem())
+            model->SetCoordByIndex(axis, int(model->axis(axis).integerPosition() + offset));
+        workOffset[n][axis] = offset;
+        workOffsetKnown[n] |= 1u << axis;
     }
 }
 

@@ -226,6 +226,7 @@ void CPrivodSimulator::ProgramMove(int budget)
             return;
         }
         case CadrGTech:
+            adoptOffsetsBeforeSetting(block->bytes);
             if (model->CmdGTech(block->as<S_tech_param_t>(), nullptr) == 0) {
                 TakeGTech(block->bytes);
                 FillCoord();

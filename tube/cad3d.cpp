@@ -19,10 +19,14 @@
 #include <tube/cad3dschedule.h>
 #include <tube/cad3dsettings.h>
 #include <tube/knestingview.h>
+#include <cam/kcontour.h>
 #include <tube/model/aiscw_t.h>
+#include <tube/model/cutout_configuration_t.h>
 #include <tube/model/kpart3d.h>
 #include <tube/model/tubelogging.h>
+#include <tube/model/tubemodel.h>
 #include <tube/view3d.h>
+#include <tube/solid/stepmodel.h>
 #include <tube/solid/tubemodel3d.h>
 #include <tube/widget3d.h>
 
@@ -48,6 +52,30 @@ struct CAD3D::StepRead {
     // Turns the box's clock; gone once the box is closed or cancelled.
     QTimer *box = nullptr;
 };
+
+// A rebuild on the worker. The worker alone touches the tube's shapes and StepCfg while it
+// runs; the GUI thread takes them back at its end.
+struct CAD3D::TubeBuild {
+    TopoDS_Shape tubeShape;
+    TopoDS_Shape stepShape;
+    TopoDS_Shape projection;
+    QVector<TopoDS_Wire> projectedWires;
+    std::unique_ptr<KContour> sectionContour;
+    step_cfg_t stepCfg;
+    bool isStep = false;
+    int tubeType = 0;
+    QString noTube;
+    QString pendingFailure;
+    TubeDisplaySink *sink = nullptr;
+    std::atomic<bool> cancel{false};
+    // A rebuild asked while this one runs.
+    bool again = false;
+    QThread *thread = nullptr;
+    // Turns the box's clock; gone once the box is closed or cancelled.
+    QTimer *box = nullptr;
+};
+
+int CAD3D::BooleanWorkerCount = 100;
 
 namespace
 {
@@ -114,6 +142,10 @@ CAD3D::CAD3D(QWidget *parent, KXmlItem *item_) : ZelItemsWidget(parent, QStringL
 CAD3D::~CAD3D()
 {
     update_timer.stop();
+    if (tube_build) {
+        tube_build->cancel = true;
+        tubeBuildEnded();
+    }
     if (step_read) {
         step_read->cancel = true;
         stepReadEnded();
@@ -419,6 +451,9 @@ void CAD3D::hideEvent(QHideEvent *event)
             beneath->setFocus(Qt::OtherFocusReason);
     }
     update_timer.stop();
+    // A build on its worker uses the 3D view's model, which goes with the view: it ends first.
+    if (tube_build)
+        tubeBuildEnded();
     jsonSaveSettings();
     jsonSave(QString());
     if (widget3d)
@@ -525,9 +560,26 @@ void CAD3D::updateTube()
     update_timer.stop();
     if (!widget3d)
         return;
+    std::shared_ptr<TubeBuild> before = std::move(prepared_build);
+    if (tube_build) {
+        tube_build->again = true;
+        return;
+    }
     ++tube_updates;
+    if (!before)
+        before = snapshotTube();
     StepCfg.clearSizes();
-    widget3d->createGeometry(&project);
+    widget3d->parseTube(&project);
+    if (buildsOnAWorker()) {
+        startTubeBuild(before);
+        return;
+    }
+    widget3d->createGeometry();
+    finishTubeUpdate();
+}
+
+void CAD3D::finishTubeUpdate()
+{
     generateConfig();
     widget3d->getWires();
     KPart3d *part = widget3d->getTubePart();
@@ -556,6 +608,18 @@ namespace
 
 constexpr int StepBoxStepMs = 100;
 
+// A worker's progress box closed, with the timer that turns its clock; nothing when it is
+// closed already.
+void closeWorkerBox(QTimer *&box)
+{
+    if (!box)
+        return;
+    delete box;
+    box = nullptr;
+    if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+        dialogs->closeProgressBox();
+}
+
 } // namespace
 
 void CAD3D::loadStep(QString name)
@@ -563,6 +627,10 @@ void CAD3D::loadStep(QString name)
     file_dialog = nullptr;
     if (!widget3d)
         return;
+    if (tube_build) {
+        kmessage(tr("The tube is still being built: wait for its end."), 1);
+        return;
+    }
     if (step_read) {
         kmessage(tr("A STEP model is still being read: wait for its end."), 1);
         return;
@@ -600,14 +668,139 @@ void CAD3D::takeStep(const StepRead &read)
 {
     if (!widget3d)
         return;
+    // The tube as it was before this model, should its build be cancelled.
+    std::shared_ptr<TubeBuild> before = snapshotTube();
     StepCfg.IsStep = 1;
     StepCfg.Shape = 100;
     widget3d->setSTEP(true);
     StepCfg.StepName = read.name;
     setNesting(false);
+    prepared_build = std::move(before);
     widget3d->takeSTEPModel(read.name, read.model);
     updateTube();
     showShape();
+}
+
+std::shared_ptr<CAD3D::TubeBuild> CAD3D::snapshotTube() const
+{
+    auto build = std::make_shared<TubeBuild>();
+    if (!widget3d)
+        return build;
+    TubeModel3D &model = widget3d->tubeModel();
+    build->tubeShape = TubeShape;
+    build->stepShape = STEPShape;
+    build->projection = StepSection.Projection;
+    build->projectedWires = StepSection.ProjectedWires;
+    build->stepCfg = StepCfg;
+    build->isStep = model.isStep;
+    build->tubeType = model.getTubePart()->tubeType;
+    build->noTube = model.noTube;
+    build->pendingFailure = model.pendingFailure;
+    return build;
+}
+
+void CAD3D::restoreTube(TubeBuild &build)
+{
+    TubeShape = build.tubeShape;
+    STEPShape = build.stepShape;
+    StepSection.Projection = build.projection;
+    StepSection.ProjectedWires = build.projectedWires;
+    StepSection.SectionContour = std::move(build.sectionContour);
+    StepCfg = build.stepCfg;
+    if (!widget3d)
+        return;
+    TubeModel3D &model = widget3d->tubeModel();
+    model.isStep = build.isStep;
+    model.getTubePart()->tubeType = build.tubeType;
+    model.noTube = build.noTube;
+    model.pendingFailure = build.pendingFailure;
+}
+
+bool CAD3D::buildsOnAWorker() const
+{
+    if (!widget3d || widget3d->nestingMode || widget3d->tubeModel().showCutouts)
+        return false;
+    if (widget3d->isStep())
+        return !StepCfg.StepName.isEmpty() && QFileInfo(StepCfg.StepName).size() >= StepWorkerSize;
+    int cuts = 0;
+    for (const cutout_configuration_t &cfg : qAsConst(CutoutsData))
+        cuts += cfg.array != 0 ? std::max(1, cfg.arrayNumber) : 1;
+    return cuts >= BooleanWorkerCount;
+}
+
+void CAD3D::startTubeBuild(const std::shared_ptr<TubeBuild> &build)
+{
+    TubeModel3D *model = &widget3d->tubeModel();
+    // The worker starts from no outline of its own; the old one comes back on a cancel.
+    build->sectionContour = std::move(StepSection.SectionContour);
+    // The display sink draws into the view's context, which only this thread may touch.
+    build->sink = model->displaySink();
+    model->setDisplaySink(nullptr);
+    widget3d->workerBuilds = true;
+    build->thread = QThread::create([model] {
+        try {
+            model->createTubeShape();
+        } catch (...) {
+            qCWarning(lcTube) << "Error creating geometry: the tube build failed on its worker";
+        }
+    });
+    connect(build->thread, &QThread::finished, this, &CAD3D::tubeBuildEnded,
+            Qt::QueuedConnection);
+    tube_build = build;
+    if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs) {
+        const QPointer<CAD3D> self(this);
+        dialogs->openCancellableProgressBox(tr("Building the tube..."), [self] {
+            if (self)
+                self->cancelTubeBuild();
+        });
+        build->box = new QTimer(this);
+        connect(build->box, &QTimer::timeout, this, [dialogs] { dialogs->incProgress(); });
+        build->box->start(StepBoxStepMs);
+    }
+    build->thread->start();
+}
+
+void CAD3D::tubeBuildEnded()
+{
+    const std::shared_ptr<TubeBuild> build = std::move(tube_build);
+    if (!build)
+        return;
+    build->thread->wait();
+    delete build->thread;
+    build->thread = nullptr;
+    closeWorkerBox(build->box);
+    if (widget3d) {
+        widget3d->tubeModel().setDisplaySink(build->sink);
+        widget3d->workerBuilds = false;
+    }
+    if (build->cancel) {
+        restoreTube(*build);
+        // Only what the operator asked after the cancel is built again.
+        if (build->again && widget3d)
+            update_timer.start(UpdateDelayMs);
+        return;
+    }
+    if (!widget3d)
+        return;
+    widget3d->presentBuiltPart();
+    finishTubeUpdate();
+    if (widget3d->isStep())
+        showShape();
+    if (build->again)
+        updateTube();
+}
+
+void CAD3D::cancelTubeBuild()
+{
+    const std::shared_ptr<TubeBuild> build = tube_build;
+    if (!build || build->cancel)
+        return;
+    // The modelling library cannot be stopped in its middle: the solid it builds is thrown
+    // away when it ends, and the tube stays as it was.
+    build->cancel = true;
+    build->again = false;
+    closeWorkerBox(build->box);
+    kmessage(tr("The tube build was cancelled: the tube stays as it was."), 1);
 }
 
 void CAD3D::stepReadEnded()
@@ -618,12 +811,7 @@ void CAD3D::stepReadEnded()
     read->thread->wait();
     delete read->thread;
     read->thread = nullptr;
-    if (read->box) {
-        delete read->box;
-        read->box = nullptr;
-        if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
-            dialogs->closeProgressBox();
-    }
+    closeWorkerBox(read->box);
     if (read->cancel)
         return;
     takeStep(*read);
@@ -637,12 +825,7 @@ void CAD3D::cancelStepRead()
     // The kernel's reader cannot be stopped in its middle: its model is thrown away when it
     // ends, and the tube stays as it was.
     read->cancel = true;
-    if (read->box) {
-        delete read->box;
-        read->box = nullptr;
-        if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
-            dialogs->closeProgressBox();
-    }
+    closeWorkerBox(read->box);
     kmessage(tr("The STEP read of \"%1\" was cancelled: the tube stays as it was.")
                  .arg(read->name),
              1);

@@ -162,6 +162,12 @@ public:
     static qint64 StepWorkerSize;
     // Whether a STEP model is being read on its worker.
     bool stepReadRunning() const { return step_read != nullptr; }
+    // A rebuild that cuts this many cutout instances (an array's repetitions each) or more,
+    // or that aligns a STEP model of StepWorkerSize bytes or more, builds the solid off the GUI
+    // thread: the alignment, recognition and Booleans take seconds to minutes.
+    static int BooleanWorkerCount;
+    // Whether the tube solid is being built on its worker.
+    bool tubeBuildRunning() const { return tube_build != nullptr; }
     int side_width = 300;
     int side_top = 40;
     // Rebuilds run by updateTube while the 3D view exists.
@@ -271,7 +277,9 @@ public slots:
 
     // One rebuild: the timer stopped; nothing without the 3D view. The imported sizes cleared,
     // the solid from the project, generateConfig, the cut edges, the lead pass of the profile
-    // kind (an unknown kind logged) and the contours shown.
+    // kind (an unknown kind logged) and the contours shown. A long build (BooleanWorkerCount)
+    // runs on a worker behind the progress box, the screen staying live, and the rest follows
+    // at its end; a rebuild asked meanwhile follows it. Cancel keeps the tube as it was.
     void updateTube();
     // The update timer (re)started with 100 ms.
     void updateTubeDelayed();
@@ -363,4 +371,21 @@ private:
     // The operator's Cancel key of the read's box.
     void cancelStepRead();
     std::shared_ptr<StepRead> step_read;
+    // A rebuild on the worker: what the tube was before it (put back when it is cancelled),
+    // its thread and its box.
+    struct TubeBuild;
+    std::shared_ptr<TubeBuild> snapshotTube() const;
+    void restoreTube(TubeBuild &build);
+    bool buildsOnAWorker() const;
+    void startTubeBuild(const std::shared_ptr<TubeBuild> &build);
+    // The worker's end on this thread: the solid shown and its contours made, or, cancelled,
+    // the tube as it was.
+    void tubeBuildEnded();
+    // The operator's Cancel key of the build's box.
+    void cancelTubeBuild();
+    // After the solid: the configuration, the cut edges, the leads and the contour display.
+    void finishTubeUpdate();
+    std::shared_ptr<TubeBuild> tube_build;
+    // Taken by takeStep before the new model replaces the old, for the rebuild that follows.
+    std::shared_ptr<TubeBuild> prepared_build;
 };

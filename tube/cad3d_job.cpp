@@ -10,6 +10,7 @@
 #include <tube/model/kontour3d.h>
 #include <tube/model/kpart3d.h>
 #include <tube/model/tubelogging.h>
+#include <tube/model/tubeworkzero.h>
 #include <tube/view3d.h>
 #include <tube/widget3d.h>
 
@@ -22,13 +23,6 @@ namespace
 {
 
 const QString LineEnd = QStringLiteral("\r\n");
-// The G-variables of the work systems: the active one's number, and Z of system k at
-// WorkOffsetZ + SystemStride * k (mm).
-const int ActiveSystem = 5220;
-const int WorkOffsetZ = 5203;
-const int SystemStride = 20;
-// A common variable no profile macro uses, holding the Z offset the job found (mm).
-const int KeptZeroVariable = 190;
 
 ZelCNC *core()
 {
@@ -275,13 +269,9 @@ QStringList CAD3D::jobHeader(const PrintValues &v, const QString &path, bool inc
         cad3d_settings.tube_pipe_orientation == 2 ? QStringLiteral(" A0") : QStringLiteral(" B0");
     lines << lift + LineEnd << QStringLiteral("M212 (  )") + LineEnd;
     // Every contour sets Z on the tube's surface with G92, which moves the active system's Z
-    // offset; the job keeps the operator's zero here and the footer puts it back.
-    lines << QStringLiteral("#%1=#[%2+%3*#%4] (Keep Z Work Zero)")
-                     .arg(KeptZeroVariable)
-                     .arg(WorkOffsetZ)
-                     .arg(SystemStride)
-                     .arg(ActiveSystem) +
-                 LineEnd;
+    // offset; the job keeps the operator's zero here, puts it back after each such contour
+    // and in the footer.
+    lines << TubeWorkZero::keepLine();
     appendUserLines(lines, user);
     return lines;
 }
@@ -290,10 +280,7 @@ QStringList CAD3D::jobFooter(const QString &user)
 {
     QStringList lines;
     // The next job starts from the operator's Z zero, not from the last contour's surface.
-    lines << QStringLiteral("G10 L2 P#%1 Z#%2 (Restore Z Work Zero)")
-                     .arg(ActiveSystem)
-                     .arg(KeptZeroVariable) +
-                 LineEnd;
+    lines << TubeWorkZero::restoreLine();
     appendUserLines(lines, user);
     lines << QStringLiteral("M30(End Program)") + LineEnd;
     return lines;
@@ -316,6 +303,10 @@ QString CAD3D::generateTubePlasma()
     KPart3d *part = nested ? NestingList.first().part : widget3d->getTubePart();
     if (!part)
         return QString();
+    if (tube_build) {
+        refuseJob(QStringLiteral("the tube is still being built."));
+        return QString();
+    }
     // A model that failed to read or build is no tube: there is nothing to cut, and the
     // contours of an earlier tube must not be cut in its place.
     const QString noTube = widget3d->tubeModel().noTubeReason();

@@ -57,6 +57,12 @@ public:
     // axis lines, the chuck beyond its end and the tube axis. A modelling exception is logged
     // ("Error creating geometry:") and ends the rebuild; the widget stays usable.
     void createPartGeometry();
+    // The tube solid a worker built (TubeShape) shown as createPartGeometry shows it, the view
+    // cleared first.
+    void presentBuiltPart();
+    // While a worker builds the tube solid: createPartGeometry builds nothing (logged), so no
+    // second build runs on the shapes the worker uses. GUI thread.
+    bool workerBuilds = false;
     // Every copy of every item at its start positions in one compound, optionally with its
     // contours, the chuck beyond the last copy (at 0 without copies) and the tube axis.
     void createNestingGeometry(QVector<cad3d_nesting_item_t> *items, bool showContours);
@@ -116,6 +122,10 @@ public:
 private:
     // Made before the members that refer into it (showCutouts).
     TubeModel3D model;
+    // The view cleared, the solid built when `build`, and shown; a modelling exception logged.
+    void showPart(bool build);
+    // The tube and its chuck shown after a build; throws what the modelling library throws.
+    void showPartGeometry();
 
 public:
     Handle(AIS_AnimationCamera) cameraAnimation;

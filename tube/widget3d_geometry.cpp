@@ -120,29 +120,49 @@ void Widget3D::finishView()
 void Widget3D::createPartGeometry()
 {
     qCDebug(lcTube) << "Widget3D::createPartGeometry";
+    if (workerBuilds) {
+        qCDebug(lcTube) << "Widget3D::createPartGeometry: the tube is being built on its worker";
+        return;
+    }
+    showPart(true);
+}
+
+void Widget3D::presentBuiltPart()
+{
+    showPart(false);
+}
+
+void Widget3D::showPart(bool build)
+{
     try {
         if (!context.IsNull())
             context->RemoveAll(Standard_False);
-        model.createTubeShape();
-        if (!hasSubShape(TubeShape))
-            return;
-        const TopoDS_Shape shown = cad3d_settings.tube_pipe_orientation == 2
-                                       ? rotateShape(TubeShape, verticalAxis(), M_PI / 2)
-                                       : TubeShape;
-        showAxisLines();
-        presentTube(shown, TubeColour);
-        Bnd_Box box;
-        BRepBndLib::Add(TubeShape, box);
-        double xmin = 0, ymin = 0, zmin = 0, xmax = 0, ymax = 0, zmax = 0;
-        if (!box.IsVoid())
-            box.Get(xmin, ymin, zmin, xmax, ymax, zmax);
-        showChuck(0.0, xmax - xmin, std::max(ymax - ymin, zmax - zmin));
-        finishView();
+        if (build)
+            model.createTubeShape();
+        showPartGeometry();
     } catch (const std::exception &e) {
         qCWarning(lcTube).noquote() << "Error creating geometry:" << e.what();
     } catch (const Standard_Failure &e) {
         qCWarning(lcTube).noquote() << "Error creating geometry:" << e.GetMessageString();
     }
+}
+
+void Widget3D::showPartGeometry()
+{
+    if (!hasSubShape(TubeShape))
+        return;
+    const TopoDS_Shape shown = cad3d_settings.tube_pipe_orientation == 2
+                                   ? rotateShape(TubeShape, verticalAxis(), M_PI / 2)
+                                   : TubeShape;
+    showAxisLines();
+    presentTube(shown, TubeColour);
+    Bnd_Box box;
+    BRepBndLib::Add(TubeShape, box);
+    double xmin = 0, ymin = 0, zmin = 0, xmax = 0, ymax = 0, zmax = 0;
+    if (!box.IsVoid())
+        box.Get(xmin, ymin, zmin, xmax, ymax, zmax);
+    showChuck(0.0, xmax - xmin, std::max(ymax - ymin, zmax - zmin));
+    finishView();
 }
 
 void Widget3D::createNestingGeometry(QVector<cad3d_nesting_item_t> *items, bool showContours)

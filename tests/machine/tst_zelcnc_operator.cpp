@@ -38,6 +38,8 @@ private slots:
     void jogsStopAtTheSoftLimit();
     void settingTheWorkPositionKeepsTheMachine_data();
     void settingTheWorkPositionKeepsTheMachine();
+    void workOffsetSetKeepsTheMachine_data();
+    void workOffsetSetKeepsTheMachine();
 
 private:
     // The link up and the board's firmware reported (the override needs it).
@@ -468,6 +470,75 @@ void TstZelCNCOperator::settingTheWorkPositionKeepsTheMachine()
     QVERIFY(qAbs(cnc.getFVariable(MachineX) - 10.0) <= Tolerance);
     QVERIFY(qAbs(cnc.devDrive()->machinePosition().y - 4.0) <= Tolerance);
     QCOMPARE(cnc.getFVariable(5222), 0.0);
+}
+
+void TstZelCNCOperator::workOffsetSetKeepsTheMachine_data()
+{
+    QTest::addColumn<QString>("line"); // empty: the offsets page's batch
+    QTest::addColumn<double>("offsetX");
+    QTest::addColumn<double>("offsetZ");
+    // The machine at X 10, Z -5 in G54 without offsets.
+    QTest::newRow("page, G54 X 10") << QString() << 10.0 << 0.0;
+    QTest::newRow("page, G54 X -120.5 Z -37.5") << QString() << -120.5 << -37.5;
+    QTest::newRow("line G10 L2 P1 X25 Z-20") << "G10 L2 P1 X25 Z-20" << 25.0 << -20.0;
+}
+
+// A work offset written by the offsets page (a G10 L2 batch) or by a program line moves no
+// axis: the machine position stays and the work position is the machine's less the offset; the
+// next move goes to the work position in the new frame.
+void TstZelCNCOperator::workOffsetSetKeepsTheMachine()
+{
+    QFETCH(QString, line);
+    QFETCH(double, offsetX);
+    QFETCH(double, offsetZ);
+    JobRig rig;
+    QTRY_VERIFY_WITH_TIMEOUT(ready(rig), 20000);
+    JobCore &cnc = rig.cnc;
+    QTRY_VERIFY_WITH_TIMEOUT(cnc.workOffsetsReceived, 10000);
+    QCOMPARE(cnc.getIVariable(5220), 1);
+    QStringList move{QStringLiteral("G90 G0 X10 Z-5")};
+    QVERIFY(cnc.directRun(&move));
+    QTRY_VERIFY_WITH_TIMEOUT(cnc.workStatus() == 0 &&
+                                 qAbs(cnc.devDrive()->machinePosition().x - 10.0) <= Tolerance &&
+                                 qAbs(cnc.devDrive()->machinePosition().z + 5.0) <= Tolerance,
+                             60000);
+
+    if (line.isEmpty()) {
+        // As the page's accept: the variables, then the batch to the board.
+        ZelXPoint offsets;
+        offsets.x = offsetX;
+        offsets.z = offsetZ;
+        cnc.setVariable(5221, offsetX);
+        cnc.setVariable(5223, offsetZ);
+        cnc.sendG10L2_begin();
+        cnc.sendG10L2(1, offsets);
+        cnc.sendG10L2_end();
+    } else {
+        QStringList set{line};
+        QVERIFY(cnc.directRun(&set));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        cnc.workStatus() == 0 &&
+            qAbs(cnc.devDrive()->workPosition().x - (10.0 - offsetX)) <= Tolerance &&
+            qAbs(cnc.devDrive()->workPosition().z - (-5.0 - offsetZ)) <= Tolerance,
+        20000);
+    QVERIFY2(qAbs(cnc.devDrive()->machinePosition().x - 10.0) <= Tolerance,
+             qPrintable(QString::number(cnc.devDrive()->machinePosition().x)));
+    QVERIFY2(qAbs(cnc.devDrive()->machinePosition().z + 5.0) <= Tolerance,
+             qPrintable(QString::number(cnc.devDrive()->machinePosition().z)));
+    QCOMPARE(cnc.getFVariable(5221), offsetX);
+    QCOMPARE(cnc.getFVariable(5223), offsetZ);
+
+    // Work X 5, Z 2 is machine X offset + 5, Z offset + 2.
+    QStringList next{QStringLiteral("G90 G0 X5 Z2")};
+    QVERIFY(cnc.directRun(&next));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        cnc.workStatus() == 0 &&
+            qAbs(cnc.devDrive()->machinePosition().x - (offsetX + 5.0)) <= Tolerance &&
+            qAbs(cnc.devDrive()->machinePosition().z - (offsetZ + 2.0)) <= Tolerance,
+        60000);
+    QVERIFY(qAbs(cnc.devDrive()->workPosition().x - 5.0) <= Tolerance);
+    QVERIFY(qAbs(cnc.devDrive()->workPosition().z - 2.0) <= Tolerance);
 }
 
 ZEL_TEST(TstZelCNCOperator)

@@ -84,6 +84,8 @@ private slots:
     void g10L70SetsTheOffset_data();
     void g10L70SetsTheOffset();
     void g10L70SetsPositions();
+    void g10L2SetsTheOffset_data();
+    void g10L2SetsTheOffset();
     void g10ToolChange();
     void coordinateSetCodes_data();
     void coordinateSetCodes();
@@ -268,6 +270,65 @@ void TstCPrivodCoreBlocks::g10L70SetsPositions()
     shortData.dataLength = 8;
     model.CmdGTech(&shortData, nullptr);
     QCOMPARE(model.axis(0).position, 7 * OneBlockStep);
+}
+
+void TstCPrivodCoreBlocks::g10L2SetsTheOffset_data()
+{
+    QTest::addColumn<quint32>("mask");
+    QTest::addColumn<QVector<qint32>>("data");
+    QTest::addColumn<int>("set");
+    QTest::addColumn<QVector<int>>("offsets");
+
+    // The offsets page's record: all six axes X to C, L 2, P.
+    QTest::newRow("page, G54 X 10 mm") << quint32(0x33F)
+                                       << QVector<qint32>{10000, 0, 0, 0, 0, 0, 2, 1} << 1
+                                       << QVector<int>{10000, 0, 0, 0, 0, 0};
+    QTest::newRow("page, G56 X -250.5 Z -37.5")
+        << quint32(0x33F) << QVector<qint32>{-250500, 0, -37500, 0, 0, 0, 2, 3} << 3
+        << QVector<int>{-250500, 0, -37500, 0, 0, 0};
+    // A program line names only some axes: the others keep 40, 50, 60.
+    QTest::newRow("line G10 L2 P1 Z-20") << quint32(0x304) << QVector<qint32>{-20000, 2, 1} << 1
+                                         << QVector<int>{40, 50, -20000, 0, 0, 0};
+    // A system that does not exist changes none.
+    QTest::newRow("P 0") << quint32(0x301) << QVector<qint32>{7000, 2, 0} << -1
+                         << QVector<int>{};
+    QTest::newRow("P 10") << quint32(0x301) << QVector<qint32>{7000, 2, 10} << -1
+                          << QVector<int>{};
+}
+
+// G10 L2 writes the offsets of its system as they are given: the machine does not move, and the
+// position the model reports in its active system moves by the change.
+void TstCPrivodCoreBlocks::g10L2SetsTheOffset()
+{
+    QFETCH(quint32, mask);
+    QFETCH(QVector<qint32>, data);
+    QFETCH(int, set);
+    QFETCH(QVector<int>, offsets);
+
+    CPrivodCore model;
+    const S_tech_param_t before = gtech(10, 0x307, {40, 50, 60, 2, 1});
+    model.CmdGTech(&before, nullptr);
+    model.SetCoordSystem(1);
+    model.SetCoordByIndex(0, 300);
+    model.SetCoordByIndex(2, -100);
+    S_tech_param_t block = gtech(10, mask, {});
+    block.dataLength = quint8(4 * data.size());
+    std::memcpy(block.data, data.constData(), size_t(4 * data.size()));
+    QCOMPARE(model.CmdGTech(&block, nullptr), 0);
+    for (int n = 1; n < CPrivodCore::Systems; ++n) {
+        for (int axis = 0; axis < 6; ++axis) {
+            const int expected = n == set ? offsets[axis]
+                                 : n == 1 ? (axis < 3 ? 40 + 10 * axis : 0)
+                                          : 0;
+            QCOMPARE(model.coordSystem(n).Get(quint8(axis)), expected);
+        }
+    }
+    QCOMPARE(model.axis(0).position, 300 * OneBlockStep);
+    QCOMPARE(model.axis(2).position, -100 * OneBlockStep);
+    unsigned reported[CPrivodCore::Axes];
+    model.GetAllCoord(reported);
+    QCOMPARE(qint32(reported[0]), 300 - model.coordSystem(1).Get(0));
+    QCOMPARE(qint32(reported[2]), -100 - model.coordSystem(1).Get(2));
 }
 
 void TstCPrivodCoreBlocks::g10ToolChange()

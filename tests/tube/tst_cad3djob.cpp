@@ -152,6 +152,8 @@ private slots:
     void nextJobRunsAfterTheFirst();
     void jobKeepsTheZWorkZero_data();
     void jobKeepsTheZWorkZero();
+    void contoursKeepTheZWorkZero_data();
+    void contoursKeepTheZWorkZero();
 };
 
 // Offscreen there is no viewer, but the screen's first show still builds the tube and its cut
@@ -876,6 +878,79 @@ void TstCad3dJob::jobKeepsTheZWorkZero()
     }
     for (const QString &text : messages.texts())
         QVERIFY2(!text.contains(QStringLiteral("outside of working Area")), qPrintable(text));
+}
+
+void TstCad3dJob::contoursKeepTheZWorkZero_data()
+{
+    QTest::addColumn<int>("system");
+    QTest::addColumn<double>("zero"); // mm
+    QTest::newRow("G54, Z zero 50 below the home") << 1 << -50.0;
+    QTest::newRow("G54, Z zero 37.5 below the home") << 1 << -37.5;
+}
+
+// A round tube of two end contours, Ø20 with lift 20 and cut height 1.5, run on the simulator
+// with soft limits on. Each contour lifts first to the tube's top plus the lift (Z 10 + 20 =
+// 30 over the zero) and declares the torch at the surface there (G92 Z at most 10 + 1.5): its
+// cut runs up to 30 - 11.5 = 18.5 above that lift, so no move of the job passes 30 + 18.5 +
+// 0.5 over the operator's zero. A second contour starting from the first one's moved zero
+// would lift 18.5 higher again: the Z limit at zero + 50 stops it.
+void TstCad3dJob::contoursKeepTheZWorkZero()
+{
+    QFETCH(int, system);
+    QFETCH(double, zero);
+    const int zVariable = 5203 + 20 * system;
+    ScopedMainJob mainJob;
+    JobScreen rig;
+    QVERIFY(rig.show());
+    rig.setRoot(CAD3D::tube_diameter, 20.0);
+    rig.setRoot(CAD3D::tube_thickness, 2.0);
+    rig.setRoot(Cad3dParameter::tube_length, 60.0);
+    rig.screen->updateTube();
+    cad3d_settings.cutspeed = 3000.0;
+    cad3d_settings.lead_size = 2.0;
+    cad3d_settings.lift_height = 20.0;
+    cad3d_settings.cutheight = 1.5;
+    TestCore &cnc = *rig.core;
+    cnc.setVariable(5220, system);
+    cnc.setVariable(zVariable, zero);
+    SimulatorCoordinator link(cnc, CMoving::ModeSimulator);
+    QTRY_VERIFY_WITH_TIMEOUT(link.linkUp(), 20000);
+    CPrivodSimulator *board = link.moving->simulator;
+    QVERIFY(board);
+    // Only Z is bounded: the tube's X, Y and A run where the simulator's table has no limit.
+    const double zLimit = zero + 50.0;
+    cnc.soft_limit_control = 1;
+    cnc.soft_limit_axes_mask = 0x4;
+    cnc.setSoftLimit(1, 2, zLimit);
+    cnc.configureSoftLimits();
+    QTRY_VERIFY_WITH_TIMEOUT(board->softLimitSet[2][1], 10000);
+
+    MessageCollector messages;
+    QTest::mouseClick(rig.screen->load_button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(KJob && KJob->jReady() && cnc.currentRecord() == 0, 10000);
+    QFile job(rig.jobPath());
+    QVERIFY(job.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(job.readAll());
+    QCOMPARE(text.count(QStringLiteral("G92 Z")), 2);
+    QCOMPARE(text.count(QStringLiteral("(Restore Z Work Zero)")), 3);
+
+    cnc.goProgram(0);
+    QVERIFY2(cnc.startAccepted(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    // The highest machine Z over the run, read at every check of the wait.
+    double highest = -1e9;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            highest = std::max(highest, cnc.devDrive()->machinePosition().z);
+            return cnc.workStatus() == 0;
+        }(),
+        120000);
+    for (const QString &t : messages.texts()) {
+        QVERIFY2(!t.contains(QStringLiteral("outside of working Area")), qPrintable(t));
+        QVERIFY2(!t.contains(QStringLiteral("Soft Limits Stop")), qPrintable(t));
+    }
+    QVERIFY2(highest <= zero + 30.0 + 18.5 + 0.5, qPrintable(QString::number(highest)));
+    QTRY_VERIFY2_WITH_TIMEOUT(std::fabs(cnc.getFVariable(zVariable) - zero) < 0.001,
+                              qPrintable(QString::number(cnc.getFVariable(zVariable))), 10000);
 }
 
 ZEL_TEST(TstCad3dJob)

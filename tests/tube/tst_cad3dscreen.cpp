@@ -35,6 +35,15 @@
 #include <machine/zelguineighbours.h>
 #include <tube/solid/steploader.h>
 
+#include <QThread>
+
+#include <TopExp_Explorer.hxx>
+
+#include <atomic>
+#include <limits>
+
+#include <atomic>
+
 #include <Interface_Static.hxx>
 #include <STEPControl_Writer.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -179,6 +188,8 @@ private slots:
     void failedTubeIsNoTubeAndNoJob();
     void largeStepReadsOffTheWindowThread_data();
     void largeStepReadsOffTheWindowThread();
+    void longBuildsRunOffTheWindowThread_data();
+    void longBuildsRunOffTheWindowThread();
     void keyboardGoesBackToTheScreenBeneath();
     void wShapeRowIsTakenWhenInTheTable_data();
     void wShapeRowIsTakenWhenInTheTable();
@@ -1223,9 +1234,11 @@ void TstCad3dScreen::largeStepReadsOffTheWindowThread()
                 .arg(path)));
     }
     QTRY_VERIFY_WITH_TIMEOUT(!cad.stepReadRunning(), 60000);
+    // The model read, its alignment follows on a worker of its own.
+    QTRY_VERIFY_WITH_TIMEOUT(!cad.tubeBuildRunning(), 60000);
     setZelGuiNeighbours(previous);
     CAD3D::StepWorkerSize = savedSize;
-    QCOMPARE(dialogs.calls.filter(QStringLiteral("close")).size(), 1);
+    QCOMPARE(dialogs.calls.filter(QStringLiteral("close")).size(), cancelled ? 1 : 2);
     if (cancelled) {
         QCOMPARE(StepCfg.IsStep, 0);
         QCOMPARE(cad.widget3d->getTubePart()->tubeType, tubeType);
@@ -1236,6 +1249,159 @@ void TstCad3dScreen::largeStepReadsOffTheWindowThread()
     QCOMPARE(StepCfg.StepName, path);
     QVERIFY(!TubeShape.IsNull());
     QVERIFY(cad.widget3d->tubeModel().noTubeReason().isEmpty());
+}
+
+void TstCad3dScreen::longBuildsRunOffTheWindowThread_data()
+{
+    QTest::addColumn<bool>("step");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<bool>("left"); // the screen hidden while the worker builds
+    QTest::newRow("hole array, built") << false << false << false;
+    QTest::newRow("hole array, cancelled") << false << true << false;
+    QTest::newRow("hole array, screen left meanwhile") << false << false << true;
+    QTest::newRow("STEP alignment, built") << true << false << false;
+    QTest::newRow("STEP alignment, cancelled") << true << true << false;
+}
+
+// The rebuild of a tube with many holes, or the alignment and recognition of a large STEP model,
+// builds the solid on a worker behind the progress box: the window's thread goes on meanwhile,
+// the tick writes no job of a half-built tube, and Cancel leaves the tube as it was and says so.
+void TstCad3dScreen::longBuildsRunOffTheWindowThread()
+{
+    QFETCH(bool, step);
+    QFETCH(bool, cancelled);
+    QFETCH(bool, left);
+    Cad3dScreenRig rig;
+    MessageQueueScope queue;
+    QVERIFY(rig.showScreen());
+    CAD3D &cad = *rig.screen;
+    QTRY_VERIFY(!cad.update_timer.isActive());
+    QVERIFY(!TubeShape.IsNull());
+    QCOMPARE(StepCfg.IsStep, 0);
+    const TopoDS_Shape before = TubeShape;
+    const int tubeType = cad.widget3d->getTubePart()->tubeType;
+    const qint64 savedSize = CAD3D::StepWorkerSize;
+    const int savedCount = CAD3D::BooleanWorkerCount;
+    // Every rebuild with a cutout, every STEP model: the worker.
+    CAD3D::StepWorkerSize = 0;
+    CAD3D::BooleanWorkerCount = 1;
+    StepReadDialogs dialogs;
+    ZelGuiNeighbours neighbours = zelGuiNeighbours();
+    neighbours.dialogs = &dialogs;
+    const ZelGuiNeighbours previous = setZelGuiNeighbours(neighbours);
+
+    // The hole's Boolean holds the worker until the test lets it go.
+    std::atomic<bool> release{false};
+    std::atomic<QThread *> cutThread{nullptr};
+    cad.widget3d->tubeModel().cutFails = [&](const QString &) {
+        cutThread = QThread::currentThread();
+        while (!release)
+            QThread::yieldCurrentThread();
+        return false;
+    };
+    // A check that fails lets the worker go and waits for its end before the rig goes.
+    struct Release {
+        std::atomic<bool> &release;
+        CAD3D &cad;
+        ~Release()
+        {
+            release = true;
+            QTest::qWaitFor([this] { return !cad.tubeBuildRunning(); }, 60000);
+            if (cad.widget3d)
+                cad.widget3d->tubeModel().cutFails = nullptr;
+        }
+    } releaseAtEnd{release, cad};
+    QString path;
+    if (step) {
+        path = rig.tmp.filePath(QStringLiteral("channel.step"));
+        QVERIFY(QFile::copy(QStringLiteral(ZEL_TEST_DATA "/channel-inch.step"), path));
+        cad.loadStep(path);
+        QTRY_VERIFY_WITH_TIMEOUT(!cad.stepReadRunning(), 60000);
+        // The read's end handed the model to the rebuild, which went to its worker.
+        QVERIFY(cad.tubeBuildRunning());
+    } else {
+        cad.addCutout();
+        cad.updateTube();
+        QVERIFY(cad.tubeBuildRunning());
+        QTRY_VERIFY(cutThread.load() != nullptr);
+        QVERIFY(cutThread.load() != QThread::currentThread());
+    }
+    QVERIFY(dialogs.calls.contains(QStringLiteral("open with cancel Building the tube...")));
+    // The window's thread runs its events meanwhile.
+    bool fired = false;
+    QTimer::singleShot(0, &cad, [&fired] { fired = true; });
+    QTRY_VERIFY(fired);
+    // No job of a tube being built.
+    QTest::mouseClick(cad.load_button, Qt::LeftButton);
+    QTRY_VERIFY(cad.messages->isVisible());
+    QVERIFY2(cad.messages->lines().last().contains(
+                 QStringLiteral("No tube job generated: the tube is still being built.")),
+             qPrintable(cad.messages->lines().join(QLatin1Char('|'))));
+    if (cancelled) {
+        dialogs.cancel();
+        QCOMPARE(dialogs.calls.last(), QStringLiteral("close"));
+        QTRY_VERIFY(cad.messages->lines().last().contains(
+            QStringLiteral("The tube build was cancelled: the tube stays as it was.")));
+    }
+    release = true;
+    if (left) {
+        // The view and its model go with the screen: the build ends before them.
+        cad.hide();
+        QVERIFY(!cad.tubeBuildRunning());
+        QVERIFY(!cad.widget3d);
+        QCOMPARE(dialogs.calls.last(), QStringLiteral("close"));
+        QVERIFY(!TubeShape.IsSame(before));
+        setZelGuiNeighbours(previous);
+        CAD3D::StepWorkerSize = savedSize;
+        CAD3D::BooleanWorkerCount = savedCount;
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!cad.tubeBuildRunning(), 60000);
+    setZelGuiNeighbours(previous);
+    CAD3D::StepWorkerSize = savedSize;
+    CAD3D::BooleanWorkerCount = savedCount;
+    if (cancelled) {
+        QVERIFY(TubeShape.IsSame(before));
+        QCOMPARE(StepCfg.IsStep, 0);
+        QVERIFY(!cad.widget3d->isStep());
+        QCOMPARE(cad.widget3d->getTubePart()->tubeType, tubeType);
+        QVERIFY(cad.widget3d->tubeModel().noTubeReason().isEmpty());
+        return;
+    }
+    QVERIFY(!TubeShape.IsNull());
+    QVERIFY(!TubeShape.IsSame(before));
+    QVERIFY(cad.widget3d->tubeModel().noTubeReason().isEmpty());
+    const auto faces = [] {
+        int n = 0;
+        for (TopExp_Explorer it(TubeShape, TopAbs_FACE); it.More(); it.Next())
+            ++n;
+        return n;
+    };
+    const int built = faces();
+    const int shape = StepCfg.Shape;
+    const int kind = cad.widget3d->getTubePart()->tubeType;
+    const int contours = cad.widget3d->getTubePart()->cutoutContours.size();
+    if (step) {
+        QCOMPARE(StepCfg.IsStep, 1);
+        QCOMPARE(StepCfg.StepName, path);
+    } else {
+        // The hole is in the solid.
+        int plain = 0;
+        for (TopExp_Explorer it(before, TopAbs_FACE); it.More(); it.Next())
+            ++plain;
+        QVERIFY2(built > plain, qPrintable(QStringLiteral("%1 %2").arg(built).arg(plain)));
+    }
+    // The same rebuild on the window's thread gives the same tube.
+    CAD3D::StepWorkerSize = std::numeric_limits<qint64>::max();
+    CAD3D::BooleanWorkerCount = std::numeric_limits<int>::max();
+    cad.updateTube();
+    CAD3D::StepWorkerSize = savedSize;
+    CAD3D::BooleanWorkerCount = savedCount;
+    QVERIFY(!cad.tubeBuildRunning());
+    QCOMPARE(faces(), built);
+    QCOMPARE(StepCfg.Shape, shape);
+    QCOMPARE(cad.widget3d->getTubePart()->tubeType, kind);
+    QCOMPARE(cad.widget3d->getTubePart()->cutoutContours.size(), contours);
 }
 
 ZEL_TEST(TstCad3dScreen)

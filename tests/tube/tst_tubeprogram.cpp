@@ -576,7 +576,8 @@ void TstTubeProgram::stillCutout_data()
                                             "G1 X4.8 Y0.2 Z2.06 A90 B0 F100",
                                             "G1 X5.2 Y0.2 Z2.06 A90 B0 F100",
                                             "G1 X5.2 Y-0.2 Z2.06 A90 B0 F100",
-                                            "M74"};
+                                            "M74",
+                                            "G10 L2 P#5220 Z#190 (Restore Z Work Zero)"};
     QTest::newRow("along Y") << 2
                              << QStringList{"(NON-ROTATING) G0 X0 Y5 Z2.5 A0 B90 F100",
                                             "(ROUND==SETZ)G92 Z2.06",
@@ -586,10 +587,12 @@ void TstTubeProgram::stillCutout_data()
                                             "G1 X0.2 Y4.8 Z2.06 A0 B90 F100",
                                             "G1 X0.2 Y5.2 Z2.06 A0 B90 F100",
                                             "G1 X-0.2 Y5.2 Z2.06 A0 B90 F100",
-                                            "M74"};
+                                            "M74",
+                                            "G10 L2 P#5220 Z#190 (Restore Z Work Zero)"};
     QTest::newRow("no axis words") << 3
                                    << QStringList{" F100", "(ROUND==SETZ)G92 Z2.06", "M71", "",
-                                                  " F100", " F100", " F100", " F100", "M74"};
+                                                  " F100", " F100", " F100", " F100", "M74",
+                                            "G10 L2 P#5220 Z#190 (Restore Z Work Zero)"};
 }
 
 void TstTubeProgram::stillCutout()
@@ -699,7 +702,7 @@ void TstTubeProgram::threeHolesInOrder()
     QCOMPARE(lines.mid(lines.size() - footer.size()), footer);
 
     // Five contours, each opened with the height references and the approach over its pierce
-    // point, cut, and closed with the cutting-off and the lift.
+    // point, cut, and closed with the cutting-off, the lift and the Z zero given back.
     const QStringList moves = programLinesStarting(lines, QStringLiteral("(ROUND==MOVE)"));
     QCOMPARE(moves.size(), 5);
     QVector<double> found;
@@ -747,9 +750,12 @@ void TstTubeProgram::threeHolesInOrder()
             QVERIFY(hole);
             QCOMPARE(cuts, hole->segments.size() + (hole->lead.is_middle ? 1 : 0));
         }
-        QCOMPARE(lines.mid(i, 3),
-                 (QStringList{"M74", "(ROUND==Lift)G90 G0 Z2.5 B0", QString()}));
-        i += 3;
+        // The contour's G92 moved the Z zero onto the tube: the next contour starts from the
+        // operator's again.
+        QCOMPARE(lines.mid(i, 4),
+                 (QStringList{"M74", "(ROUND==Lift)G90 G0 Z2.5 B0", QString(),
+                              "G10 L2 P#5220 Z#190 (Restore Z Work Zero)"}));
+        i += 4;
         ++contour;
     }
     QCOMPARE(contour, 5);

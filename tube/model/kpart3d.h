@@ -307,6 +307,9 @@ private:
     bool takeEndContours();
     // generateGCode's writing, on the copy it makes.
     void writeProgram(QStringList &lines, double &a, double &b);
+    // The operator's Z work zero written back after lines[from..] when a line of them set Z
+    // on the material (G92 Z).
+    static void restoreZeroAfter(QStringList &lines, int from);
     // The frame around the flat cutouts `parts` (which it takes over, with `sources` naming
     // the raw contour each was made from), nested, oriented and offset: faceParts[2]. Each
     // hole with a cut path is handed to `fold` with the raw contour it came from, and the

@@ -2,6 +2,7 @@
 
 #include <core/tubesettings.h>
 #include <tube/model/tubelogging.h>
+#include <tube/model/tubeworkzero.h>
 
 void KPart3d::generateGCode(QStringList &lines, double &a, double &b, double x)
 {
@@ -18,6 +19,16 @@ void KPart3d::generateGCode(QStringList &lines, double &a, double &b, double x)
     // the part as it was made.
     KPart3d work(this);
     work.writeProgram(lines, a, b);
+}
+
+void KPart3d::restoreZeroAfter(QStringList &lines, int from)
+{
+    for (int i = from; i < lines.size(); ++i) {
+        if (TubeWorkZero::setsZ(lines.at(i))) {
+            lines.append(TubeWorkZero::restoreLine());
+            return;
+        }
+    }
 }
 
 void KPart3d::writeProgram(QStringList &lines, double &a, double &b)
@@ -37,18 +48,24 @@ void KPart3d::writeProgram(QStringList &lines, double &a, double &b)
     Kontour3d *left = leftEnd();
     Kontour3d *right = rightEnd();
     // The cutouts from the chuck's far side: reversed for chuck 1, as stored for chuck 2.
-    auto eachCutout = [this, fromLeft](const std::function<void(Kontour3d &)> &write) {
+    // Each contour that set Z on the material gives the operator's Z zero back at its end.
+    auto eachCutout = [this, fromLeft, &lines](const std::function<void(Kontour3d &)> &write) {
         const int n = cutoutContours.size();
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
+            const int from = lines.size();
             write(cutoutContours[fromLeft ? n - 1 - i : i]);
+            restoreZeroAfter(lines, from);
+        }
     };
 
     if (kind == 0) {
         if (cad3d_settings.AxisB != 0)
             makeRoundMitterAngle();
         auto writeEnd = [&](Kontour3d *end, int side) {
+            const int from = lines.size();
             end->addEndRoundBevelAngle(data, side);
             end->printRoundContourForPlasma(lines, data, a);
+            restoreZeroAfter(lines, from);
         };
         writeEnd(fromLeft ? left : right, fromLeft ? 1 : 0);
         eachCutout([&](Kontour3d &cutout) {
@@ -68,6 +85,7 @@ void KPart3d::writeProgram(QStringList &lines, double &a, double &b)
 
     if (kind == 1) {
         auto writeEnd = [&](Kontour3d *end, int side) {
+            const int from = lines.size();
             end->checkRectEndCCW(side);
             if (side == 1)
                 end->sortRectRightFirst();
@@ -75,6 +93,7 @@ void KPart3d::writeProgram(QStringList &lines, double &a, double &b)
                 end->sortRectLeftFirst();
             if (!end->addEndRectBevel(lines, data, a, b, side))
                 end->printRectContourForPlasma(lines, data, a, true);
+            restoreZeroAfter(lines, from);
         };
         writeEnd(fromLeft ? left : right, fromLeft ? 1 : 0);
         eachCutout([&](Kontour3d &cutout) {
@@ -89,13 +108,20 @@ void KPart3d::writeProgram(QStringList &lines, double &a, double &b)
     // Beams: the end pieces face by face, the side faces first, then the top; an angle has no
     // second side face.
     auto writeEnd = [&](Kontour3d *pieces) {
+        int from = lines.size();
         pieces[0].printHBeamSideEndForPlasma(lines, data, a, 0, false);
-        if (kind != 4)
+        restoreZeroAfter(lines, from);
+        if (kind != 4) {
+            from = lines.size();
             pieces[1].printHBeamSideEndForPlasma(lines, data, a, 0, false);
+            restoreZeroAfter(lines, from);
+        }
+        from = lines.size();
         if (kind == 6)
             pieces[2].printHBeamTopEndForPlasma(lines, data, a);
         else
             pieces[2].printABeamTopEndForPlasma(lines, data, a);
+        restoreZeroAfter(lines, from);
     };
     writeEnd(fromLeft ? leftFaceEnds : rightFaceEnds);
     eachCutout([&](Kontour3d &cutout) {
