@@ -164,16 +164,13 @@ Cad3DProperties::Cad3DProperties(QWidget *parent) : QWidget(parent)
     mainWidget = new NWidget();
     scrollArea->setWidget(mainWidget);
     // The scroll area has its content filled with the window colour, light by default, on
-    // which the captions' light colour code does not read: the content, and the scroll area's
-    // room below it, take the panel colour of the tube screens' theme instead.
+    // which the captions' light colour code does not read: the content takes the panel colour
+    // of the tube screens' theme instead.
     const QString ground = getCodeColor(QStringLiteral("##b-main"));
     if (!ground.isEmpty()) {
-        for (QWidget *area : {static_cast<QWidget *>(mainWidget), scrollArea->viewport()}) {
-            QPalette palette = area->palette();
-            palette.setColor(QPalette::Window, QColor(ground));
-            area->setPalette(palette);
-            area->setAutoFillBackground(true);
-        }
+        QPalette palette = mainWidget->palette();
+        palette.setColor(QPalette::Window, QColor(ground));
+        mainWidget->setPalette(palette);
     }
 }
 
