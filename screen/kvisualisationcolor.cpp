@@ -4,8 +4,8 @@
 #include <core/numeric.h>
 #include <core/zelcncbase.h>
 #include <machine/zelcnc.h>
-#include <screen/kruler.h>
 #include <machine/zelsettingsreader.h>
+#include <screen/kruler.h>
 
 #include <QStringList>
 #include <array>

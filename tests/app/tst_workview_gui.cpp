@@ -185,13 +185,13 @@ void TstWorkViewGui::factoryLayoutOnScreen()
 
         // The operate panel's controls as the profile writes them: every one shown, inside the
         // panel and the window, none over another.
-        const QStringList titles = {
-            "Zero X",   "Zero Y",    "Zero Z",   "Zero all",    "Go to zero", "Centring", "\u2212",
-            "+",        "Rows/Cols", "Image",    "Flip/Rotate", "Align",      "3 points", "Saw",
-            "Saw list", "Open",
-            "Start",    "Pause",     "Stop",     "Step",        "From line",  "MDI",      "Cont.",
-            "0.01",     "0.1",       "1",        "10",          "CAD/CAM",    "X \u2212", "X +",
-            "Y \u2212", "Y +",       "Z \u2212", "Z +"};
+        const QStringList titles = {"Zero X",      "Zero Y", "Zero Z",   "Zero all",  "Go to zero",
+                                    "Centring",    "\u2212", "+",        "Rows/Cols", "Image",
+                                    "Flip/Rotate", "Align",  "3 points", "Saw",       "Saw list",
+                                    "Open",        "Start",  "Pause",    "Stop",      "Step",
+                                    "From line",   "MDI",    "Cont.",    "0.01",      "0.1",
+                                    "1",           "10",     "CAD/CAM",  "X \u2212",  "X +",
+                                    "Y \u2212",    "Y +",    "Z \u2212", "Z +"};
         const QStringList captions = {"Work",   "Machine",     "X",         "Y",
                                       "Z",      "Job",         "Line",      "Run time",
                                       "Feed F", "Spindle rpm", "Override %"};

@@ -357,14 +357,13 @@ void TstNCView::rulerColorsFromProfile_data()
         << QStringList{"config;3;1001;#eeeeec", "config;4;1002;#2e3436"} << QColor(238, 238, 236)
         << QColor(46, 52, 54);
     QTest::newRow("operator's rows elsewhere")
-        << QStringList{"operator;12;1002;#102030", "operator;0;1001;#FFCC00"}
-        << QColor(255, 204, 0) << QColor(16, 32, 48);
+        << QStringList{"operator;12;1002;#102030", "operator;0;1001;#FFCC00"} << QColor(255, 204, 0)
+        << QColor(16, 32, 48);
     QTest::newRow("operator's row wins")
         << QStringList{"config;3;1001;#eeeeec", "operator;3;1001;#ff0000"} << QColor(255, 0, 0)
         << QColor();
     QTest::newRow("unreadable id and colour")
-        << QStringList{"config;3;ruler;#eeeeec", "config;4;1002;no colour"} << QColor()
-        << QColor();
+        << QStringList{"config;3;ruler;#eeeeec", "config;4;1002;no colour"} << QColor() << QColor();
     QTest::newRow("no rows") << QStringList{} << QColor() << QColor();
 }
 

@@ -355,8 +355,8 @@ void TstKSawCutting::fieldsAndCaptionsRead()
             continue;
         ++seen;
         const double contrast = labelTextContrast(&screen, label);
-        QVERIFY2(contrast >= 4.5, qPrintable(label->text() + QLatin1Char(' ') +
-                                             QString::number(contrast)));
+        QVERIFY2(contrast >= 4.5,
+                 qPrintable(label->text() + QLatin1Char(' ') + QString::number(contrast)));
     }
     QCOMPARE(seen, captions.size());
 }
