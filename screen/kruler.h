@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
-// The rulers' background and their ticks and frame; invalid until the profile or the colour
-// settings set them. GUI thread.
+// The rulers' background and their ticks, values and frame; loadVisualisationColors sets them
+// from the profile (fixed defaults without its items). GUI thread.
 extern QColor RulerBgColor;
 extern QColor RulerColor;
 

@@ -5,6 +5,7 @@
 #include <core/zelcncbase.h>
 #include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
+#include <screen/kruler.h>
 
 #include <QStringList>
 #include <array>
@@ -26,6 +27,15 @@ const QColor DefaultFill(0, 150, 255, 64);
 const QColor DefaultRapid(150, 150, 150);
 const QColor DefaultFeed(0, 230, 0);
 const QColor DefaultTrace(255, 160, 0);
+// The rulers: light ticks and values on a ground a shade off the view's background.
+const QColor DefaultRulerTicks(211, 215, 207);
+const QColor DefaultRulerGround(46, 52, 54);
+
+// The visualisation colour rows of the profile ("cnc-visualisation-color-0" to "-99"); the
+// rulers' rows are told by their "id".
+constexpr int ColorRows = 100;
+constexpr int RulerTicksRow = 1001;
+constexpr int RulerGroundRow = 1002;
 
 struct ColorTable {
     KVisualisationColor toolDefault; // code 1, the fallback of every code without an entry
@@ -68,6 +78,32 @@ void readWidth(const QString &prefix, const char *key, double &width)
         bool ok = false;
         const double w = item->TextValue.toDouble(&ok);
         width = ok ? w : item->Value;
+    }
+}
+
+// The rulers' colours: the rows of the profile whose "id" names them, with a valid "color0";
+// the fixed defaults without such a row, so that the rulers' values always show.
+void loadRulerColors()
+{
+    RulerColor = DefaultRulerTicks;
+    RulerBgColor = DefaultRulerGround;
+    if (!zelcnc)
+        return;
+    const ZelSettingsReader reader(*zelcnc);
+    for (int n = 0; n < ColorRows; ++n) {
+        const KXmlItem *row = reader.item(QStringLiteral("cnc-visualisation-color-%1").arg(n));
+        if (!row)
+            continue;
+        int id = 0;
+        if (!readDecimalInt(row->attribute(QStringLiteral("id")), id))
+            continue;
+        const QColor colour(row->attribute(QStringLiteral("color0")).simplified());
+        if (!colour.isValid())
+            continue;
+        if (id == RulerTicksRow)
+            RulerColor = colour;
+        else if (id == RulerGroundRow)
+            RulerBgColor = colour;
     }
 }
 
@@ -133,6 +169,7 @@ void loadVisualisationColors()
     t.colors[1] = &t.toolDefault;
     t.widths[0] = set.widthG0;
     t.widths[1] = set.widthG123;
+    loadRulerColors();
 }
 
 KVisualisationColor *getColor2D(int code, double &width)

@@ -51,8 +51,10 @@ KVisualisationSet visualisationSet(const QString &prefix);
 // rounded; invalid when one is missing, not a number or outside 0 to 255 after rounding.
 QColor visualisationSettingColor(const QString &text);
 
-// Loads the special colours and the tool colours from the profile's 2D set (fixed defaults
-// without the items or without a core object).
+// Loads the special colours and the tool colours from the profile's 2D set, and the rulers'
+// colours (RulerColor, RulerBgColor) from the profile's visualisation colour rows
+// "cnc-visualisation-color-N" whose "id" is 1001 (ticks, values and frame) or 1002 (ground),
+// their "color0"; fixed defaults without the items or without a core object.
 void loadVisualisationColors();
 
 // The 2D colour of toolpath code `code` and its line width: code 0 is the rapid colour

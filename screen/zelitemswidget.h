@@ -238,6 +238,10 @@ public slots:
     virtual void fill();
     // Lays out the whole flex layer for the panel's current size.
     void showFlex();
+    // The box layout's hint, grown to the room the flex layer's children take in design units
+    // (those of the whole width or height aside), so that a layout that sizes the panel by its
+    // hint gives it that room.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

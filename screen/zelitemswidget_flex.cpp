@@ -14,6 +14,9 @@
 static constexpr int FlexDelayMs = 100;
 // The main window applies its size again this long after the last placement.
 static constexpr int ResizeDelayMs = 500;
+// Set on a child the layer hid because the panel gave it no room, so that the layer that
+// gives it room shows it again; a child hidden otherwise stays hidden.
+static const char *const CollapsedProperty = "zelFlexCollapsed";
 
 void (*ZelItemsWidget::restartResizeTimer)(int ms) = nullptr;
 
@@ -94,6 +97,7 @@ bool ZelItemsWidget::putFlexWidget(QWidget *widget, KXmlItem *item)
     const QString hidden = item->attribute(QStringLiteral("hidden"));
     widget->setVisible(hidden != QLatin1String("1") && hidden != QLatin1String("yes"));
     m_flexList.append(record);
+    updateGeometry();
     return true;
 }
 
@@ -118,6 +122,7 @@ bool ZelItemsWidget::putFlexWidget(QWidget *widget, int x, int y, int width_, in
         record.maxWidth = false;
         record.maxHeight = false;
         widget->move(at);
+        updateGeometry();
         return true;
     }
     if (width_ != 0 && height_ != 0)
@@ -131,6 +136,7 @@ bool ZelItemsWidget::putFlexWidget(QWidget *widget, int x, int y, int width_, in
     record.height = height_;
     record.widget = widget;
     m_flexList.append(record);
+    updateGeometry();
     return true;
 }
 
@@ -178,15 +184,39 @@ void ZelItemsWidget::showFlex()
             y = cnc ? (cnc->getWindowHeight() - h) / 2 : 0;
         if (!record.widget)
             continue;
+        // A panel without a size yet (a hidden one, say) has no room for the child; it comes
+        // back at the layout that gives it some.
         if (w <= 0 || h <= 0) {
-            record.widget->hide();
+            if (!record.widget->isHidden()) {
+                record.widget->hide();
+                record.widget->setProperty(CollapsedProperty, true);
+            }
             continue;
         }
         record.widget->setFixedSize(w, h);
         record.widget->move(x, y);
+        if (record.widget->property(CollapsedProperty).toBool()) {
+            record.widget->setProperty(CollapsedProperty, QVariant());
+            record.widget->show();
+        }
         if (auto *panel = qobject_cast<ZelItemsWidget *>(record.widget))
             panel->showFlex();
     }
+}
+
+QSize ZelItemsWidget::sizeHint() const
+{
+    QSize hint = NWidget::sizeHint();
+    for (const FlexItem &record : m_flexList) {
+        // Centred children are placed in the main window, not in the panel.
+        if (!record.widget || record.x < 0 || record.y < 0)
+            continue;
+        if (!record.maxWidth)
+            hint.setWidth(qMax(hint.width(), record.x + record.width));
+        if (!record.maxHeight)
+            hint.setHeight(qMax(hint.height(), record.y + record.height));
+    }
+    return hint;
 }
 
 void ZelItemsWidget::showEvent(QShowEvent *event)

@@ -163,6 +163,15 @@ Cad3DProperties::Cad3DProperties(QWidget *parent) : QWidget(parent)
     scrollArea->setWidgetResizable(true);
     mainWidget = new NWidget();
     scrollArea->setWidget(mainWidget);
+    // The scroll area has its content filled with the window colour, light by default, on
+    // which the captions' light colour code does not read: the content takes the panel colour
+    // of the tube screens' theme instead.
+    const QString ground = getCodeColor(QStringLiteral("##b-main"));
+    if (!ground.isEmpty()) {
+        QPalette palette = mainWidget->palette();
+        palette.setColor(QPalette::Window, QColor(ground));
+        mainWidget->setPalette(palette);
+    }
 }
 
 Cad3DProperties::~Cad3DProperties()

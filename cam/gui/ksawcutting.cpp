@@ -75,9 +75,13 @@ bool folderWritable(const QString &folder)
     return probe.open();
 }
 
+// A value field framed in its text's colour, so that fields side by side and one above the
+// other read as fields of their own rather than one light bar.
 K2Display *addDisplay(QVBoxLayout *column, QWidget *parent)
 {
     auto *display = new K2Display(parent, nullptr);
+    display->setFrameStyle(QFrame::Box | QFrame::Plain);
+    display->setLineWidth(2);
     column->addWidget(display, 1);
     return display;
 }
@@ -86,6 +90,9 @@ K2Display *addDisplay(QVBoxLayout *column, QWidget *parent)
 
 KSawCutting::KSawCutting(QWidget *parent, KXmlItem *) : NWidget(parent)
 {
+    // The strip paints its own ground, on which its captions' text colour reads, whatever
+    // the screen around it shows.
+    setAutoFillBackground(true);
     auto *row = new QHBoxLayout(this);
     row->setSpacing(0);
     row->setContentsMargins(0, 0, 0, 0);

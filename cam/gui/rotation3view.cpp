@@ -167,6 +167,10 @@ void Rotation3View::takeFlags()
 void Rotation3View::updateFlip()
 {
     m_updateTimer->stop();
+    // A hidden panel leaves the job alone: transforming a large job holds the window, and the
+    // panel transforms it anew when it is shown.
+    if (!isVisible())
+        return;
     takeFlags();
     if (KJob) {
         KJob->scaleXY(&m_records, &m_transform, true);

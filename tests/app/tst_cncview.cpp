@@ -18,6 +18,7 @@
 #include <motion/cprivodsimulator.h>
 #include <motion/crudp_master.h>
 #include <plc/gui/ktabplcbuilder.h>
+#include <process/gui/ktabcutchart.h>
 #include <screen/hmistyle.h>
 #include <screen/messagewidget.h>
 #include <screen/zelscreenengine.h>
@@ -160,16 +161,19 @@ void TstCNCView::initBuildsTheContainer()
     QVERIFY(Moving);
     QCOMPARE(Moving->masterMode, 0);
     // The factory profile's pages as its "cnc-config.xml" names them: work, the program
-    // editor, the shape library, the log, the settings, the diagnose page, in the bar's order.
+    // editor, the shape library, the cut chart list, the log, the settings, the diagnose page,
+    // in the bar's order.
     QVERIFY(view->tabBar());
-    QCOMPARE(view->tabBar()->count(), 6);
+    QCOMPARE(view->tabBar()->count(), 7);
     QCOMPARE(view->tabBar()->page(0), static_cast<QWidget *>(view->workView));
-    QVERIFY(view->editView && view->libView && view->logView && view->cfgView && view->diagView);
+    QVERIFY(view->editView && view->libView && view->cutchartView && view->logView &&
+            view->cfgView && view->diagView);
     QCOMPARE(view->tabBar()->page(1), static_cast<QWidget *>(view->editView));
     QCOMPARE(view->tabBar()->page(2), static_cast<QWidget *>(view->libView));
-    QCOMPARE(view->tabBar()->page(3), static_cast<QWidget *>(view->logView));
-    QCOMPARE(view->tabBar()->page(4), static_cast<QWidget *>(view->cfgView));
-    QCOMPARE(view->tabBar()->page(5), static_cast<QWidget *>(view->diagView));
+    QCOMPARE(view->tabBar()->page(3), static_cast<QWidget *>(view->cutchartView));
+    QCOMPARE(view->tabBar()->page(4), static_cast<QWidget *>(view->logView));
+    QCOMPARE(view->tabBar()->page(5), static_cast<QWidget *>(view->cfgView));
+    QCOMPARE(view->tabBar()->page(6), static_cast<QWidget *>(view->diagView));
     QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
     // The bar on the left of the pages.
     QCOMPARE(view->barSide(), 2);
@@ -227,8 +231,8 @@ void TstCNCView::quickTabs()
     QVERIFY(startWindow(window));
     CNCView *view = window.mainView();
     const QString before = barItems(view->tabBar());
-    // The factory profile's six page tabs.
-    QCOMPARE(before.count(QLatin1Char('b')), 6);
+    // The factory profile's seven page tabs.
+    QCOMPARE(before.count(QLatin1Char('b')), 7);
     for (int i = 0; i < stretches.size(); ++i)
         view->addQuickTab(new QVBoxLayout, QStringLiteral("user%1").arg(i), QString(),
                           stretches.at(i));

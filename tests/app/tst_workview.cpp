@@ -191,9 +191,18 @@ void TstWorkView::factoryLayout()
     QVERIFY(centring);
     QVERIFY(!centring->isVisible());
     QCOMPARE(left->stretch(1), 3);
-    auto *lists = qobject_cast<QBoxLayout *>(left->itemAt(2)->layout());
+    // Then the panels of the saw's cut lists and of the three-point alignment, hidden until
+    // their keys show them.
+    for (int i : {2, 3}) {
+        auto *hidden = qobject_cast<ZelItemsWidget *>(left->itemAt(i)->widget());
+        QVERIFY(hidden);
+        QCOMPARE(hidden->name, i == 2 ? QStringLiteral("saw-auto") : QStringLiteral("align-3"));
+        QVERIFY(!hidden->isVisible());
+        QCOMPARE(left->stretch(i), 3);
+    }
+    auto *lists = qobject_cast<QBoxLayout *>(left->itemAt(4)->layout());
     QVERIFY(lists);
-    QCOMPARE(left->stretch(2), 2);
+    QCOMPARE(left->stretch(4), 2);
     QCOMPARE(lists->itemAt(0)->widget(), static_cast<QWidget *>(page->lineList.data()));
     QCOMPARE(lists->itemAt(1)->widget(), static_cast<QWidget *>(page->logView.data()));
     QCOMPARE(right->direction(), QBoxLayout::TopToBottom);

@@ -52,6 +52,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -1380,34 +1381,60 @@ void TstWorkViewFlows::faultedJobParsedAndReportedOnce()
 
 void TstWorkViewFlows::factoryKeysShowTheirPages_data()
 {
+    QTest::addColumn<QString>("profile");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("page");
-    QTest::newRow("sheet alignment") << "Align"
+    QTest::newRow("sheet alignment") << "default"
+                                     << "Align"
                                      << "RotationView";
-    QTest::newRow("saw cutting") << "Saw"
+    QTest::newRow("saw cutting") << "default"
+                                 << "Saw"
                                  << "KSawCutting";
+    // Views in a panel of their own, hidden until the key shows it.
+    QTest::newRow("three-point alignment") << "default"
+                                           << "3 points"
+                                           << "Rotation3View";
+    QTest::newRow("saw cut lists") << "default"
+                                   << "Saw list"
+                                   << "KSawCuttingAuto";
+    QTest::newRow("height map grid") << "surface"
+                                     << "Map grid"
+                                     << "KZMapWidget";
 }
 
-// The factory profile places the pages of its table: a key of the operate panel shows the page
-// on the work screen, hidden before, and a second press hides it again.
+// The factory profiles place the pages of their tables: a key of the operate panel shows the
+// page on the work screen, hidden before, with a size of its own, and a second press hides it
+// again.
 void TstWorkViewFlows::factoryKeysShowTheirPages()
 {
+    QFETCH(QString, profile);
     QFETCH(QString, title);
     QFETCH(QString, page);
+    kglobal.currentProfile = profile;
+    // The views that panels make by name, as the program registers them at start.
+    setPanelViewFactories(true);
+    const auto unregister = qScopeGuard([] { setPanelViewFactories(false); });
     QVERIFY(start());
     WorkView &work = *m_window->mainView()->workView;
     m_rig->screens.setWorkView(&work);
+    // A view of a panel is made when the panel fills itself, after the start.
+    const auto find = [&]() -> QWidget * {
+        for (QWidget *child : work.findChildren<QWidget *>())
+            if (page == QLatin1String(child->metaObject()->className()))
+                return child;
+        return nullptr;
+    };
     QWidget *shown = nullptr;
-    for (QWidget *child : work.findChildren<QWidget *>())
-        if (page == QLatin1String(child->metaObject()->className()))
-            shown = child;
-    QVERIFY2(shown, qPrintable(page));
+    QTRY_VERIFY2((shown = find()), qPrintable(page));
     QVERIFY(!shown->isVisible());
     KSvgButton *key = nullptr;
     QTRY_VERIFY((key = operateKeyOf(work, title)) && key->isVisible());
     QTest::mouseClick(key, Qt::LeftButton);
     QTRY_VERIFY(shown->isVisible());
-    QVERIFY(shown->width() > 0 && shown->height() > 0);
+    // The page takes the room it is given, at least a key's height (the panels lay their
+    // views out after the show).
+    QTRY_VERIFY2(shown->width() >= 200 && shown->height() >= 40,
+                 qPrintable(QStringLiteral("%1 x %2").arg(shown->width()).arg(shown->height())));
     QTest::mouseClick(key, Qt::LeftButton);
     QTRY_VERIFY(!shown->isVisible());
 }

@@ -139,9 +139,6 @@ void TstWorkViewGui::factoryLayoutOnScreen()
 {
     FactoryScreenScope start;
     QVERIFY(start.home.isValid() && start.work.isValid());
-    // Ruler colours the visualisation settings would give.
-    RulerBgColor = QColor(0, 0, 80);
-    RulerColor = QColor(255, 200, 0);
 
     // What the start writes to the debug log: the factory profile names no view, picture,
     // action or panel that the program does not have.
@@ -188,12 +185,13 @@ void TstWorkViewGui::factoryLayoutOnScreen()
 
         // The operate panel's controls as the profile writes them: every one shown, inside the
         // panel and the window, none over another.
-        const QStringList titles = {
-            "Zero X",   "Zero Y",    "Zero Z",   "Zero all",    "Go to zero", "Centring", "\u2212",
-            "+",        "Rows/Cols", "Image",    "Flip/Rotate", "Align",      "Saw",      "Open",
-            "Start",    "Pause",     "Stop",     "Step",        "From line",  "MDI",      "Cont.",
-            "0.01",     "0.1",       "1",        "10",          "CAD/CAM",    "X \u2212", "X +",
-            "Y \u2212", "Y +",       "Z \u2212", "Z +"};
+        const QStringList titles = {"Zero X",      "Zero Y", "Zero Z",   "Zero all",  "Go to zero",
+                                    "Centring",    "\u2212", "+",        "Rows/Cols", "Image",
+                                    "Flip/Rotate", "Align",  "3 points", "Saw",       "Saw list",
+                                    "Open",        "Start",  "Pause",    "Stop",      "Step",
+                                    "From line",   "MDI",    "Cont.",    "0.01",      "0.1",
+                                    "1",           "10",     "CAD/CAM",  "X \u2212",  "X +",
+                                    "Y \u2212",    "Y +",    "Z \u2212", "Z +"};
         const QStringList captions = {"Work",   "Machine",     "X",         "Y",
                                       "Z",      "Job",         "Line",      "Run time",
                                       "Feed F", "Spindle rpm", "Override %"};
@@ -276,6 +274,22 @@ void TstWorkViewGui::factoryLayoutOnScreen()
         QCOMPARE(at(0, h / 3), RulerColor);
         QCOMPARE(at(fw / 2, h - 1), RulerColor);
         QCOMPARE(at(fw - 2, h / 3), background);
+        // The rulers in the profile's colours (its rows of "id" 1001 and 1002), and the bottom
+        // ruler's values: light digits in its lower half, which the ticks do not reach, over
+        // many columns beside the pointer's white mark.
+        QCOMPARE(RulerColor, QColor(238, 238, 236));
+        QCOMPARE(RulerBgColor, QColor(46, 52, 54));
+        const int t = NCViewR::RulerThickness;
+        int digitColumns = 0;
+        for (int x = t + 1; x < fw - 1; ++x) {
+            bool lit = false;
+            for (int y = h - t / 2 + 1; y < h - 2 && !lit; ++y) {
+                const QColor c = at(x, y);
+                lit = c != QColor(Qt::white) && c.lightness() > 150;
+            }
+            digitColumns += lit ? 1 : 0;
+        }
+        QVERIFY2(digitColumns > 30, qPrintable(QString::number(digitColumns)));
         // The machine starts at (0, 0), inside the profile's soft limits: no limit band
         // lightens the view's left or bottom edge (red 193 there before), the last row above
         // the bottom ruler and the first column right of the left ruler show the background.
@@ -441,8 +455,8 @@ void TstWorkViewGui::badScreenItemOpensTheRest()
             n += button->isVisible() && !button->geometry().isEmpty() ? 1 : 0;
         return n;
     };
-    // The profile's 32 keys, the one with the missing picture among them.
-    QTRY_COMPARE(visibleKeys(), 32);
+    // The profile's 34 keys, the one with the missing picture among them.
+    QTRY_COMPARE(visibleKeys(), 34);
     QVERIFY2(startLog.contains(logged), qPrintable(logged));
 }
 

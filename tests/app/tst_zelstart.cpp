@@ -204,18 +204,23 @@ void TstZelStart::factoryProfileLoads_data()
     QTest::addColumn<QStringList>("widgets");
     const QStringList widgets{"ncview", "nclist",    "logview",   "zelitems",
                               "glview", "statusbar", "timewidget"};
-    // The factory table's centring wizard under its 2D view, hidden until its key shows it.
-    // Above the status bar the sheet alignment row and the saw-cutting strip, each hidden
-    // until its key shows it.
+    // The factory table's centring wizard under its 2D view, then the panels of the saw's
+    // cut lists and of the three-point alignment, each hidden until its key shows it. Above
+    // the status bar the sheet alignment row and the saw-cutting strip, each hidden until its
+    // key shows it.
     QStringList factory = widgets;
     factory.insert(1, "centringview");
-    factory.insert(6, "rotationview");
-    factory.insert(7, "sawcuttingview");
+    factory.insert(2, "zelitems");
+    factory.insert(3, "zelitems");
+    factory.insert(8, "rotationview");
+    factory.insert(9, "sawcuttingview");
     QTest::newRow("default") << "default" << false << factory;
-    // The same table with the keys of the surface correction on its operate panel, and a
-    // second panel under it listing the probed heights.
+    // The same table with the keys of the surface correction on its operate panel, a second
+    // panel under it listing the probed heights, and the height map's grid panel under the
+    // 2D view, hidden until its key shows it.
     QStringList surface = widgets;
-    surface.insert(4, "zelitems");
+    surface.insert(1, "zelitems");
+    surface.insert(5, "zelitems");
     QTest::newRow("surface") << "surface" << true << surface;
     // The same table with the camera's live view in place of the preview.
     QStringList camera = widgets;

@@ -305,8 +305,6 @@ bool plasmaTableSetup(const QString &work)
 {
     return editedFactoryConfig(work,
                                [](QByteArray &text) {
-                                   text.replace("lefttab_log=\"yes\"",
-                                                "lefttab_log=\"yes\" cutcharts=\"yes\"");
                                    text.replace("</zelcnc-config>",
                                                 "    <value name=\"cnc-cutcharts-ui-cfg\" "
                                                 "csv_filename=\"plasma.csv\">0</value>\n"
@@ -513,8 +511,8 @@ void TstZelStartUp::altWImportsTheCsvFile()
     QCOMPARE(processes, QStringList{"Hyp|Stainless Steel|6.0|80"});
 }
 
-// The factory profile turned into a plasma table in its "cnc-config.xml" alone: the cut chart
-// tab, and the CSV file the cut chart settings name. Alt+W pressed on the cut chart page's
+// The factory profile's cut chart tab, and the CSV file the cut chart settings name in its
+// "cnc-config.xml". Alt+W pressed on the cut chart page's
 // focused list imports it into the profile's new database.
 void TstZelStartUp::altWFromTheCutchartPage()
 {

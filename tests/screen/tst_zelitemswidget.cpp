@@ -94,6 +94,8 @@ private slots:
     void flexPlacements();
     void flexMaximumSize();
     void flexHiddenAndPlacedTwice();
+    void hiddenPanelShownByItsKey_data();
+    void hiddenPanelShownByItsKey();
     void resizeTimerRestarts();
 
 private:
@@ -852,6 +854,59 @@ void TstZelItemsWidget::flexHiddenAndPlacedTwice()
     QVERIFY(panel.removeFlexWidget(twice));
     QVERIFY(!panel.removeFlexWidget(twice));
     QCOMPARE(panel.flexList().size(), 1);
+}
+
+// A panel hidden in a screen layout until its key shows it: the layout gives it the room its
+// view takes, whatever the panel's stretch, and a view the panel hid while it had no room (a
+// layout pass of the hidden panel at no height) shows again with it.
+void TstZelItemsWidget::hiddenPanelShownByItsKey_data()
+{
+    QTest::addColumn<int>("stretch");
+    QTest::addColumn<bool>("collapsedFirst");
+    QTest::newRow("stretch 0") << 0 << false;
+    QTest::newRow("stretch 0, laid out at no room first") << 0 << true;
+    QTest::newRow("stretch 1, laid out at no room first") << 1 << true;
+}
+
+void TstZelItemsWidget::hiddenPanelShownByItsKey()
+{
+    QFETCH(int, stretch);
+    QFETCH(bool, collapsedFirst);
+    // The view: 760 x 100 design units at 10;10 of a panel designed 780 x 120.
+    m_f->addScreenItem({"type=kcombobox", "widget-name=strip", "list=view", "position=10;10",
+                        "width=760", "height=100"});
+    QWidget host;
+    host.resize(800, 600);
+    auto *column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new QWidget(&host), 3);
+    QXmlStreamAttributes attributes;
+    attributes.append("name", "strip");
+    attributes.append("basewidth", "780");
+    attributes.append("baseheight", "120");
+    auto *panel = new ZelItemsWidget(&host, attributes);
+    panel->hide();
+    column->addWidget(panel, stretch);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    fillPanel(*panel);
+    QCOMPARE(panel->flexList().size(), 1);
+    QWidget *view = panel->flexList().first().widget;
+    if (collapsedFirst) {
+        panel->resize(800, 0);
+        panel->showFlex();
+        QVERIFY(view->isHidden());
+    }
+    panel->toggleShow();
+    QTRY_VERIFY(view->isVisible());
+    QTRY_VERIFY2(panel->height() >= 110,
+                 qPrintable(QStringLiteral("panel %1").arg(panel->height())));
+    // The view at its design size for the panel's size.
+    QTRY_COMPARE(view->size(), QSize(iround(760 * panel->width() / 780.0),
+                                     iround(100 * panel->height() / 120.0)));
+    // Hidden again by the key, it stays hidden with the panel.
+    panel->toggleShow();
+    QVERIFY(!panel->isVisible() && !view->isVisible());
 }
 
 void TstZelItemsWidget::resizeTimerRestarts()

@@ -53,10 +53,12 @@ inline double themeContrast(const QColor &a, const QColor &b)
 // How a label's text reads as `top` (a window holding it) paints it: the label's area is
 // grabbed from the window, its most frequent colour taken as the background and the pixel
 // furthest from it as the text. 1 when the area is one colour (text in its background's
-// colour, or none).
-inline double labelTextContrast(QWidget *top, QLabel *label)
+// colour, or none). With `width` the area is the label's first `width` pixels, where a
+// left-aligned text lies, so that what the label's rest overlaps does not count.
+inline double labelTextContrast(QWidget *top, QLabel *label, int width = -1)
 {
-    const QRect area(label->mapTo(top, QPoint(0, 0)), label->size());
+    const QSize size(width > 0 ? qMin(width, label->width()) : label->width(), label->height());
+    const QRect area(label->mapTo(top, QPoint(0, 0)), size);
     const QImage shot = top->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
     QHash<QRgb, int> counts;
     for (int y = 0; y < shot.height(); ++y)

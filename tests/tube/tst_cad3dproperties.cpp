@@ -1,6 +1,7 @@
 // The tube property editor on the records of a new project: which rows each node and choice
 // shows, the content heights, the choice handlers with their G-variables, the field check and
 // the rows kept for reuse (offscreen, a recording core object).
+#include <support/factorytheme.h>
 #include <support/fakecorebase.h>
 #include <support/zeltestregistry.h>
 #include <screen/kxbutton.h>
@@ -10,6 +11,7 @@
 #include <tube/model/cad3dparameter.h>
 #include <tube/model/cad3dproject.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -86,6 +88,7 @@ private slots:
     void nameStoredTrimmed();
     void otherFieldsKeepTheirDigits();
     void standardProfiles();
+    void captionsReadOnTheTheme();
 
 private:
     QStringList captions() const;
@@ -549,6 +552,32 @@ void TstCad3DProperties::standardProfiles()
     QCOMPARE(m_updates->count(), 3);
     // The pickers write no G-variable.
     QVERIFY(m_core->setGVariableCalls.isEmpty());
+}
+
+// With the factory profiles' theme every shown caption reads on the editor's ground, for the
+// main tube's rows and a cutout's.
+void TstCad3DProperties::captionsReadOnTheTheme()
+{
+    FactoryTheme theme(QDir::cleanPath(QStringLiteral(ZEL_TEST_DATA "/../../..")));
+    QVERIFY(theme.loaded);
+    Cad3DProperties editor(nullptr);
+    editor.resize(300, 600);
+    cad3d_properties_t project = cad3dNewProject();
+    cad3d_properties_t cutout = cutoutNode();
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    for (cad3d_properties_t *node : {&project, &cutout}) {
+        editor.updateProperties(node);
+        QVERIFY(!editor.shownItems.isEmpty());
+        for (int k = 0; k < editor.shownItems.size(); ++k) {
+            // The caption is left-aligned; the row's field may lie over the label's rest.
+            QLabel *label = editor.KLines.at(k).label;
+            const int textWidth = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+            const double contrast = labelTextContrast(&editor, label, textWidth);
+            QVERIFY2(contrast >= 4.5, qPrintable(node->name + QLatin1Char(' ') + label->text() +
+                                                 QLatin1Char(' ') + QString::number(contrast)));
+        }
+    }
 }
 
 ZEL_TEST(TstCad3DProperties)

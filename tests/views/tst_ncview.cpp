@@ -1,6 +1,7 @@
 #include "viewcore.h"
 
 #include <core/kxmlitem.h>
+#include <screen/kruler.h>
 #include <screen/kvisualisationcolor.h>
 #include <screen/ncviewbase.h>
 #include <screen/ncviewr.h>
@@ -37,6 +38,8 @@ private slots:
     void colorsFromConfigFile_data();
     void colorsFromConfigFile();
     void colorsFromProfile();
+    void rulerColorsFromProfile_data();
+    void rulerColorsFromProfile();
     void highNumWalk_data();
     void highNumWalk();
     void removeMessage();
@@ -339,6 +342,67 @@ void TstNCView::colorsFromConfigFile()
     double w = 0;
     QCOMPARE(QColor(*getColor2D(1, w)), QColor(255, 128, 0));
     QCOMPARE(w, 2.0);
+}
+
+// The rulers take their colours from the profile's visualisation colour rows, found by their
+// "id" (1001 ticks and values, 1002 ground) wherever they sit and in either file; a row whose
+// id or colour does not read leaves that colour at its default, and without rows the default
+// values still stand out from their ground.
+void TstNCView::rulerColorsFromProfile_data()
+{
+    QTest::addColumn<QStringList>("rows"); // file ("config" or "operator"), position, id, colour
+    QTest::addColumn<QColor>("ticks");
+    QTest::addColumn<QColor>("ground");
+    QTest::newRow("builder's rows 3 and 4")
+        << QStringList{"config;3;1001;#eeeeec", "config;4;1002;#2e3436"} << QColor(238, 238, 236)
+        << QColor(46, 52, 54);
+    QTest::newRow("operator's rows elsewhere")
+        << QStringList{"operator;12;1002;#102030", "operator;0;1001;#FFCC00"} << QColor(255, 204, 0)
+        << QColor(16, 32, 48);
+    QTest::newRow("operator's row wins")
+        << QStringList{"config;3;1001;#eeeeec", "operator;3;1001;#ff0000"} << QColor(255, 0, 0)
+        << QColor();
+    QTest::newRow("unreadable id and colour")
+        << QStringList{"config;3;ruler;#eeeeec", "config;4;1002;no colour"} << QColor() << QColor();
+    QTest::newRow("no rows") << QStringList{} << QColor() << QColor();
+}
+
+void TstNCView::rulerColorsFromProfile()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QColor, ticks);
+    QFETCH(QColor, ground);
+    RulerColor = QColor();
+    RulerBgColor = QColor();
+    for (const QString &row : rows) {
+        const QStringList f = row.split(QLatin1Char(';'));
+        const QString name = QStringLiteral("cnc-visualisation-color-") + f.at(1);
+        KXmlItem *item = nullptr;
+        if (f.at(0) == QLatin1String("operator")) {
+            item = m_f->cnc->addItem(name, 0);
+        } else {
+            KXmlItem config;
+            config.Tag = QStringLiteral("value");
+            config.setAttribute(QStringLiteral("name"), name);
+            m_f->cnc->configItems.append(config);
+            item = &m_f->cnc->configItems.last();
+        }
+        item->setAttribute(QStringLiteral("id"), f.at(2));
+        item->setAttribute(QStringLiteral("color0"), f.at(3));
+    }
+    NCView view(nullptr, QStringLiteral("nc-view"));
+    QVERIFY(RulerColor.isValid() && RulerBgColor.isValid());
+    if (ticks.isValid())
+        QCOMPARE(RulerColor, ticks);
+    if (ground.isValid())
+        QCOMPARE(RulerBgColor, ground);
+    if (!ticks.isValid() && !ground.isValid()) {
+        // Light values on a dark ground: their lightness apart by more than half the scale.
+        QVERIFY2(RulerColor.lightness() - RulerBgColor.lightness() > 128,
+                 qPrintable(RulerColor.name() + QLatin1Char(' ') + RulerBgColor.name()));
+    }
+    RulerColor = QColor();
+    RulerBgColor = QColor();
 }
 
 void TstNCView::colorsFromProfile()

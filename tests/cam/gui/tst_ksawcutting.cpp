@@ -8,9 +8,12 @@
 #include <core/kxmlitem.h>
 #include <screen/k2display.h>
 #include <screen/ksvgtoggleswitch.h>
+#include <support/factorytheme.h>
 #include <support/zeltestregistry.h>
 
+#include <QLabel>
 #include <QPalette>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace
@@ -56,6 +59,7 @@ private slots:
     void jobWrittenAndLoaded();
     void jobWriteFails();
     void noWritableFolder();
+    void fieldsAndCaptionsRead();
 };
 
 void TstKSawCutting::directRunLines_data()
@@ -305,6 +309,56 @@ void TstKSawCutting::noWritableFolder()
     QVERIFY(rig.core->loads.isEmpty());
     QVERIFY(rig.dialogs.asked.isEmpty());
     QVERIFY(strip.getFilename().isEmpty());
+}
+
+// On the work screen's dark ground the strip's captions read, and its value fields show as
+// fields of their own: a dark frame line at the edge of each field where it meets the next one
+// beside or below it, not one light bar across the strip.
+void TstKSawCutting::fieldsAndCaptionsRead()
+{
+    SawRig rig;
+    QWidget screen;
+    screen.setObjectName(QStringLiteral("screen"));
+    screen.setStyleSheet(QStringLiteral("QWidget#screen { background-color: #2e3436; }"));
+    auto *layout = new QVBoxLayout(&screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *strip = new KSawCutting(&screen, nullptr);
+    layout->addWidget(strip);
+    screen.resize(1200, 80);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    const QImage shot = screen.grab().toImage();
+    const auto lightness = [&](QWidget *field, int x, int y) {
+        return shot.pixelColor(field->mapTo(&screen, QPoint(x, y))).lightness();
+    };
+    const struct {
+        const char *what;
+        K2Display *field;
+        bool below; // the next field is below, not beside
+    } edges[] = {{"cuts", strip->cutsDisplay, false},
+                 {"down speed", strip->downSpeedDisplay, true},
+                 {"cut speed", strip->cutSpeedDisplay, false},
+                 {"distance", strip->distanceDisplay, false}};
+    for (const auto &edge : edges) {
+        K2Display *field = edge.field;
+        QVERIFY(field->width() > 20 && field->height() > 4);
+        const int l = edge.below ? lightness(field, field->width() / 2, field->height() - 1)
+                                 : lightness(field, field->width() - 1, field->height() / 2);
+        QVERIFY2(l < 100, qPrintable(QStringLiteral("%1: %2").arg(edge.what).arg(l)));
+        // Inside, the field's own light ground.
+        QVERIFY(lightness(field, field->width() / 2, field->height() / 2) > 200);
+    }
+    const QStringList captions = {"Cuts number", "Down/Cut Speed", "Distance", "Thickness"};
+    int seen = 0;
+    for (QLabel *label : strip->findChildren<QLabel *>()) {
+        if (!captions.contains(label->text()))
+            continue;
+        ++seen;
+        const double contrast = labelTextContrast(&screen, label);
+        QVERIFY2(contrast >= 4.5,
+                 qPrintable(label->text() + QLatin1Char(' ') + QString::number(contrast)));
+    }
+    QCOMPARE(seen, captions.size());
 }
 
 ZEL_TEST(TstKSawCutting)

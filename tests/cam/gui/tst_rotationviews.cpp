@@ -89,6 +89,7 @@ private slots:
     void threePointAngles_data();
     void threePointAngles();
     void threePointShowAndOrigin();
+    void threePointHiddenLeavesTheJob();
     void threePointPoll();
     void threePointWrite_data();
     void threePointWrite();
@@ -300,6 +301,21 @@ void TstRotationViews::threePointShowAndOrigin()
     QCOMPARE(panel.p1Label->pos(), QPoint(440, 400));
     panel.hide();
     QVERIFY(!panel.polling());
+}
+
+// Hidden on the work screen until its key shows it, the panel does not transform the job the
+// refresh after its start finds; the show does.
+void TstRotationViews::threePointHiddenLeavesTheJob()
+{
+    AlignRig rig;
+    QVERIFY(!rig.load(QStringLiteral("part.nc"), AlignRectangle).isEmpty());
+    Rotation3View panel(nullptr, nullptr);
+    QVERIFY(rotation3Ready(panel));
+    QVERIFY(!QTest::qWaitFor([&] { return panel.updateCount() != 0; }, 1000));
+    QVERIFY(panel.transformedRecords().isEmpty());
+    panel.show();
+    QCOMPARE(panel.updateCount(), 1);
+    QVERIFY(!panel.transformedRecords().isEmpty());
 }
 
 void TstRotationViews::threePointPoll()
