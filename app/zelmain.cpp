@@ -78,6 +78,8 @@
 #include <settings/k2tabcolors.h>
 #include <settings/k2tabmotion.h>
 #include <settings/k2tabnetwork.h>
+#include <settings/k2tabsensors.h>
+#include <settings/k2tabsensors2.h>
 #include <settings/k2tabsettings.h>
 #include <settings/k2tabtools.h>
 #include <settings/ktabconfig.h>
@@ -340,6 +342,10 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabMotion(parent); }},
         {K2TabSettings::NetworkPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabNetwork(parent); }},
+        {K2TabSensors::PageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabSensors(parent); }},
+        {K2TabSensors2::PageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabSensors2(parent); }},
         {K2TabSettings::ColorsPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabColors(parent); }},
         {K2TabSettings::ScreenPageName,
