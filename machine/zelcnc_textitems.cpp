@@ -421,7 +421,7 @@ void ZelCNC::readBorderJog(KXmlItem *item)
 }
 
 // The timed and watched events of the board's PLC: kind 0 a motion timer ("n;t"), 3 the
-// lubricant timer ("n;t;r"), 2 a watched input ("p0;n;a;b;c"). Times in seconds, 62.5 ticks
+// lubricant timer ("n;t;r"), 2 a watched input ("output;0;input;edge;slot", as the triggers page writes it). Times in seconds, 62.5 ticks
 // a second. A part that is not a number counts as 0.
 void ZelCNC::readEvent(const QString &name, const QString &text, int kind)
 {
@@ -438,7 +438,7 @@ void ZelCNC::readEvent(const QString &name, const QString &text, int kind)
         const int at = name.indexOf(family);
         const QString watched = at < 0 ? QString() : name.mid(at + family.size());
         event.watch_code = watched == "2"_l1 ? 1 : watched == "3"_l1 ? 2 : watched == "4"_l1 ? 3 : 0;
-        event.number = quint8(parts.at(1).toInt());
+        event.number = quint8(parts.at(0).toInt());
         event.watch_a = quint8(parts.at(2).toInt());
         event.watch_b = quint8(parts.at(3).toInt());
         event.watch_c = quint8(parts.at(4).toInt());

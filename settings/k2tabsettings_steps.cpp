@@ -12,6 +12,8 @@
 #include <settings/k2tabmotion.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
+#include <settings/k2tabsensors.h>
+#include <settings/k2tabsensors2.h>
 #include <settings/k2tabtools.h>
 #include <settings/ktabkeypanel.h>
 
@@ -106,10 +108,11 @@ const Step Steps[] = {
     placeholder(1, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "AxisPlus (H-Height, F-Focus)"),
                 Virtual),
     group(2, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Inputs/Outputs/Sensors")),
-    placeholder(2, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Alarms"), Own),
+    made(2, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Alarms"), Own, construct<K2TabSensors>),
     placeholder(4, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "X-Alarms"), Own),
     made(5, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Limits"), Own, construct<K2TabLimits>),
-    placeholder(6, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Triggers/Timers"), Own),
+    made(6, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Triggers/Timers"), Own,
+         construct<K2TabSensors2>),
     placeholder(7, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "MPG through binary inputs"), Own),
     made(8, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Jog through ADC inputs"), Own,
          construct<K2TabADCJog>),

@@ -236,11 +236,11 @@ void TstZelCNCTextItems::events_data()
     QTest::newRow("motion, parts that are no numbers") << "event-manager-motion" << "a;b"
                                                        << QByteArray::fromHex("000000000000");
     QTest::newRow("watching 3") << "event-manager-watching-3" << "99;1;2;3;4"
-                                << QByteArray::fromHex("020102020304");
+                                << QByteArray::fromHex("026302020304");
     QTest::newRow("watching 4") << "event-manager-watching-4" << "0;5;6;7;8"
-                                << QByteArray::fromHex("020503060708");
+                                << QByteArray::fromHex("020003060708");
     QTest::newRow("watching 9") << "event-manager-watching-9" << "0;5;6;7;8"
-                                << QByteArray::fromHex("020500060708");
+                                << QByteArray::fromHex("020000060708");
 }
 
 void TstZelCNCTextItems::events()

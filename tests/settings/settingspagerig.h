@@ -65,16 +65,21 @@ private:
     mutable QMutex m_mutex;
     QStringList m_writes;
 };
+// The profile folder's variables file, holding `items` (XML elements).
+inline void writeSettingsProfile(const QTemporaryDir &folder, const QByteArray &items)
+{
+    writeTestFile(folder.filePath(QStringLiteral("cnc-variables.xml")),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zelcnc-variables "
+                  "version=\"1.0\">\n" +
+                      items + "\n</zelcnc-variables>\n");
+}
 
 // A profile folder of its own whose variables file holds `items` (XML elements), and a core
 // object that has loaded it. reload() saves the main document and loads it into a new core.
 struct SettingsPageRig {
     explicit SettingsPageRig(const QByteArray &items = QByteArray())
     {
-        writeTestFile(folder.filePath(QStringLiteral("cnc-variables.xml")),
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zelcnc-variables "
-                      "version=\"1.0\">\n" +
-                          items + "\n</zelcnc-variables>\n");
+        writeSettingsProfile(folder, items);
         load();
     }
     void load()

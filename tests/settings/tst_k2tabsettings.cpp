@@ -14,6 +14,8 @@
 #include <settings/k2tabmotion.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
+#include <settings/k2tabsensors.h>
+#include <settings/k2tabsensors2.h>
 #include <settings/k2tabsettings.h>
 #include <settings/k2tabtools.h>
 #include <settings/ktabkeypanel.h>
@@ -398,6 +400,11 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
                                     << int(K2TabSettings::OwnAccept);
     QTest::newRow("Gamepad") << "Gamepad" << K2TabGamepad::staticMetaObject.className()
                              << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Alarms") << "Alarms" << K2TabSensors::staticMetaObject.className()
+                            << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Triggers/Timers") << "Triggers/Timers"
+                                     << K2TabSensors2::staticMetaObject.className()
+                                     << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
