@@ -70,10 +70,12 @@
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabatc.h>
 #include <settings/k2tabgamepad.h>
+#include <settings/k2tabgcodes.h>
 #include <settings/k2tablibsettings.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabpreferences.h>
 #include <settings/k2tabscreen.h>
+#include <settings/k2tabstartstop.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
 #include <settings/k2tabcolors.h>
@@ -354,6 +356,10 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabPreferences(parent); }},
         {K2TabSettings::ProfilePageName,
          [](QWidget *parent) -> QWidget * { return new K2TabProfile(parent); }},
+        {K2TabStartStop::PageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabStartStop(parent); }},
+        {K2TabGCodes::PageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabGCodes(parent); }},
         {K2TabProfile::XmlEditorName,
          [](QWidget *parent) -> QWidget * {
              return new KTabPlcBuilder(parent, KTabPlcBuilder::ProfileXml);
