@@ -42,7 +42,9 @@
 #include <settings/k2tabcolors.h>
 #include <settings/k2tabprofile.h>
 #include <settings/k2tabgamepad.h>
+#include <settings/k2tabgcodes.h>
 #include <settings/k2tabsettings.h>
+#include <settings/k2tabstartstop.h>
 #include <settings/k2tabtools.h>
 #include <settings/ktabconfig.h>
 #include <settings/ktabkeypanel.h>
@@ -57,6 +59,7 @@
 #include <QFile>
 #include <QTreeWidget>
 #include <QtTest>
+#include <memory>
 
 // A panel of the running work screen filled from the items of a fixture profile, on the real
 // core object: its toggle switch, value display and button bound to what their items name, and
@@ -291,6 +294,15 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
         auto *profileEditor = qobject_cast<KTabPlcBuilder *>(profile->editor());
         QVERIFY(profileEditor);
         QCOMPARE(profileEditor->kind(), int(KTabPlcBuilder::ProfileXml));
+        // The start and stop page and the G-code options page are made by the titles the
+        // settings window lists them under.
+        QXmlStreamAttributes none;
+        const std::unique_ptr<QWidget> startStop(
+            ZelViewFactories::make(QStringLiteral("Start/Stop"), nullptr, none, nullptr));
+        QVERIFY(qobject_cast<K2TabStartStop *>(startStop.get()));
+        const std::unique_ptr<QWidget> gcodes(
+            ZelViewFactories::make(QStringLiteral("G-codes settings"), nullptr, none, nullptr));
+        QVERIFY(qobject_cast<K2TabGCodes *>(gcodes.get()));
         tab.selectPlc();
         QCOMPARE(tab.currentWidget(), static_cast<QWidget *>(hard));
         QCOMPARE(tab.tabText(1), QString("Cutcharts"));
