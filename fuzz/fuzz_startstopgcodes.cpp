@@ -100,8 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const double mode = cnc->getFVariable(4003);
     if (mode != (distance == 0 ? 90.0 : 91.0))
-        zelFuzzFail("the distance mode variable does not follow the list",
-                    QString::number(mode));
+        zelFuzzFail("the distance mode variable does not follow the list", QString::number(mode));
     const gcodes_option_t &o = cnc->gcodes_option;
     finite(o.g23_circle_distance, "a circle distance not finite");
     finite(o.g83_slow_down_length, "a slow-down length not finite");

@@ -124,13 +124,12 @@ void K2TabGCodes::build()
 
     autoReload = box();
     distanceMode = list({QStringLiteral("G90/Absolute"), QStringLiteral("G91/Incremental")});
-    arcMode = list({QStringLiteral("G91.1/Incremental Center"),
-                    QStringLiteral("G90.1/Absolute Center")});
+    arcMode =
+        list({QStringLiteral("G91.1/Incremental Center"), QStringLiteral("G90.1/Absolute Center")});
     feedUnit = list({QStringLiteral("unit per minute"), QStringLiteral("unit per second")});
     rotaryFeedUnit = list({QStringLiteral("degree/s"), QStringLiteral("rpm")});
     linearUnit = list({QStringLiteral("mm"), QStringLiteral("inch")});
-    angularUnit =
-        list({QStringLiteral("degree"), QStringLiteral("rad"), QStringLiteral("grad")});
+    angularUnit = list({QStringLiteral("degree"), QStringLiteral("rad"), QStringLiteral("grad")});
     g4PUnit = list({tr("seconds"), tr("miliseconds")});
     g18g19Ignore = box();
     g59Meaning = list({QStringLiteral("Coordinate System #6"), QStringLiteral("Hypertherm style")});
@@ -203,8 +202,8 @@ void K2TabGCodes::build()
                                  "Start and End position less than given value")),
                     row, 0);
     grid->addWidget(circleDistance, row++, 1);
-    grid->addWidget(tallLabel(tr("G73/G83 Slow down length"), tr("G73/G83 Slow down length")),
-                    row, 0);
+    grid->addWidget(tallLabel(tr("G73/G83 Slow down length"), tr("G73/G83 Slow down length")), row,
+                    0);
     grid->addWidget(slowDownLength, row++, 1);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(4, 1);
@@ -245,7 +244,7 @@ void K2TabGCodes::init()
         const struct {
             const char *attribute;
             KomboBox *list;
-        } lists[] = {{"g4-p", g4PUnit},  {"g76-thread-pitch", g76PitchUnit},
+        } lists[] = {{"g4-p", g4PUnit},   {"g76-thread-pitch", g76PitchUnit},
                      {"m50", m50Meaning}, {"g59", g59Meaning},
                      {"m6", m6Meaning},   {"g96-cs-speed", g96SpeedUnit}};
         for (const auto &entry : lists) {

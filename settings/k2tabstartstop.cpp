@@ -44,8 +44,7 @@ QString shortNumber(double value)
 // list was typed with commas or semicolons.
 QString codeListText(const QString &stored)
 {
-    const QChar separator =
-        stored.contains(QLatin1Char(',')) ? QLatin1Char(',') : QLatin1Char(';');
+    const QChar separator = stored.contains(QLatin1Char(',')) ? QLatin1Char(',') : QLatin1Char(';');
     QString shown;
     for (const QString &part : stored.split(separator)) {
         const QString code = part.simplified();
@@ -147,8 +146,8 @@ void K2TabStartStop::build()
     };
     grid->addWidget(rowLabel(tr("Toolpath Position checking, axes"), page, true), 8, 0);
     axisRow(0, 8);
-    SLabel *checkNote = noteLabel(
-        tr("Current position & Toolpath position should be equal in given axes"), page);
+    SLabel *checkNote =
+        noteLabel(tr("Current position & Toolpath position should be equal in given axes"), page);
     checkNote->setFixedWidth(400);
     grid->addWidget(checkNote, 9, 1);
     SLabel *gotoLabel = rowLabel(tr("Goto Toolpath Position for axes"), page, false);
@@ -162,8 +161,8 @@ void K2TabStartStop::build()
         11, 1);
     gotoMove = new KomboBox(page);
     gotoMove->setFixedWidth(150);
-    gotoMove->insertItems(
-        0, {tr("Direct Move"), tr("Move On Top Height"), tr("Move On Lift Height")});
+    gotoMove->insertItems(0,
+                          {tr("Direct Move"), tr("Move On Top Height"), tr("Move On Lift Height")});
     grid->addWidget(gotoMove, 12, 1);
 
     grid->addWidget(rowLabel(tr("Lift Height"), page, false), 13, 0);
@@ -232,7 +231,8 @@ void K2TabStartStop::init()
         const int asStart = iround(item->Value);
         boxes[CurrentAsStartBox]->setChecked(asStart != 0);
         cnc->current_as_start = asStart;
-        const bool reset = item->attribute(QStringLiteral("reset-on-reset")) == QLatin1String("yes");
+        const bool reset =
+            item->attribute(QStringLiteral("reset-on-reset")) == QLatin1String("yes");
         boxes[ResetOnResetBox]->setChecked(reset);
         cnc->reset_on_reset = reset;
     }
@@ -315,8 +315,9 @@ void K2TabStartStop::accept()
     if (KXmlItem *go = cnc->addItem(GotoPathItem, axes)) {
         static const char *const moves[] = {"direct", "top", "lift"};
         const int move = gotoMove->currentIndex();
-        go->setAttribute(QStringLiteral("move"),
-                         QLatin1String(moves[move == 0 ? 0 : move == 1 ? 1 : 2]));
+        go->setAttribute(QStringLiteral("move"), QLatin1String(moves[move == 0   ? 0
+                                                                     : move == 1 ? 1
+                                                                                 : 2]));
         cnc->setGotoPath(mask, move);
     }
 }

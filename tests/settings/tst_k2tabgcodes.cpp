@@ -18,12 +18,14 @@
 namespace
 {
 
-// A profile whose variables file holds `items`, loaded by a core object, and the page over it,
-// shown. reload() saves the main document and loads it into a new core object and page.
+// A profile whose variables file holds `items`, loaded by a core object that read its G-code
+// items as a start does, and the page over it, shown. reload() saves the main document and loads
+// it into a new core object and page.
 struct GCodesRig {
     explicit GCodesRig(const QByteArray &items = QByteArray()) : profile(items) { makePage(); }
     void makePage()
     {
+        profile.core->tabgcodes_init();
         page = std::make_unique<K2TabGCodes>();
         page->show();
     }
@@ -159,22 +161,36 @@ void TstK2TabGCodes::badInput_data()
     QTest::addColumn<QString>("attribute");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<double>("core");
-    QTest::newRow("empty circle distance") << StoredGCodes << "circle" << "" << "g23-circle-distance"
+    QTest::newRow("empty circle distance") << StoredGCodes << "circle"
+                                           << ""
+                                           << "g23-circle-distance"
                                            << "1.e-9" << 1e-9;
-    QTest::newRow("circle distance in mm") << StoredGCodes << "circle" << " 0.05 "
-                                           << "g23-circle-distance" << " 0.05 " << 0.05;
-    QTest::newRow("slow-down length no number")
-        << StoredGCodes << "slow" << "2mm" << "g83-slow-down-length" << "2mm" << 0.0;
-    QTest::newRow("camera Z no number") << StoredGCodes << "camera" << "high"
-                                        << "camera-preprocessor-z" << "19.95" << 19.95;
-    QTest::newRow("camera Z blanks simplified") << StoredGCodes << "camera" << "  18.5 "
-                                                << "camera-preprocessor-z" << "18.5" << 18.5;
+    QTest::newRow("circle distance in mm") << StoredGCodes << "circle"
+                                           << " 0.05 "
+                                           << "g23-circle-distance"
+                                           << " 0.05 " << 0.05;
+    QTest::newRow("slow-down length no number") << StoredGCodes << "slow"
+                                                << "2mm"
+                                                << "g83-slow-down-length"
+                                                << "2mm" << 0.0;
+    QTest::newRow("camera Z no number") << StoredGCodes << "camera"
+                                        << "high"
+                                        << "camera-preprocessor-z"
+                                        << "19.95" << 19.95;
+    QTest::newRow("camera Z blanks simplified") << StoredGCodes << "camera"
+                                                << "  18.5 "
+                                                << "camera-preprocessor-z"
+                                                << "18.5" << 18.5;
     QTest::newRow("no camera Z stored")
-        << QByteArray("<value name=\"cnc-controller-g-codes-options\" g4-p=\"1\">0</value>")
-        << "" << "" << "camera-preprocessor-z" << "19.95" << 19.95;
+        << QByteArray("<value name=\"cnc-controller-g-codes-options\" g4-p=\"1\">0</value>") << ""
+        << ""
+        << "camera-preprocessor-z"
+        << "19.95" << 19.95;
     QTest::newRow("g4-p x leaves the first entry")
-        << QByteArray("<value name=\"cnc-controller-g-codes-options\" g4-p=\"x\">0</value>")
-        << "" << "" << "g4-p" << "0" << 0.0;
+        << QByteArray("<value name=\"cnc-controller-g-codes-options\" g4-p=\"x\">0</value>") << ""
+        << ""
+        << "g4-p"
+        << "0" << 0.0;
 }
 
 void TstK2TabGCodes::badInput()
@@ -187,8 +203,8 @@ void TstK2TabGCodes::badInput()
     QFETCH(double, core);
     GCodesRig rig(items);
     K2TabGCodes &page = *rig.page;
-    QLineEdit *edit = field == "circle" ? page.circleDistance
-                      : field == "slow" ? page.slowDownLength
+    QLineEdit *edit = field == "circle"   ? page.circleDistance
+                      : field == "slow"   ? page.slowDownLength
                       : field == "camera" ? page.cameraZ
                                           : nullptr;
     if (edit)
@@ -275,6 +291,9 @@ void TstK2TabGCodes::roundTripThroughTheLoad()
     page.accept();
     // What the page applied at once.
     const gcodes_option_t applied = rig.core()->gcodes_option;
+    // The G4 P and G76 pitch units are only stored: the core object keeps the loaded ones.
+    QCOMPARE(applied.g4_p, 1.0);
+    QCOMPARE(applied.g76_thread_pitch, 2.0);
     QCOMPARE(rig.core()->getFVariable(7696), 0.0);
     QCOMPARE(rig.core()->getFVariable(4003), 91.0);
     QCOMPARE(rig.core()->getFVariable(4006), 21.0);
@@ -329,7 +348,8 @@ void TstK2TabGCodes::filledOnlyOnce()
     GCodesRig rig(StoredGCodes);
     rig.page->circleDistance->setText(QStringLiteral("0.1"));
     rig.page->hide();
-    rig.core()->getItem(QStringLiteral("cnc-controller-g-codes-options"))
+    rig.core()
+        ->getItem(QStringLiteral("cnc-controller-g-codes-options"))
         ->setAttribute(QStringLiteral("g23-circle-distance"), QStringLiteral("0.3"));
     rig.page->show();
     QCOMPARE(rig.page->circleDistance->text(), QStringLiteral("0.1"));

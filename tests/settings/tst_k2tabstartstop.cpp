@@ -42,8 +42,9 @@ public:
     QStringList mailbox;
 };
 
-// A profile whose variables file holds `items`, loaded by the recording core object, and the
-// page over it (shown by show()). reload() saves the main document and loads it afresh.
+// A profile whose variables file holds `items`, loaded by the recording core object, which read
+// its start and stop items as a start does, and the page over it (shown by show()). reload()
+// saves the main document and loads it afresh.
 struct StartStopRig {
     explicit StartStopRig(const QByteArray &items = QByteArray())
     {
@@ -59,6 +60,7 @@ struct StartStopRig {
         core.reset();
         core = std::make_unique<StartStopBoardCore>();
         core->loadXmlVariables(folder.path());
+        core->tabstartstop_init();
         page = std::make_unique<K2TabStartStop>();
     }
     void show()
@@ -148,14 +150,15 @@ void TstK2TabStartStop::stopTimesSentOnce_data()
     QTest::addColumn<double>("limitKept");
     QTest::addColumn<double>("softItem");
     // The stored limit time is 0.01 s: the board must get the new one, not 10 ms.
-    QTest::newRow("20 s and 0.05 s") << "20" << "0.05" << 15000 << "74 50 0" << 20.0 << 0.05 << 20.0;
-    QTest::newRow("0 s is the board's 1 ms") << "0" << " 0.2 " << 1 << "74 200 0" << 0.001 << 0.2
-                                               << 0.0;
-    QTest::newRow("millimetre-sized times") << "0.35" << "0.015" << 350 << "74 15 0" << 0.35
-                                            << 0.015 << 0.35;
+    QTest::newRow("20 s and 0.05 s") << "20"
+                                     << "0.05" << 15000 << "74 50 0" << 20.0 << 0.05 << 20.0;
+    QTest::newRow("0 s is the board's 1 ms") << "0"
+                                             << " 0.2 " << 1 << "74 200 0" << 0.001 << 0.2 << 0.0;
+    QTest::newRow("millimetre-sized times") << "0.35"
+                                            << "0.015" << 350 << "74 15 0" << 0.35 << 0.015 << 0.35;
     // A soft time that does not read still lets the new limit time reach the board.
-    QTest::newRow("soft time no number") << "fast" << "0.05" << 250 << "74 50 0" << 0.25
-                                         << 0.05 << 0.25;
+    QTest::newRow("soft time no number") << "fast"
+                                         << "0.05" << 250 << "74 50 0" << 0.25 << 0.05 << 0.25;
 }
 
 void TstK2TabStartStop::stopTimesSentOnce()
@@ -191,10 +194,12 @@ void TstK2TabStartStop::axesStored_data()
     QTest::addColumn<QString>("goText");
     QTest::addColumn<int>("goMask");
     QTest::addColumn<QString>("moveText");
-    QTest::newRow("x and z, lift") << "xz" << "xz" << 2 << "+xz" << 5 << "+xz" << 5 << "lift";
-    QTest::newRow("no axes, direct") << "" << "" << 0 << "+" << 0 << "+" << 0 << "direct";
-    QTest::newRow("all eight, top") << "xyzabcuv" << "uv" << 1 << "+xyzabcuv" << 255 << "+uv"
-                                    << 192 << "top";
+    QTest::newRow("x and z, lift") << "xz"
+                                   << "xz" << 2 << "+xz" << 5 << "+xz" << 5 << "lift";
+    QTest::newRow("no axes, direct") << ""
+                                     << "" << 0 << "+" << 0 << "+" << 0 << "direct";
+    QTest::newRow("all eight, top") << "xyzabcuv"
+                                    << "uv" << 1 << "+xyzabcuv" << 255 << "+uv" << 192 << "top";
 }
 
 void TstK2TabStartStop::axesStored()
@@ -259,29 +264,50 @@ void TstK2TabStartStop::badInput_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("code list with commas stored as typed")
-        << QByteArray() << "on" << "M3,M8" << "cnc-interface-cutting-on-M-list" << "M3,M8";
-    QTest::newRow("empty code edit keeps the list")
-        << StoredStartStop << "on" << "" << "cnc-interface-cutting-on-M-list" << "M3,M8";
-    QTest::newRow("empty off edit keeps the list")
-        << StoredStartStop << "off" << "" << "cnc-interface-cutting-off-M-list" << " M5 ;  M9 ";
+    QTest::newRow("code list with commas stored as typed") << QByteArray() << "on"
+                                                           << "M3,M8"
+                                                           << "cnc-interface-cutting-on-M-list"
+                                                           << "M3,M8";
+    QTest::newRow("empty code edit keeps the list") << StoredStartStop << "on"
+                                                    << ""
+                                                    << "cnc-interface-cutting-on-M-list"
+                                                    << "M3,M8";
+    QTest::newRow("empty off edit keeps the list") << StoredStartStop << "off"
+                                                   << ""
+                                                   << "cnc-interface-cutting-off-M-list"
+                                                   << " M5 ;  M9 ";
     QTest::newRow("upper-case axes check no box")
         << QByteArray("<text-value name=\"cnc-controller-back-to-path-axes\">+XZ</text-value>")
-        << "" << "" << "cnc-controller-back-to-path-axes" << "+";
+        << ""
+        << ""
+        << "cnc-controller-back-to-path-axes"
+        << "+";
     QTest::newRow("w dropped")
         << QByteArray("<text-value name=\"cnc-controller-back-to-path-axes\">+xw</text-value>")
-        << "" << "" << "cnc-controller-back-to-path-axes" << "+x";
+        << ""
+        << ""
+        << "cnc-controller-back-to-path-axes"
+        << "+x";
     QTest::newRow("plus alone")
-        << QByteArray("<text-value name=\"cnc-controller-goto-path-axes\">+</text-value>")
-        << "" << "" << "cnc-controller-goto-path-axes" << "+";
+        << QByteArray("<text-value name=\"cnc-controller-goto-path-axes\">+</text-value>") << ""
+        << ""
+        << "cnc-controller-goto-path-axes"
+        << "+";
     QTest::newRow("move Top in upper case is direct")
         << QByteArray("<text-value name=\"cnc-controller-goto-path-axes\" "
                       "move=\"Top\">+y</text-value>")
-        << "" << "" << "cnc-controller-goto-path-axes move" << "direct";
-    QTest::newRow("lift height no number counts as 10")
-        << StoredStartStop << "lift" << "high" << "cnc-gvariable-7020" << "10";
-    QTest::newRow("limit time no number keeps the item")
-        << StoredStartStop << "limit" << "0,05" << "cnc-limits-stop-time" << "0.01";
+        << ""
+        << ""
+        << "cnc-controller-goto-path-axes move"
+        << "direct";
+    QTest::newRow("lift height no number counts as 10") << StoredStartStop << "lift"
+                                                        << "high"
+                                                        << "cnc-gvariable-7020"
+                                                        << "10";
+    QTest::newRow("limit time no number keeps the item") << StoredStartStop << "limit"
+                                                         << "0,05"
+                                                         << "cnc-limits-stop-time"
+                                                         << "0.01";
 }
 
 void TstK2TabStartStop::badInput()
