@@ -67,6 +67,15 @@
 #include <screen/zelviewfactories.h>
 #include <settings/k1settings.h>
 #include <settings/k2settings.h>
+#include <settings/k2tabadcjog.h>
+#include <settings/k2tabatc.h>
+#include <settings/k2tabgamepad.h>
+#include <settings/k2tablibsettings.h>
+#include <settings/k2tablimits.h>
+#include <settings/k2tabpreferences.h>
+#include <settings/k2tabscreen.h>
+#include <settings/k2taboffsets.h>
+#include <settings/k2tabparking.h>
 #include <settings/k2tabcolors.h>
 #include <settings/k2tablibsettings.h>
 #include <settings/k2tabnetwork.h>

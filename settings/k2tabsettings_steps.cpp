@@ -8,12 +8,14 @@
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabatc.h>
 #include <settings/k2tabgamepad.h>
+#include <settings/k2tabgcodes.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabmotion.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
+#include <settings/k2tabstartstop.h>
 #include <settings/k2tabtools.h>
 #include <settings/ktabkeypanel.h>
 
@@ -129,7 +131,8 @@ const Step Steps[] = {
     named(16, InPlc, QT_TRANSLATE_NOOP("K2TabSettings", "Hardware PLC Templates"), None),
     named(17, InPlc, QT_TRANSLATE_NOOP("K2TabSettings", "Hardware PLC: XML configs"), None),
     named(19, InPlc, QT_TRANSLATE_NOOP("K2TabSettings", "Software PLC"), None),
-    placeholder(20, Top, QT_TRANSLATE_NOOP("K2TabSettings", "G-codes settings"), Own),
+    made(20, Top, QT_TRANSLATE_NOOP("K2TabSettings", "G-codes settings"), Own,
+         construct<K2TabGCodes>),
     named(21, Top, QT_TRANSLATE_NOOP("K2TabSettings", "DXF import settings"), Own),
     named(22, Top, QT_TRANSLATE_NOOP("K2TabSettings", "Macro List"), Own),
     group(23, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Macro Wizard")),
@@ -152,7 +155,8 @@ const Step Steps[] = {
     named(38, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Probing Macro Wizard"), Virtual),
     group(39, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Preferences")),
     named(39, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Common")),
-    placeholder(40, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Start/Stop"), Virtual),
+    made(40, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Start/Stop"), Virtual,
+         construct<K2TabStartStop>),
     named(41, Top, QT_TRANSLATE_NOOP("K2TabSettings", "Shape Library Settings")),
     named(42, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Screen")),
     named(43, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Colors")),

@@ -57,6 +57,7 @@
 #include <QFile>
 #include <QTreeWidget>
 #include <QtTest>
+#include <memory>
 
 // A panel of the running work screen filled from the items of a fixture profile, on the real
 // core object: its toggle switch, value display and button bound to what their items name, and

@@ -16,6 +16,8 @@
 #include <settings/k2tabparking.h>
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
+#include <settings/k2tabstartstop.h>
+#include <settings/k2tabgcodes.h>
 #include <settings/k2tabsettings.h>
 #include <settings/k2tabtools.h>
 #include <settings/ktabkeypanel.h>
@@ -405,6 +407,11 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
     QTest::newRow("Triggers/Timers") << "Triggers/Timers"
                                      << K2TabSensors2::staticMetaObject.className()
                                      << int(K2TabSettings::OwnAccept);
+    QTest::newRow("G-codes settings") << "G-codes settings"
+                                      << K2TabGCodes::staticMetaObject.className()
+                                      << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Start/Stop") << "Start/Stop" << K2TabStartStop::staticMetaObject.className()
+                                << int(K2TabSettings::VirtualAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
