@@ -203,6 +203,10 @@ void K2TabStartStop::init()
         const bool check = iround(item->Value) != 0;
         boxes[SoftLimitsBox]->setChecked(check);
         cnc->check_soft_limits_4long = check;
+    } else {
+        // Without an item the machine checks (the core's default): the box shows it, so saving
+        // another setting of the page does not switch the check off.
+        boxes[SoftLimitsBox]->setChecked(cnc->check_soft_limits_4long);
     }
     if (const KXmlItem *item = reader.item(AfterStopItem))
         afterStop->setCurrentIndex(iround(item->Value));

@@ -137,6 +137,7 @@ private slots:
     void badInput();
     void liftHeightRefilledOnShow();
     void roundTripThroughTheLoad();
+    void softLimitCheckKeptWithoutItem();
     void acceptNeverShown();
 };
 
@@ -404,6 +405,20 @@ void TstK2TabStartStop::roundTripThroughTheLoad()
     QCOMPARE(rig.checkedAxes(K2TabStartStop::GotoFirst), QStringLiteral("za"));
     QCOMPARE(rig.page->gotoMove->currentIndex(), 1);
     QCOMPARE(rig.page->liftHeight->text(), QStringLiteral("15"));
+}
+
+// A profile without the long-job soft-limit item (the factory profile's) checks them: the box
+// shows the check on, and saving the page keeps it on.
+void TstK2TabStartStop::softLimitCheckKeptWithoutItem()
+{
+    StartStopRig rig;
+    QVERIFY(rig.core->check_soft_limits_4long);
+    rig.show();
+    QVERIFY(rig.page->boxes[K2TabStartStop::SoftLimitsBox]->isChecked());
+    rig.page->accept();
+    QVERIFY(rig.core->check_soft_limits_4long);
+    QCOMPARE(rig.value("cnc-check-soft-limits-4long"), 1.0);
+    QVERIFY(rig.core->checkSoftLimits4long());
 }
 
 void TstK2TabStartStop::acceptNeverShown()
