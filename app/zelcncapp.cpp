@@ -106,6 +106,9 @@ void ZelCNCApp::init()
 
 void ZelCNCApp::buildMainView()
 {
+    // What the profile load says before the screens exist reaches every log view they make,
+    // the work screen's included; then the views take the messages as they come.
+    keepEarlyMessageLines();
     m_view = new CNCView(this);
     setCentralWidget(m_view);
     if (!m_firstFrameLogged)
@@ -116,6 +119,7 @@ void ZelCNCApp::buildMainView()
         connect(cnc, &ZelCNC::signalChangeProfile, this, &ZelCNCApp::scheduleChangeProfile);
         connect(cnc, &ZelCNC::signalRestoreProfile, this, &ZelCNCApp::scheduleRestoreProfile);
     }
+    takeEarlyMessageLines();
 }
 
 void ZelCNCApp::addAppContent()

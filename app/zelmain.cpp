@@ -556,7 +556,7 @@ void unregisterFileDialogs()
 int zelStart(const zel_start_options_t &options)
 {
     // Operator messages go to the message queue and its views; those of the start and the
-    // profile load wait for the first log view.
+    // profile load wait for the log views of the screens.
     const KMessageSink previousSink = installKMessageQueue();
     keepEarlyMessageLines();
     // The screens that the core object reaches: their layouts, pages, popups and views.

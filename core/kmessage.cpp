@@ -141,7 +141,12 @@ void keepEarlyMessageLines()
 {
     QMutexLocker lock(&MessageMutex);
     s_keepEarly = true;
-    s_earlyLines.clear();
+}
+
+QStringList earlyMessageLines()
+{
+    QMutexLocker lock(&MessageMutex);
+    return s_earlyLines;
 }
 
 QStringList takeEarlyMessageLines()

@@ -35,13 +35,16 @@ QString kmessage_last();
 // The delayed texts join the queue as level-1 messages, oldest first. GUI thread.
 void moveDelayedMessages();
 
-// The lines of the messages queued before the first log view exists: from
+// The lines of the messages queued before the log views of the screens exist: from
 // keepEarlyMessageLines() on, queueKMessage keeps the line "hh-mm-ss: text" of each new
-// message (at most MaxEarlyMessageLines, the newest), until takeEarlyMessageLines() hands
-// them to that view and keeping ends. The start arms it; a process that never does keeps
+// message (at most MaxEarlyMessageLines, the newest). Every log view made meanwhile shows a
+// copy of them (earlyMessageLines), the log screen's as well as the work screen's, until
+// takeEarlyMessageLines() ends keeping once the screens are built. The start and each profile
+// change arm it (arming again keeps the lines already kept); a process that never does keeps
 // nothing. Any thread.
 constexpr int MaxEarlyMessageLines = 1000;
 void keepEarlyMessageLines();
+QStringList earlyMessageLines();
 QStringList takeEarlyMessageLines();
 
 // The clock of the queue and the popup: local date and time. A test sets its own (null: the

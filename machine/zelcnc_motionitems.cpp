@@ -23,6 +23,15 @@ QString without(const QString &name, std::initializer_list<QLatin1String> famili
     return rest;
 }
 
+// The axes of a speed item: the name without its family. The motion page stores a row whose
+// axes field is empty as the family and a dash ("motion-rapid-speed-"): that is the general
+// speed, as the family alone is.
+QString speedAxes(const QString &name, std::initializer_list<QLatin1String> families)
+{
+    const QString rest = without(name, families);
+    return rest == QLatin1String("-") ? QString() : rest;
+}
+
 bool flagOf(double value)
 {
     return iround(value) != 0;
@@ -71,15 +80,15 @@ ZelCNC::ItemRoute ZelCNC::motionItem(KXmlItem *item, const QString &name, double
     if (name.startsWith("motion-linear-"_l1))
         return motionLinearItem(name, value);
     if (name.startsWith("motion-rapid-speed"_l1) || name.startsWith("motion-rapidspeed"_l1)) {
-        updateXmlSpeed(7040, 8, without(name, {"motion-rapid-speed"_l1, "motion-rapidspeed"_l1}),
+        updateXmlSpeed(7040, 8, speedAxes(name, {"motion-rapid-speed"_l1, "motion-rapidspeed"_l1}),
                        value);
     } else if (name.startsWith("motion-feed-speed"_l1) || name.startsWith("motion-feedspeed"_l1)) {
-        const QString rest = without(name, {"motion-feed-speed"_l1, "motion-feedspeed"_l1});
+        const QString rest = speedAxes(name, {"motion-feed-speed"_l1, "motion-feedspeed"_l1});
         updateXmlSpeed(7030, 8, rest, value);
         qDebug() << "##########UPDATE: motion-feed-speed" << rest << value;
         sendPLCEvents(0);
     } else if (name.startsWith("motion-jog-speed"_l1) || name.startsWith("motion-jogspeed"_l1)) {
-        updateXmlSpeed(7050, 8, without(name, {"motion-jog-speed"_l1, "motion-jogspeed"_l1}),
+        updateXmlSpeed(7050, 8, speedAxes(name, {"motion-jog-speed"_l1, "motion-jogspeed"_l1}),
                        value);
     } else if (name == "cnc-controller-sync-g0-overspeed"_l1) {
         xml_cfg.sync_g0_overspeed = iround(value);

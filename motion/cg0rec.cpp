@@ -13,10 +13,13 @@ static const qint64 RampLimit = 62000;
 static const double TwoPow16 = 65536.0;
 static const double TwoPow24 = 16777216.0;
 
-// The whole steps of a target (truncated), held to the board's 32-bit range; NaN gives 0.
+// The nearest whole step of a target, held to the board's 32-bit range; NaN gives 0. A target
+// scaled between units (25.4 mm on an inch machine is 0.99999999999999989 in) lands a hair
+// below its step: cutting the fraction off would leave the axis one step short.
 static qint32 targetSteps(double steps)
 {
-    return steps == steps ? qint32(qBound(double(INT_MIN), steps, double(INT_MAX))) : 0;
+    return steps == steps ? qint32(std::round(qBound(double(INT_MIN), steps, double(INT_MAX))))
+                          : 0;
 }
 
 CG0Rec::CG0Rec(const cmdNodeComplex_t *node) : CPrivodRec(node)

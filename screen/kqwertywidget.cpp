@@ -121,6 +121,8 @@ KQwertyWidget::KQwertyWidget(QWidget *parent, const QString *text, int kind, int
     column->addLayout(row3, 0);
 
     QHBoxLayout *row4 = newRow();
+    m_row4 = row4;
+    m_keySize = keySize;
     row4->addSpacing(pad ? keySize : int(keySize * 1.1));
     addKeys(row4, m_rows.value(3));
     row4->addStretch();
@@ -200,6 +202,25 @@ void KQwertyWidget::removeOK()
 {
     delete m_ok;
     m_ok = nullptr;
+}
+
+void KQwertyWidget::enableCaseKey()
+{
+    if (m_case || !m_input || !m_row4)
+        return;
+    // The case key takes the place of the bottom row's indent.
+    delete m_row4->takeAt(0);
+    m_case = new KSvgButton(this, nullptr);
+    m_case->setFixedSize(int(m_keySize * 1.1), m_keySize);
+    m_case->setFocusPolicy(Qt::NoFocus);
+    m_row4->insertWidget(0, m_case);
+    m_capitals = false;
+    m_case->setText(QStringLiteral("abc"));
+    connect(m_case, &QAbstractButton::pressed, this, [this] {
+        m_capitals = !m_capitals;
+        m_case->setText(m_capitals ? QStringLiteral("ABC") : QStringLiteral("abc"));
+        focusInput();
+    });
 }
 
 void KQwertyWidget::slotMove1()
@@ -309,7 +330,7 @@ void KQwertyWidget::buttonPressed(int n)
         m_input->clear();
     m_replacePending = false;
     if (n >= 0 && n < m_keys.size()) {
-        const QChar c = m_keys.at(n);
+        const QChar c = m_capitals ? m_keys.at(n) : m_keys.at(n).toLower();
         if (m_kind == NumericPad && c == QLatin1Char('C')) {
             m_input->backspace();
             if (mirrorLine)
@@ -360,8 +381,14 @@ void KQwertyWidget::keyPressEvent(QKeyEvent *event)
                 event->ignore();
                 return;
             }
+            // The text of the event is what the keyboard typed ("a", or "A" with Shift); the
+            // key code of a letter is always its capital. A key event without printable text
+            // types the key's character.
             if (m_input) {
-                m_input->insert(QString(QChar(event->key())));
+                const QString text = event->text();
+                m_input->insert(text.size() == 1 && text.at(0).isPrint()
+                                    ? text
+                                    : QString(QChar(event->key())));
                 m_input->setFocus();
             }
             break;

@@ -10,6 +10,7 @@
 
 class KSvgButton;
 class QButtonGroup;
+class QHBoxLayout;
 class QLineEdit;
 class SLabel;
 
@@ -41,6 +42,14 @@ public:
     void setMessage(const QString &message);
     // The OK button deleted and forgotten.
     void removeOK();
+    // Makes this the keyboard of a password entry, where the case of a letter counts: the
+    // letter keys type lower case, as a physical keyboard does, and a case key at the left of
+    // the bottom row switches them to capitals and back (its text shows the case they type).
+    // Kinds 0 and 1 only; once.
+    void enableCaseKey();
+    // The case key; null until enableCaseKey.
+    KSvgButton *caseButton() const { return m_case; }
+    bool capitals() const { return m_capitals; }
 
     // The buttons, for the owner and the tests: key i (null past the keys) and the special
     // ones (null where the kind has none); corners 1 to 4 (top left, top right, bottom left,
@@ -124,6 +133,11 @@ private:
     KSvgButton *m_corners[4] = {nullptr, nullptr, nullptr, nullptr};
     KSvgButton *m_hide = nullptr;
     QStringList m_rows;
+    QHBoxLayout *m_row4 = nullptr;
+    int m_keySize = 0;
+    KSvgButton *m_case = nullptr;
+    // Letters type as capitals (always, unless enableCaseKey made this a password keyboard).
+    bool m_capitals = true;
     // The character each key position sends in kind 2: the full rows, then a space.
     QList<QChar> m_keyCharacters;
 };

@@ -57,6 +57,8 @@ LockWidget::LockWidget(QWidget *parent) : KWidget(parent, false)
 
     m_keyboard = new KQwertyWidget(this, nullptr, KQwertyWidget::FullKeyboard, KeySize);
     m_keyboard->inputLine()->hide();
+    // The same keys as the login panel's, so that a password set here can be typed there.
+    m_keyboard->enableCaseKey();
 
     auto *choices = new QVBoxLayout;
     choices->addWidget(m_lockChoice);

@@ -27,6 +27,8 @@ LoginWidget::LoginWidget(QWidget *parent)
     messageLabel()->show();
     setMessage(tr("Password:"));
     inputLine()->setEchoMode(QLineEdit::Password);
+    // A password is taken as typed: the keys must type lower case as well as capitals.
+    enableCaseKey();
     inputLine()->setFocus();
     okButton()->setSkin(QStringLiteral("lock/unlock"));
     connect(okButton(), &QAbstractButton::pressed, this, &LoginWidget::checkPassword);

@@ -20,9 +20,9 @@ MessageWidget::MessageWidget(QWidget *parent, int margin, KXmlItem *item)
     if (ZelCNC *core = dynamic_cast<ZelCNC *>(zelcnc))
         connect(core, QOverload<QString>::of(&ZelCNC::messageEvent), this,
                 &MessageWidget::append);
-    // The first log view of the start shows what the start and the profile load said before
-    // any view could.
-    for (const QString &line : takeEarlyMessageLines())
+    // Each log view that the start or a profile change builds (the log screen's and the work
+    // screen's alike) shows what the start and the profile load said before any view could.
+    for (const QString &line : earlyMessageLines())
         append(line);
     if (!item)
         return;

@@ -9,10 +9,11 @@ class KListWidget;
 class KXmlItem;
 
 // MessageWidget: the log view, a list of every operator message line ("hh-mm-ss: text") that
-// the core object announced since the view was made; the first view of the start also holds
-// the lines of the messages queued before it (takeEarlyMessageLines). Lines arriving within
-// 300 ms of each other are inserted together, and the newest row becomes current. The log page
-// of the screen container, the profile's "logview" and the settings window's log tab use it.
+// the core object announced since the view was made; a view made while the start or a profile
+// change builds the screens also holds the lines of the messages queued before it
+// (earlyMessageLines). Lines arriving within 300 ms of each other are inserted together, and
+// the newest row becomes current. The log page of the screen container, the profile's
+// "logview" (the work screen's list) and the settings window's log tab use it.
 // When shown it hides the panels its item names in "hide-list". Owned by its parent; GUI thread
 // (lines raised on other threads arrive queued).
 class MessageWidget : public NWidget

@@ -27,6 +27,8 @@ private slots:
     void parameterFaults();
     void relativeDistances();
     void notANumber();
+    void inchTargets_data();
+    void inchTargets();
     void runOnModel_data();
     void runOnModel();
 };
@@ -238,6 +240,40 @@ void TstCG0Rec::notANumber()
     QCOMPARE(criticalCompilerStop(), 256 + 8);
     QCOMPARE(rapidBytes(slow)->peakVelocity, 20);
     QCOMPARE(rapidBytes(slow)->acceleration, 1000);
+}
+
+void TstCG0Rec::inchTargets_data()
+{
+    // Millimetre targets of a G21 program on an inch machine of 200 steps per inch: the
+    // program scales them by 1/25.4, which leaves 25.4 mm a hair below one inch.
+    QTest::addColumn<double>("mm");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("25.4 mm is 1 in") << 25.4 << 200;
+    QTest::newRow("12.7 mm is 0.5 in") << 12.7 << 100;
+    QTest::newRow("50.8 mm is 2 in") << 50.8 << 400;
+    QTest::newRow("6.35 mm is 0.25 in") << 6.35 << 50;
+    QTest::newRow("-25.4 mm is -1 in") << -25.4 << -200;
+    QTest::newRow("2.5 mm is 19.685 steps") << 2.5 << 20;
+    QTest::newRow("101.6 mm is 4 in") << 101.6 << 800;
+}
+
+void TstCG0Rec::inchTargets()
+{
+    QFETCH(double, mm);
+    QFETCH(int, steps);
+    BlockRig rig;
+    for (double &k : WorkMode.stepsPerUnit)
+        k = 200.0;
+    const double inch = mm * (1.0 / 25.4);
+    for (const quint32 flags : {quint32(RapidAbsolute), quint32(0)}) {
+        cmdNodeComplex_t node = rapidNode(0x01, 10.0, flags);
+        CG0Rec rapid(&node);
+        const CFC start = point({0.0});
+        const CFC end = point({inch}, {10.0});
+        rapid.initPrivodRec(&start, nullptr, &end);
+        rapid.Compile();
+        QCOMPARE(rapidBytes(rapid)->target[0], steps);
+    }
 }
 
 void TstCG0Rec::runOnModel_data()

@@ -61,6 +61,10 @@ private slots:
     void failedLoginIsNoBypass();
     void lockButton();
     void keyboardTypesIntoTheFocusedLine();
+    void onScreenKeysUnlock_data();
+    void onScreenKeysUnlock();
+    void physicalKeysReachingThePanel_data();
+    void physicalKeysReachingThePanel();
     void noPasswordInTheLog();
 
 private:
@@ -304,16 +308,81 @@ void TstLockWidget::keyboardTypesIntoTheFocusedLine()
     m_lock->newLine()->setFocus();
     QTRY_COMPARE(keyboard->mirrorLine.data(), m_lock->newLine());
     keyboard->keyButton(keys.indexOf(QLatin1Char('A')))->click();
+    keyboard->caseButton()->click();
+    keyboard->keyButton(keys.indexOf(QLatin1Char('A')))->click();
+    keyboard->caseButton()->click();
     keyboard->keyButton(keys.indexOf(QLatin1Char('7')))->click();
-    QCOMPARE(m_lock->newLine()->text(), QStringLiteral("A7"));
+    QCOMPARE(m_lock->newLine()->text(), QStringLiteral("aA7"));
     m_lock->retypeLine()->setFocus();
     QTRY_COMPARE(keyboard->mirrorLine.data(), m_lock->retypeLine());
     keyboard->keyButton(keys.indexOf(QLatin1Char('Q')))->click();
     keyboard->backspaceButton()->click();
     keyboard->keyButton(keys.indexOf(QLatin1Char('5')))->click();
     QCOMPARE(m_lock->retypeLine()->text(), QStringLiteral("5"));
-    QCOMPARE(m_lock->newLine()->text(), QStringLiteral("A7"));
+    QCOMPARE(m_lock->newLine()->text(), QStringLiteral("aA7"));
     QVERIFY(m_lock->currentLine()->text().isEmpty());
+}
+
+void TstLockWidget::onScreenKeysUnlock_data()
+{
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("unlocks");
+    QTest::newRow("factory password") << QString() << QStringLiteral(ZEL_DEFAULT_PASSWORD) << true;
+    QTest::newRow("factory password in capitals")
+        << QString() << QString(QStringLiteral(ZEL_DEFAULT_PASSWORD)).toUpper() << false;
+    QTest::newRow("capitals, digits and signs")
+        << QStringLiteral("Mill-42x/B") << QStringLiteral("Mill-42x/B") << true;
+    QTest::newRow("one letter of another case")
+        << QStringLiteral("Mill-42x/B") << QStringLiteral("mill-42x/B") << false;
+}
+
+// A touch-only operator at the login panel: only its on-screen keys, the case key where the
+// case of the next letter differs from the keys', then the unlock key.
+void TstLockWidget::onScreenKeysUnlock()
+{
+    QFETCH(QString, saved);
+    QFETCH(QString, typed);
+    QFETCH(bool, unlocks);
+    if (!saved.isEmpty())
+        m_core->passwordSave(saved);
+    QVERIFY(!m_core->isPasswordAccepted());
+    QSignalSpy accepted(m_login, &LoginWidget::passwordAccepted);
+    const QString keys = m_login->keys();
+    QVERIFY(m_login->caseButton());
+    for (const QChar c : typed) {
+        if (c.isLetter() && c.isUpper() != m_login->capitals())
+            QTest::mouseClick(m_login->caseButton(), Qt::LeftButton);
+        const int key = keys.indexOf(c.toUpper());
+        QVERIFY2(key >= 0, qPrintable(QString(c)));
+        QTest::mouseClick(m_login->keyButton(key), Qt::LeftButton);
+    }
+    QCOMPARE(m_login->inputLine()->text(), typed);
+    QTest::mouseClick(m_login->okButton(), Qt::LeftButton);
+    QCOMPARE(accepted.count(), unlocks ? 1 : 0);
+    QCOMPARE(m_core->isPasswordAccepted(), unlocks);
+    QVERIFY(m_login->inputLine()->text().isEmpty());
+}
+
+void TstLockWidget::physicalKeysReachingThePanel_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("unlocks");
+    QTest::newRow("lower case") << QStringLiteral(ZEL_DEFAULT_PASSWORD) << true;
+    QTest::newRow("with Shift") << QString(QStringLiteral(ZEL_DEFAULT_PASSWORD)).toUpper() << false;
+}
+
+// Keys of a physical keyboard that reach the panel itself (not its input line) type what the
+// keyboard types.
+void TstLockWidget::physicalKeysReachingThePanel()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, unlocks);
+    QSignalSpy accepted(m_login, &LoginWidget::passwordAccepted);
+    QTest::keyClicks(m_login, typed);
+    QCOMPARE(m_login->inputLine()->text(), typed);
+    QTest::keyClick(m_login, Qt::Key_Return);
+    QCOMPARE(accepted.count(), unlocks ? 1 : 0);
 }
 
 void TstLockWidget::noPasswordInTheLog()

@@ -96,6 +96,7 @@ private slots:
     void viewClearList();
     void viewListFillsInsideTheMargin();
     void workerThreadsWithTheViewsReading();
+    void viewsOfTheScreensShowTheLoadsMessages();
     void screenBoxShowsErrorsUntilClosed();
     void screenBoxKeepsTheNewestLines();
     void screenBoxShowsNothingWhileItsScreenIsHidden();
@@ -432,6 +433,38 @@ void TstMessageViews::workerThreadsWithTheViewsReading()
     QCOMPARE(texts.size(), Threads * PerThread);
     rig.tick();
     QCOMPARE(rig.popup.shownLines().size(), 10);
+}
+
+// The profile load speaks before the screens exist: the log screen's view and the work
+// screen's, both made while the screens are built, show its error; a message after that
+// reaches each once, and a view made once the screens are built (the settings window's log)
+// starts empty.
+void TstMessageViews::viewsOfTheScreensShowTheLoadsMessages()
+{
+    PanelFixture fixture;
+    MessageQueueScope queue;
+    keepEarlyMessageLines();
+    const QString refused = QStringLiteral(
+        "09-05-07: No readable copy of the tool table; it is not saved until a good copy is "
+        "loaded: /home/op/zelCNC/profiles/default/cnc-tools.xml");
+    kmessage(refused.mid(10), 1);
+    // Arming again, as a second build of the screens does, keeps what was kept.
+    keepEarlyMessageLines();
+    MessageWidget logScreen(nullptr, 0, nullptr);
+    MessageWidget workScreen(nullptr, 0, nullptr);
+    takeEarlyMessageLines();
+    kmessage(QStringLiteral("Ethernet/UDP interface opened. IP:127.0.0.1"), 0);
+    QCoreApplication::processEvents();
+    const QStringList expected = {refused,
+                                  QStringLiteral("09-05-07: Ethernet/UDP interface opened. "
+                                                 "IP:127.0.0.1")};
+    for (MessageWidget *view : {&logScreen, &workScreen}) {
+        view->appendList();
+        QCOMPARE(rows(*view), expected);
+    }
+    MessageWidget settingsLog(nullptr, 0, nullptr);
+    settingsLog.appendList();
+    QVERIFY(rows(settingsLog).isEmpty());
 }
 
 // A covering screen's error box: the errors queued while its screen shows, each once, a repeat

@@ -127,6 +127,7 @@ private slots:
     void rowsLoadAndApply();
     void acceptKeepsItemsOfOtherSettings();
     void addedRowAndUndo();
+    void rowWithoutAxesSurvivesARestart();
     void defaultsOfToleranceAndSmoothing();
     void toleranceSurvivesARestart();
     void arcRatio_data();
@@ -276,6 +277,35 @@ void TstK2TabMotion::addedRowAndUndo()
     QCOMPARE(rig.page->rows.size(), 2);
     QCOMPARE(rig.rowText(0), QString("Acceleration/z/400/10/2000/10"));
     QCOMPARE(rig.rowText(1), QString("Feed Speed/z/2000/1/6000/50"));
+}
+
+void TstK2TabMotion::rowWithoutAxesSurvivesARestart()
+{
+    // A row with no axes sets the general speed of its kind; the operator saved it, so it is
+    // there again after a restart, next to a row with axes.
+    MotionPageRig rig(
+        R"(<value name="motion-rapid-speed-z" min="1" max="6000" step="100">3000</value>)");
+    QTest::mouseClick(rig.page->addButton, Qt::LeftButton);
+    CSpeedItem *added = rig.page->rows.last();
+    added->kind->setCurrentIndex(CSpeedItem::RapidSpeed);
+    added->minimum->setValue(100);
+    added->maximum->setValue(12000);
+    added->step->setValue(50);
+    added->value->setValue(9000);
+    rig.page->accept();
+    QCOMPARE(rig.core->getFVariable(7040), 9000.0);
+    rig.reload();
+    // The restart applies the saved speed as the page did, and shows the row.
+    QCOMPARE(rig.core->getFVariable(7040), 9000.0);
+    QCOMPARE(rig.core->getFVariable(7043), 3000.0);
+    QCOMPARE(rig.page->rows.size(), 2);
+    QCOMPARE(rig.rowText(0), QString("Rapid Speed/z/3000/1/6000/100"));
+    QCOMPARE(rig.rowText(1), QString("Rapid Speed//9000/100/12000/50"));
+    // Saved once more, it stays one row.
+    rig.page->accept();
+    rig.reload();
+    QCOMPARE(rig.page->rows.size(), 2);
+    QCOMPARE(rig.rowText(1), QString("Rapid Speed//9000/100/12000/50"));
 }
 
 void TstK2TabMotion::defaultsOfToleranceAndSmoothing()
