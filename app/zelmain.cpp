@@ -69,6 +69,7 @@
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabatc.h>
 #include <settings/k2tabgamepad.h>
+#include <settings/k2tabhardwarecommon.h>
 #include <settings/k2tablibsettings.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabpreferences.h>
@@ -340,6 +341,8 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabMotion(parent); }},
         {K2TabSettings::NetworkPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabNetwork(parent); }},
+        {K2TabHardwareCommon::PageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabHardwareCommon(parent); }},
         {K2TabSettings::ColorsPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabColors(parent); }},
         {K2TabSettings::ScreenPageName,
