@@ -328,8 +328,15 @@ void K2TabHardwareCommon::init()
     const ZelSettingsReader reader(cnc);
     const auto item = [&reader](const char *name) { return reader.item(QLatin1String(name)); };
 
-    if (const KXmlItem *uart = item(Uart2Item))
-        uart2->setCurrentIndex(iround(uart->Value));
+    if (const KXmlItem *uart = item(Uart2Item)) {
+        // A use the list does not hold would leave the box without a choice, which a save would
+        // send to the board as variable 170 = -1; such a value leaves the box as it is.
+        const int use = iround(uart->Value);
+        if (use >= 0 && use < uart2->count())
+            uart2->setCurrentIndex(use);
+        else
+            qDebug() << "K2TabHardwareCommon: no UART2 use" << use << "in" << Uart2Item;
+    }
     if (const KXmlItem *fifo = item(FifoItem))
         commandBuffer->setCurrentIndex(iround(fifo->Value) == 8192 ? 0 : 1);
 

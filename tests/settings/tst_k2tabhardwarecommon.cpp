@@ -203,6 +203,8 @@ private slots:
     void loadsAndWritesTheProfile();
     void missingOrUnreadableItems_data();
     void missingOrUnreadableItems();
+    void uartUse_data();
+    void uartUse();
     void commandBuffer_data();
     void commandBuffer();
     void pulseRecord();
@@ -327,6 +329,32 @@ void TstK2TabHardwareCommon::missingOrUnreadableItems()
     QCOMPARE(rig.text("controller-pulse-format"), QStringLiteral("pulse-dir"));
     QCOMPARE(rig.core->settings().mid(6),
              (QStringList{"34 0 0", outputs.isEmpty() ? "35 0 0" : "35 3 0"}));
+}
+
+void TstK2TabHardwareCommon::uartUse_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("4: capacitive height sensor") << QByteArray("4") << 4;
+    QTest::newRow("1.4 rounds to 1") << QByteArray("1.4") << 1;
+    // Uses the list does not hold leave the box on its first entry.
+    QTest::newRow("7") << QByteArray("7") << 0;
+    QTest::newRow("-1") << QByteArray("-1") << 0;
+}
+
+void TstK2TabHardwareCommon::uartUse()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, shown);
+    HardwareRig rig("<value name=\"cnc-variable-0xaa\">" + stored + "</value>");
+    QCOMPARE(rig.page->uart2->currentIndex(), shown);
+    rig.page->accept();
+    QCOMPARE(rig.value("cnc-variable-0xaa"), double(shown));
+    for (const cnc_var_t &v : rig.core->cncVariables)
+        if (v.slave == 2 && v.number == 170)
+            QCOMPARE(v.value, shown);
+    for (const QString &line : rig.core->journal())
+        QVERIFY2(!line.startsWith(QLatin1String("variable 2 170 = 65535")), qPrintable(line));
 }
 
 void TstK2TabHardwareCommon::commandBuffer_data()
