@@ -3522,10 +3522,10 @@ public:
     // The next block of four work-offset rows (device command 62); the rows written, 0 once all
     // 16 are.
     int burnRom();
-    // The step pulse configuration (device command 88) from the pulse width and the two pulse
-    // parameters; setPulseWidth stores the first two and sends.
+    // The step pulse configuration (device command 88) from the pulse width, the pulse format
+    // and the third pulse parameter; setPulseWidth stores the width and the format and sends.
     void sendStepPulseConfig();
-    void setPulseWidth(int width, int second);
+    void setPulseWidth(int width, int format);
     // The board asked for its configuration ('!'), and the board's CRC of its ROM image ('R').
     virtual void boardNeedsConfiguration();
     virtual void romCrcReceived(quint16 crc);
@@ -3600,9 +3600,9 @@ private:
     // The board's interpolation period (s), doubled with "overspeed-2x".
     double plcStepPeriod() const;
 public:
-    // Step pulse width and the second and third pulse parameters of device command 88.
+    // Step pulse width and the third pulse parameter of device command 88 (the second is
+    // `pulse_format`, which the profile readers fill).
     int pulse_width = 1;
-    int pulse_parameter2 = 0;
     int pulse_parameter3 = 0;
     // "cnc-udp-messages-period" (4..128) and "cnc-controller-accept-buffer-lags".
     int udp_messages_period = 0;

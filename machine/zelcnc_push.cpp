@@ -437,15 +437,15 @@ void ZelCNC::saveCfg1()
 void ZelCNC::sendStepPulseConfig()
 {
     unsigned char pulse[4] = {1, quint8(pulse_width & 0x3F),
-                              quint8((((pulse_width >> 6) & 7) << 3) | pulse_parameter2),
+                              quint8((((pulse_width >> 6) & 7) << 3) | pulse_format),
                               quint8(pulse_parameter3)};
     send2device(MainBoardSlave, 0, DeviceStepPulse, pulse, sizeof pulse);
 }
 
-void ZelCNC::setPulseWidth(int width, int second)
+void ZelCNC::setPulseWidth(int width, int format)
 {
     pulse_width = width;
-    pulse_parameter2 = second;
+    pulse_format = format;
     sendStepPulseConfig();
 }
 

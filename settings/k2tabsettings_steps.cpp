@@ -9,6 +9,7 @@
 #include <settings/k2tabatc.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tabgcodes.h>
+#include <settings/k2tabhardwarecommon.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabmotion.h>
 #include <settings/k2taboffsets.h>
@@ -211,7 +212,8 @@ const Step Steps[] = {
     placeholder(79, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hardkeys"), Own),
     placeholder(79, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hard Pendant"), Own),
     group(80, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hardware")),
-    placeholder(80, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Common Hardware Settings"), Own),
+    made(80, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Common Hardware Settings"), Own,
+         construct<K2TabHardwareCommon>),
     placeholder(81, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Encoders"), Own),
     placeholder(82, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Analogue Closed Loop"), Own),
     placeholder(83, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Pulse-Dir Closed Loop"), Own),

@@ -118,6 +118,8 @@ private slots:
     void crcOfEitherForm();
     void crcReplyOutsideAPush();
     void stagesThreeToFive();
+    void stepPulseCarriesTheFormat_data();
+    void stepPulseCarriesTheFormat();
     void stagesInOrderAndTheEnd();
     void firmwareBelow17SendsNoQX15Records();
     void etherCatStage();
@@ -253,7 +255,7 @@ void TstZelCNCPush::stagesThreeToFive()
     setUpPush(cnc);
     setUpWorkOffsets(cnc);
     cnc.pulse_width = 0x1C5; // bits 0..5 0x05, bits 6..8 7
-    cnc.pulse_parameter2 = 2;
+    cnc.pulse_format = 2;
     cnc.pulse_parameter3 = 9;
     runToStage3(cnc, 0x79C8);
     cnc.clearTrace();
@@ -302,6 +304,44 @@ void TstZelCNCPush::stagesThreeToFive()
 
 // Each stage from 6 on sends what its senders send when they are called by hand, in the order
 // of the table; the last stages and the end are checked record by record.
+void TstZelCNCPush::stepPulseCarriesTheFormat_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("code");
+    // Width 107 = 3 | 5 << 3 | 1 << 6: byte 1 is 107 & 0x3F, byte 2 the format with bits 6..8
+    // of the width in its bits 3..5.
+    QTest::newRow("cw-ccw") << "cw-ccw" << 1;
+    QTest::newRow("pulse-dir") << "pulse-dir" << 3;
+}
+
+void TstZelCNCPush::stepPulseCarriesTheFormat()
+{
+    QFETCH(QString, format);
+    QFETCH(int, code);
+    PushCore cnc;
+    cnc.pulse_parameter3 = 9;
+    // The format the profile's reader takes goes out with the next push's step pulse record.
+    KXmlItem item;
+    item.setAttribute(QStringLiteral("name"), QStringLiteral("controller-pulse-format"));
+    cnc.readCfgTextValue(&item, format);
+    cnc.pulse_width = 107;
+    cnc.sendStepPulseConfig();
+    const QByteArray expected = payloadBytes({1, 43, code | 8, 9});
+    QCOMPARE(cnc.deviceCommands().size(), 1);
+    QCOMPARE(cnc.deviceCommands()[0].command, 88);
+    QCOMPARE(cnc.deviceCommands()[0].payload, expected);
+
+    // A settings page's width and format are kept for the next push too.
+    cnc.clearTrace();
+    cnc.setPulseWidth(107, 4 - code);
+    cnc.sendStepPulseConfig();
+    const QByteArray changed = payloadBytes({1, 43, (4 - code) | 8, 9});
+    QCOMPARE(cnc.deviceCommands().size(), 2);
+    QCOMPARE(cnc.deviceCommands()[0].payload, changed);
+    QCOMPARE(cnc.deviceCommands()[1].payload, changed);
+    QCOMPARE(cnc.pulse_format, 4 - code);
+}
+
 void TstZelCNCPush::stagesInOrderAndTheEnd()
 {
     PushProfile profile;

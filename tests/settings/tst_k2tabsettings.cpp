@@ -18,6 +18,7 @@
 #include <settings/k2tabsensors2.h>
 #include <settings/k2tabstartstop.h>
 #include <settings/k2tabgcodes.h>
+#include <settings/k2tabhardwarecommon.h>
 #include <settings/k2tabsettings.h>
 #include <settings/k2tabtools.h>
 #include <settings/ktabkeypanel.h>
@@ -412,6 +413,9 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
                                       << int(K2TabSettings::OwnAccept);
     QTest::newRow("Start/Stop") << "Start/Stop" << K2TabStartStop::staticMetaObject.className()
                                 << int(K2TabSettings::VirtualAccept);
+    QTest::newRow("Common Hardware Settings")
+        << "Common Hardware Settings" << K2TabHardwareCommon::staticMetaObject.className()
+        << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
