@@ -60,7 +60,8 @@ K2TabECServo::K2TabECServo(QWidget *parent) : SWidget(parent)
     pageLayout->insertWidget(1, table, 1);
 
     auto *buttons = new QHBoxLayout;
-    sendButton = new QPushButton(tr("Save & Send Parameters to EtherCAT Servos"), page);
+    // "&&": a single "&" would mark the next letter as the shortcut and not show.
+    sendButton = new QPushButton(tr("Save && Send Parameters to EtherCAT Servos"), page);
     sendButton->setFixedWidth(ButtonWidth);
     buttons->addWidget(sendButton);
     buttons->addStretch();

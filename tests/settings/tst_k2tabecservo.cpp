@@ -73,7 +73,8 @@ void TstK2TabECServo::table()
     QCOMPARE(page.table->horizontalHeaderItem(5)->text(), QStringLiteral("M5"));
     QCOMPARE(page.table->columnWidth(3), 160);
     QCOMPARE(page.cellFont.pointSize(), 11);
-    QCOMPARE(page.sendButton->text(), QStringLiteral("Save & Send Parameters to EtherCAT Servos"));
+    // Shown as "Save & Send ...": a single "&" would be taken as the shortcut mark.
+    QCOMPARE(page.sendButton->text(), QStringLiteral("Save && Send Parameters to EtherCAT Servos"));
 }
 
 void TstK2TabECServo::saveAndSend()
