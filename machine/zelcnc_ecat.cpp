@@ -36,6 +36,7 @@ static const int MaxParameterRecords = 16;
 static const int MaxSlaveIds = 64;
 static const int SlaveNameBytes = 64;
 static const int EndOfSlaveList = 255;
+static const int MaxSlaveRecords = 255;
 // A drive is ready when the three low bits of its status word are set.
 static const quint16 ReadyBits = 0x0007;
 static const quint16 EnabledStatusWord = 0x0237;
@@ -221,6 +222,13 @@ void ZelCNC::ecatSlaveEntry(const unsigned char *payload)
     }
     if (position == 0)
         ECATSlaveInfo.clear();
+    // Positions are one byte: a list longer than the positions can number is a master that
+    // never restarts its report, and is not let grow without end.
+    if (ECATSlaveInfo.size() >= MaxSlaveRecords) {
+        qDebug() << "catDataMessage(): more than" << MaxSlaveRecords
+                 << "slave records without position 0, record dropped";
+        return;
+    }
     ecat_slave_info_t slave;
     slave.position = quint32(position);
     slave.vendor_id = quint32(qFromLittleEndian<qint32>(payload + 1));
@@ -303,13 +311,22 @@ QVector<qint64> ZelCNC::ecatSlaveIds(const QString &text)
             break;
         }
         part = part.trimmed();
-        if (part.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        // The EtherCAT page writes an id with its top bit set as a signed 32-bit number,
+        // "-0x" and the magnitude; it stands for the same 32 bits.
+        const bool negative = part.startsWith(QLatin1String("-0x"), Qt::CaseInsensitive);
+        if (negative)
+            part = part.mid(3);
+        else if (part.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
             part = part.mid(2);
-        // Hexadecimal digits and nothing else: no sign, no second prefix.
+        // Hexadecimal digits and nothing else: no other sign, no second prefix.
         bool ok = !part.isEmpty();
         for (const QChar c : part)
             ok = ok && QByteArrayLiteral("0123456789abcdefABCDEF").contains(c.toLatin1());
-        const quint32 id = ok ? part.toUInt(&ok, 16) : 0;
+        quint32 id = ok ? part.toUInt(&ok, 16) : 0;
+        if (negative) {
+            ok = ok && id >= 1 && id <= 0x80000000u;
+            id = quint32(0) - id;
+        }
         ids.append(ok ? qint64(id) : -1);
     }
     return ids;

@@ -7,6 +7,8 @@
 #include <screen/zelviewfactories.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabatc.h>
+#include <settings/k2tabecservo.h>
+#include <settings/k2tabethercat.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tabgcodes.h>
 #include <settings/k2tabhardwarecommon.h>
@@ -122,9 +124,10 @@ const Step Steps[] = {
     placeholder(9, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "I/O Expand cards mapping"), Own),
     placeholder(11, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "ADC Mapping"), Own),
     placeholder(12, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Connections"), Own),
-    placeholder(13, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "EtherCAT"), Virtual),
-    placeholder(13, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "EtherCAT Servo Parameters"),
-                Virtual),
+    made(13, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "EtherCAT"), Virtual,
+         construct<K2TabEtherCAT>),
+    made(13, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "EtherCAT Servo Parameters"), Virtual,
+         construct<K2TabECServo>),
     named(13, Top, QT_TRANSLATE_NOOP("K2TabSettings", "Network")),
     made(14, Top, QT_TRANSLATE_NOOP("K2TabSettings", "Motion"), Virtual, construct<K2TabMotion>),
     group(15, TopPlc, QT_TRANSLATE_NOOP("K2TabSettings", "PLC")),

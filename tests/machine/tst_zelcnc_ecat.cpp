@@ -91,6 +91,7 @@ private slots:
     void positionsAndDeviations();
     void slaveListRebuiltFromPosition0();
     void slaveListEndNeedsOnlyItsPosition();
+    void slaveListWithoutRestartStopsGrowing();
     void slaveNameKeeps63Characters();
     void notReadyDriveRaisesItsSensorError();
     void motorsWithoutSensorError();
@@ -138,6 +139,23 @@ void TstZelCNCEcat::positionsAndDeviations()
     QCOMPARE(cnc.ecat_aux_values[2], -9);
     QCOMPARE(cnc.getFVariable(9936), 7.0);
     QCOMPARE(cnc.getFVariable(9938), -9.0);
+}
+
+void TstZelCNCEcat::slaveListWithoutRestartStopsGrowing()
+{
+    LogCapture log;
+    EncoderCore cnc;
+    cat(cnc, 12, slaveReport(0, 2, 0x6010, "first"));
+    // A master that never reports position 0 again: its records are not kept without end.
+    for (int i = 0; i < 300; ++i)
+        cat(cnc, 12, slaveReport(1 + i % 254, 2, quint32(i), "again"));
+    QCOMPARE(cnc.ECATSlaveInfo.size(), 255);
+    QCOMPARE(cnc.ECATSlaveInfo[0].name, QStringLiteral("first"));
+    QCOMPARE(cnc.ECATSlaveInfo[254].product_code, 253u);
+    // Position 0 starts the list again.
+    cat(cnc, 12, slaveReport(0, 2, 0x6011, "restart"));
+    QCOMPARE(cnc.ECATSlaveInfo.size(), 1);
+    QCOMPARE(cnc.ECATSlaveInfo[0].product_code, 0x6011u);
 }
 
 void TstZelCNCEcat::slaveListRebuiltFromPosition0()
@@ -378,6 +396,12 @@ void TstZelCNCEcat::slaveIds_data()
     QTest::newRow("signs and prefixes alone")
         << "-5;+5;0x;0x0x5" << QVector<qint64>{-1, -1, -1, -1};
     QTest::newRow("empty") << "" << QVector<qint64>{};
+    // The EtherCAT page writes an id with its top bit set as a signed 32-bit number.
+    QTest::newRow("signed form of top-bit ids")
+        << "-0x7fffffff;-0x80000000;-0x1"
+        << QVector<qint64>{0x80000001LL, 0x80000000LL, 0xFFFFFFFFLL};
+    QTest::newRow("signed forms beyond 32 bits or of zero")
+        << "-0x80000001;-0x0;-0x;--0x5" << QVector<qint64>{-1, -1, -1, -1};
     QString many;
     for (int i = 0; i < 70; ++i)
         many += QStringLiteral("0x%1;").arg(i, 0, 16);
