@@ -8,11 +8,13 @@
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabatc.h>
 #include <settings/k2tabgamepad.h>
+#include <settings/k2tabiomapping.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabmotion.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
 #include <settings/k2tabtools.h>
+#include <settings/k2tabxsensors.h>
 #include <settings/ktabkeypanel.h>
 
 #include <QTimer>
@@ -107,13 +109,14 @@ const Step Steps[] = {
                 Virtual),
     group(2, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Inputs/Outputs/Sensors")),
     placeholder(2, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Alarms"), Own),
-    placeholder(4, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "X-Alarms"), Own),
+    made(4, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "X-Alarms"), Own, construct<K2TabXSensors>),
     made(5, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Limits"), Own, construct<K2TabLimits>),
     placeholder(6, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Triggers/Timers"), Own),
     placeholder(7, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "MPG through binary inputs"), Own),
     made(8, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Jog through ADC inputs"), Own,
          construct<K2TabADCJog>),
-    placeholder(9, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "I/O Expand cards mapping"), Own),
+    made(9, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "I/O Expand cards mapping"), Own,
+         construct<K2TabIOMapping>),
     placeholder(11, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "ADC Mapping"), Own),
     placeholder(12, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Connections"), Own),
     placeholder(13, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "EtherCAT"), Virtual),
