@@ -3,6 +3,7 @@
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <screen/kombobox.h>
+#include <screen/kscreenmessages.h>
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
 #include <settings/k2tabiomapping_item_t.h>
@@ -46,6 +47,7 @@ K2TabIOMapping::K2TabIOMapping(QWidget *parent)
     : KScrolledPage(parent), m_rowList(3, MaxRows, tr("mapping rows"))
 {
     removeGroup = new QButtonGroup(this);
+    messages = new KScreenMessages(this);
     scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_rowList.setGroup(removeGroup);
 }
@@ -62,28 +64,11 @@ void K2TabIOMapping::showEvent(QShowEvent *event)
     if (built)
         return;
     built = true;
-    pageLayout = new QVBoxLayout(page);
-    m_rowList.setLayout(pageLayout);
-    auto *header = new QHBoxLayout;
-    QFont bold = font();
-    bold.setWeight(75);
-    const struct {
-        const char *text;
-        int width;
-        bool wrap;
-    } titles[] = {{QT_TR_NOOP("Mapping device"), 300, false},
-                  {QT_TR_NOOP("Device Id (Modbus)"), 100, true},
-                  {QT_TR_NOOP("Source port"), 90, true},
-                  {QT_TR_NOOP("Destination port"), 90, true}};
-    for (const auto &title : titles) {
-        auto *label = new SLabel(tr(title.text), page);
-        label->setFont(bold);
-        label->setFixedWidth(title.width);
-        label->setWordWrap(title.wrap);
-        header->addWidget(label);
-    }
-    header->addStretch(1);
-    pageLayout->addLayout(header);
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    pageLayout = m_rowList.startPage(page, {{tr("Mapping device"), 300, left, {}, false},
+                                            {tr("Device Id (Modbus)"), 100, left, {}, true},
+                                            {tr("Source port"), 90, left, {}, true},
+                                            {tr("Destination port"), 90, left, {}, true}});
     if (!addButton && !undoButton) {
         pageLayout->addLayout(makeUndoAddLine(page, &undoButton, &addButton));
         connect(addButton, &QAbstractButton::pressed, this, &K2TabIOMapping::addMItem);

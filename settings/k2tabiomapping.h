@@ -6,6 +6,7 @@
 #include <QList>
 
 class KIOLeds;
+class KScreenMessages;
 class KSvgButton;
 class QAbstractButton;
 class QButtonGroup;
@@ -36,6 +37,9 @@ public:
     // Null until the first show.
     QVBoxLayout *pageLayout = nullptr;
     QButtonGroup *removeGroup = nullptr;
+    // The operator's errors (a refused add among them) over the page while it shows: the
+    // settings screen shows no message log beside its pages.
+    KScreenMessages *messages = nullptr;
     KSvgButton *addButton = nullptr;
     KSvgButton *undoButton = nullptr;
     KIOLeds *leds = nullptr;

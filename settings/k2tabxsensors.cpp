@@ -3,6 +3,7 @@
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <screen/kombobox.h>
+#include <screen/kscreenmessages.h>
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
 #include <settings/ktabxsensor_item_t.h>
@@ -34,6 +35,7 @@ K2TabXSensors::K2TabXSensors(QWidget *parent)
     : KScrolledPage(parent), m_rowList(2, MaxRows, tr("alarm inputs"))
 {
     removeGroup = new QButtonGroup(this);
+    messages = new KScreenMessages(this);
     scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_rowList.setGroup(removeGroup);
 }
@@ -50,29 +52,13 @@ void K2TabXSensors::showEvent(QShowEvent *event)
     if (built)
         return;
     built = true;
-    pageLayout = new QVBoxLayout(page);
-    m_rowList.setLayout(pageLayout);
-    auto *header = new QHBoxLayout;
-    QFont bold = font();
-    bold.setWeight(75);
-    const struct {
-        const char *text;
-        int width;
-        Qt::Alignment cell;
-    } titles[] = {{QT_TR_NOOP("Input#"), 100, Qt::AlignRight},
-                  {QT_TR_NOOP("Type"), 140, Qt::AlignCenter},
-                  {QT_TR_NOOP("Blocking"), 200, Qt::AlignCenter},
-                  {QT_TR_NOOP("Software PLC Handler"), 200, Qt::AlignCenter},
-                  {QT_TR_NOOP("Hardware PLC Handler"), 200, Qt::AlignCenter}};
-    for (const auto &title : titles) {
-        auto *label = new SLabel(tr(title.text), page);
-        label->setFont(bold);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFixedWidth(title.width);
-        header->addWidget(label, 0, title.cell);
-    }
-    header->addStretch(1);
-    pageLayout->addLayout(header);
+    const Qt::Alignment centre = Qt::AlignCenter;
+    pageLayout =
+        m_rowList.startPage(page, {{tr("Input#"), 100, centre, Qt::AlignRight, false},
+                                   {tr("Type"), 140, centre, centre, false},
+                                   {tr("Blocking"), 200, centre, centre, false},
+                                   {tr("Software PLC Handler"), 200, centre, centre, false},
+                                   {tr("Hardware PLC Handler"), 200, centre, centre, false}});
     init();
     connect(removeGroup, QOverload<QAbstractButton *>::of(&QButtonGroup::buttonPressed), this,
             &K2TabXSensors::removeHItem);

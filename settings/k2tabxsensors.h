@@ -5,6 +5,7 @@
 
 #include <QList>
 
+class KScreenMessages;
 class KSvgButton;
 class QAbstractButton;
 class QButtonGroup;
@@ -35,6 +36,9 @@ public:
     KSvgButton *addButton = nullptr;
     KSvgButton *undoButton = nullptr;
     QButtonGroup *removeGroup = nullptr;
+    // The operator's errors (a refused add among them) over the page while it shows: the
+    // settings screen shows no message log beside its pages.
+    KScreenMessages *messages = nullptr;
     // Null until the first show.
     QVBoxLayout *pageLayout = nullptr;
 

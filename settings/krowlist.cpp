@@ -5,6 +5,7 @@
 #include <core/kxmlconfig.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <screen/slabel.h>
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -19,6 +20,25 @@ KRowList::KRowList(int closing, int bound, const QString &what)
 }
 
 KRowList::~KRowList() = default;
+
+QVBoxLayout *KRowList::startPage(QWidget *page, const QList<Title> &titles)
+{
+    m_layout = new QVBoxLayout(page);
+    auto *header = new QHBoxLayout;
+    QFont bold = page->font();
+    bold.setWeight(75);
+    for (const Title &title : titles) {
+        auto *label = new SLabel(title.text, page);
+        label->setFont(bold);
+        label->setAlignment(title.alignment);
+        label->setFixedWidth(title.width);
+        label->setWordWrap(title.wrap);
+        header->addWidget(label, 0, title.cell);
+    }
+    header->addStretch(1);
+    m_layout->addLayout(header);
+    return m_layout;
+}
 
 bool KRowList::roomForRow() const
 {

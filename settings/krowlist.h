@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <Qt>
 
 class KXmlItem;
 class QAbstractButton;
@@ -28,7 +29,18 @@ public:
     KRowList(const KRowList &) = delete;
     KRowList &operator=(const KRowList &) = delete;
 
-    // The page's vertical layout (made on its first show) and its remove-button group.
+    // One title of the header line above the rows: its text (already translated), width,
+    // alignment in the label and in the line, and whether it wraps.
+    struct Title {
+        QString text;
+        int width;
+        Qt::Alignment alignment;
+        Qt::Alignment cell;
+        bool wrap;
+    };
+    // The page's vertical layout made on `page` (on its first show), starting with a header
+    // line of the titles in bold and a stretch; the rows go into it from then on.
+    QVBoxLayout *startPage(QWidget *page, const QList<Title> &titles);
     void setLayout(QVBoxLayout *layout) { m_layout = layout; }
     void setGroup(QButtonGroup *group) { m_group = group; }
 

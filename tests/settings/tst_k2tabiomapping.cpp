@@ -7,12 +7,13 @@
 #include <core/kxmlitem.h>
 #include <core/zelcnc_hw_t.h>
 #include <screen/kombobox.h>
+#include <screen/kscreenmessages.h>
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgdisplay.h>
 #include <settings/k2tabiomapping.h>
 #include <settings/k2tabiomapping_item_t.h>
 #include <settings/kioleds.h>
-#include <support/messagecollector.h>
+#include <support/messagequeuescope.h>
 #include <support/zeltestregistry.h>
 
 #include <QBoxLayout>
@@ -266,14 +267,18 @@ void TstK2TabIOMapping::addRefusedAt32()
 {
     MappingRig rig;
     rig.show();
-    MessageCollector messages;
+    MessageQueueScope queue;
     for (int r = 0; r < 32; ++r)
         QTest::mouseClick(rig.page->addButton, Qt::LeftButton);
     QCOMPARE(rig.page->rows.size(), 32);
-    QVERIFY(messages.texts().isEmpty());
+    QVERIFY(rig.page->messages->lines().isEmpty());
     QTest::mouseClick(rig.page->addButton, Qt::LeftButton);
     QCOMPARE(rig.page->rows.size(), 32);
-    QCOMPARE(messages.texts().size(), 1);
+    // The refusal shows on the page itself.
+    QTRY_VERIFY(rig.page->messages->isVisible());
+    QCOMPARE(rig.page->messages->lines().size(), 1);
+    QVERIFY2(rig.page->messages->lines().at(0).contains(QLatin1String("32 mapping rows")),
+             qPrintable(rig.page->messages->lines().at(0)));
     rig.setRow(31, 1, 1, 2, 3);
     rig.page->accept();
     QCOMPARE(rig.item(31), QStringLiteral("source=2 dest=3 device=1 io-type=1"));
