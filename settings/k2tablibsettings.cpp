@@ -7,6 +7,7 @@
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
 #include <settings/k2libsettings_item_t.h>
+#include <settings/krowlist.h>
 #include <settings/undoaddline.h>
 
 #include <QBoxLayout>
@@ -201,19 +202,10 @@ void K2TabLibSettings::accept()
     auto *core = dynamic_cast<ZelCNC *>(zelcnc);
     if (!isVisible() || !core)
         return;
-    KItemRegistry &registry = core->registry();
-    QMutexLocker lock(registry.documentLock());
+    QMutexLocker lock(core->registry().documentLock());
     // Every library item goes, not only the numbers a save writes: a folder removed from a
     // longer list must not come back from an item beyond the rows.
-    QStringList names;
-    registry.variablesDocument()->Root->findFirst([&](KXmlItem *item, int) {
-        const QString name = item->attribute(QStringLiteral("name"));
-        if (name.contains(LibraryItemKey))
-            names << name;
-        return false;
-    });
-    for (const QString &name : qAsConst(names))
-        core->removeItem(name);
+    KRowList::removeItemsWithPrefix(*core, LibraryItemKey);
     for (int i = 0; i < LibFolders.size(); ++i) {
         k2libsettings_item_t *entry = LibFolders.at(i);
         if (!entry->pathEdit)

@@ -12,6 +12,7 @@
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tabgcodes.h>
 #include <settings/k2tabhardwarecommon.h>
+#include <settings/k2tabiomapping.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabmotion.h>
 #include <settings/k2taboffsets.h>
@@ -20,6 +21,7 @@
 #include <settings/k2tabsensors2.h>
 #include <settings/k2tabstartstop.h>
 #include <settings/k2tabtools.h>
+#include <settings/k2tabxsensors.h>
 #include <settings/ktabkeypanel.h>
 
 #include <QTimer>
@@ -114,14 +116,15 @@ const Step Steps[] = {
                 Virtual),
     group(2, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Inputs/Outputs/Sensors")),
     made(2, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Alarms"), Own, construct<K2TabSensors>),
-    placeholder(4, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "X-Alarms"), Own),
+    made(4, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "X-Alarms"), Own, construct<K2TabXSensors>),
     made(5, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Limits"), Own, construct<K2TabLimits>),
     made(6, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Triggers/Timers"), Own,
          construct<K2TabSensors2>),
     placeholder(7, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "MPG through binary inputs"), Own),
     made(8, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Jog through ADC inputs"), Own,
          construct<K2TabADCJog>),
-    placeholder(9, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "I/O Expand cards mapping"), Own),
+    made(9, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "I/O Expand cards mapping"), Own,
+         construct<K2TabIOMapping>),
     placeholder(11, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "ADC Mapping"), Own),
     placeholder(12, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Connections"), Own),
     made(13, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "EtherCAT"), Virtual,
