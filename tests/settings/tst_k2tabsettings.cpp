@@ -19,6 +19,9 @@
 #include <settings/k2tabstartstop.h>
 #include <settings/k2tabgcodes.h>
 #include <settings/k2tabhardwarecommon.h>
+#include <settings/k2tabethercat.h>
+#include <settings/k2tabiomapping.h>
+#include <settings/k2tabxsensors.h>
 #include <settings/k2tabsettings.h>
 #include <settings/k2tabtools.h>
 #include <settings/ktabkeypanel.h>
@@ -416,6 +419,13 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
     QTest::newRow("Common Hardware Settings")
         << "Common Hardware Settings" << K2TabHardwareCommon::staticMetaObject.className()
         << int(K2TabSettings::OwnAccept);
+    QTest::newRow("X-Alarms") << "X-Alarms" << K2TabXSensors::staticMetaObject.className()
+                              << int(K2TabSettings::OwnAccept);
+    QTest::newRow("I/O Expand cards mapping")
+        << "I/O Expand cards mapping" << K2TabIOMapping::staticMetaObject.className()
+        << int(K2TabSettings::OwnAccept);
+    QTest::newRow("EtherCAT") << "EtherCAT" << K2TabEtherCAT::staticMetaObject.className()
+                              << int(K2TabSettings::VirtualAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
