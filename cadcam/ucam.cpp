@@ -2,6 +2,7 @@
 #include <cadcam/kprojectaddcontour.h>
 #include <cadcam/kprojectsettings.h>
 #include <cadcam/ucam.h>
+#include <core/kxmlitem.h>
 #include <screen/klabel.h>
 #include <screen/kprogressbar.h>
 #include <screen/kruler.h>
