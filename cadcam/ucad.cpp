@@ -492,6 +492,8 @@ void UCAD::addShape()
     const QList<KEntityPolyline *> polylines = libWidget->getPolylines();
     if (!polylines.isEmpty())
         cadArea->addSegments(polylines);
+    // The drawing took the shape's segments; the emptied polylines are the page's to free.
+    qDeleteAll(polylines);
 }
 
 void UCAD::gridChanged()

@@ -2,6 +2,7 @@
 #include <cadcam/kprojectaddcontour.h>
 #include <cadcam/kprojectsettings.h>
 #include <cadcam/ucam.h>
+#include <core/kxmlitem.h>
 #include <screen/klabel.h>
 #include <screen/kprogressbar.h>
 #include <screen/kruler.h>
@@ -80,6 +81,10 @@ UCAM::UCAM(QWidget *parent, KXmlItem *item)
 UCAM::~UCAM()
 {
     qDebug() << "KProject::~KProject()";
+    // A save reads the project the page frees below, and a failed one is told from its end:
+    // the file work ends first, while the whole page is there (a file read is dropped).
+    closing = true;
+    finishFileThread();
     // The buttons read their items while they go.
     delete topBar;
     topBar = nullptr;

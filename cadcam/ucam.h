@@ -454,8 +454,12 @@ private:
     void openFileDialog(bool save);
     void loadedProject(KCamProjectFile &file, const QString &path, bool valid,
                        const QString &error);
-    // The thread reading or writing a project file; null when none.
+    // The thread reading or writing a project file (a child of the page); null when none.
     QThread *fileThread = nullptr;
+    // Waits for the project file thread and handles its end at once, on the whole page.
+    void finishFileThread();
+    // Set while the page is being deleted.
+    bool closing = false;
 
     // ==== The layers bar and the layer settings (ucam_layers.cpp) ====
 public:

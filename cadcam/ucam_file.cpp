@@ -14,6 +14,7 @@
 #include <machine/zelcnc.h>
 #include <screen/kprogressbar.h>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileDialog>
@@ -103,6 +104,8 @@ void UCAM::saveJProject(QString name)
         if (!bytes.isEmpty())
             KCamProjectFile::writeFile(work->path, bytes, &work->error);
     });
+    // A child of the page: the page deletes it, and its pending end, when it goes first.
+    writer->setParent(this);
     fileThread = writer;
     QPointer<UCAM> page = this;
     connect(writer, &QThread::finished, writer, [writer, work, page] {
@@ -168,6 +171,7 @@ void UCAM::loadJProject(QString name)
             Qt::QueuedConnection);
         work->valid = work->file.read(bytes);
     });
+    reader->setParent(this);
     fileThread = reader;
     QPointer<UCAM> page = this;
     connect(reader, &QThread::finished, reader, [reader, work, page] {
@@ -177,9 +181,22 @@ void UCAM::loadJProject(QString name)
         if (!page)
             return;
         page->fileThread = nullptr;
+        // A page that is being deleted takes nothing in.
+        if (page->closing)
+            return;
         page->loadedProject(work->file, work->path, work->valid, work->error);
     });
     reader->start();
+}
+
+void UCAM::finishFileThread()
+{
+    if (!fileThread)
+        return;
+    QThread *thread = fileThread;
+    thread->wait();
+    // The thread posted its end (a queued call on the thread object) before it finished.
+    QCoreApplication::sendPostedEvents(thread, QEvent::MetaCall);
 }
 
 void UCAM::loadedProject(KCamProjectFile &file, const QString &path, bool valid,

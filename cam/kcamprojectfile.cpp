@@ -45,8 +45,11 @@ QJsonObject KCamProjectFile::projectObject(
     root.insert(QStringLiteral("lead_size"), leadSize);
     root.insert(QStringLiteral("kerf"), kerf);
     for (int i = 0; i < sequence->size(); ++i) {
-        if (KLead *lead = sequence->at(i)->lead)
-            lead->idx = 2000001 + i;
+        // An edit remakes its part's cut paths and leads and leaves the sequence naming the
+        // freed ones until it is rebuilt (below): only a lead its part still holds is numbered.
+        const KSequencePart *entry = sequence->at(i);
+        if (entry->lead && entry->part && entry->part->leads.contains(entry->lead))
+            entry->lead->idx = 2000001 + i;
     }
     QJsonArray list;
     int nextId = 1000000;

@@ -33,7 +33,8 @@ public:
     static QString fileNameFor(const QString &name);
 
     // The project's object. The leads of `sequence` are numbered from 2000001 in sequence
-    // order, the parts written with ids from 1000000; then `rebuild`, when given, makes the
+    // order (those their parts still hold: a changed project's old sequence may name freed
+    // ones), the parts written with ids from 1000000; then `rebuild`, when given, makes the
     // sequence anew into `sequence` before it is written.
     static QJsonObject projectObject(double leadSize, double kerf,
                                      const QVector<KImportPart *> &parts,

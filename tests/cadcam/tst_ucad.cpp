@@ -308,6 +308,8 @@ void TstUCAD::keysOnlyWhileShown()
     line->addPoint(0, 0);
     line->addPoint(10, 0);
     page->cadArea->addSegments({line});
+    // The drawing takes the segments, not the polyline.
+    delete line;
     QCOMPARE(page->cadArea->polylines.size(), 1);
     LogCapture log;
     screen->showUCAM();

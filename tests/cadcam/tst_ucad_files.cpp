@@ -59,8 +59,17 @@ int countSegments(const QVector<KImportPart *> &parts)
 }
 
 // The parts made from the one segment, with the unit and target given.
+// The segments handed to partsOf: a polyline does not own its segments, and the tests read
+// them after the conversion, so the class's cleanup frees them.
+QList<KEntitySegment *> &ucadPartsSegments()
+{
+    static QList<KEntitySegment *> segments;
+    return segments;
+}
+
 QVector<KImportPart *> partsOf(KEntitySegment *s, int target = 2, bool inch = false)
 {
+    ucadPartsSegments().append(s);
     QList<KEntityPolyline *> drawing{looseLine({s})};
     QVector<KImportPart *> parts;
     UCAD::makeCadParts(drawing, &parts, target, inch);
@@ -472,6 +481,8 @@ private:
 void TstUCADParts::cleanup()
 {
     m_rig.reset();
+    qDeleteAll(ucadPartsSegments());
+    ucadPartsSegments().clear();
     for (QVector<KImportPart *> **list : {&KCamProject::CadParts, &KCamProject::Cad3dParts}) {
         if (*list)
             qDeleteAll(**list);

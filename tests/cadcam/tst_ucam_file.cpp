@@ -255,6 +255,8 @@ private slots:
     void nestedIslandsKeepTheirRoles_data();
     void nestedIslandsKeepTheirRoles();
     void saveRemovesItsLeftovers();
+    void movedOrClosedDuringASave_data();
+    void movedOrClosedDuringASave();
 };
 
 void TstUCAMFile::dialogs()
@@ -709,6 +711,63 @@ void TstUCAMFile::saveRemovesItsLeftovers()
     for (const QString &name : kept)
         QVERIFY2(QFileInfo(rig.job(name)).isFile(), qPrintable(name));
     QVERIFY(QFileInfo(path + QStringLiteral(".FoLdEr")).isDir());
+}
+
+void TstUCAMFile::movedOrClosedDuringASave_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::newRow("a move pressed") << false;
+    QTest::newRow("the page deleted") << true;
+}
+
+// While a save runs a move changes nothing; a page deleted then waits for the save, frees its
+// project and clears the gate. Either way the file holds the whole project as it was when the
+// save began.
+void TstUCAMFile::movedOrClosedDuringASave()
+{
+    QFETCH(bool, close);
+    ImportRig rig(RoadItemsForFiles());
+    const QString path = rig.job(QStringLiteral("during.ucam"));
+    QPointF low, high;
+    int entries = 0;
+    {
+        FileHost host;
+        UCAM &page = *host.page;
+        QVERIFY(importPlate(rig, page));
+        low = page.projectMin;
+        high = page.projectMax;
+        entries = SequenceList.size();
+        QVERIFY(entries > 0);
+        page.camArea->selectionMode = CAMArea::CAM_SELECT_PART;
+        page.camArea->appendSelectedParts(UCAM::Parts->first(), false);
+        page.camArea->updateHighlight();
+        page.moveLengthDisplay->setText(QStringLiteral("12.5"));
+        const int undo = UndoList.size();
+        page.saveJProject(path);
+        QVERIFY(KCamProject::projectBusy());
+        if (!close) {
+            page.slotMoveRight();
+            QVERIFY(pageSettled(page));
+            QCOMPARE(UndoList.size(), undo);
+            QCOMPARE(page.projectMin, low);
+        }
+    }
+    QVERIFY(!KCamProject::projectBusy());
+    QVERIFY(!UCAM::Parts);
+    QVERIFY(SequenceList.isEmpty());
+
+    FileHost host;
+    UCAM &page = *host.page;
+    page.loadJProject(path);
+    QVERIFY(pageSettled(page));
+    QCOMPARE(UCAM::Parts->size(), 1);
+    QVERIFY(UCAM::Parts->first()->children);
+    QCOMPARE(UCAM::Parts->first()->children->size(), 1);
+    QCOMPARE(page.projectMin, low);
+    QCOMPARE(page.projectMax, high);
+    QCOMPARE(SequenceList.size(), entries);
+    for (const KSequencePart *entry : qAsConst(SequenceList))
+        QVERIFY(entry->part && entry->path);
 }
 
 ZEL_TEST(TstUCAMFile)

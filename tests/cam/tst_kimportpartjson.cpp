@@ -313,6 +313,7 @@ private slots:
     void fileNames();
     void projectObjectIdsAndLeads();
     void rebuiltSequenceIsWritten();
+    void editedPartsFreedLeadsAreNotNumbered();
     void startsOffTheIntegersLink();
     void projectKeysOfOtherTypes();
 
@@ -1191,6 +1192,48 @@ void TstKImportPartJson::rebuiltSequenceIsWritten()
         QCOMPARE(entries[i].toObject().value("path_type").toInt(), sequence[i]->path_type);
         QCOMPARE(entries[i].toObject().value("path_id").toInt(), sequence[i]->path_id);
     }
+    qDeleteAll(sequence);
+    qDeleteAll(parts);
+}
+
+// An edit remakes its part's leads and frees the old ones; the sequence names them until the
+// save of the changed project rebuilds it. No freed lead is numbered (the address sanitizer
+// build saw the numbering write into them), the holes' leads still are, and the rebuilt
+// sequence is written with the new leads.
+void TstKImportPartJson::editedPartsFreedLeadsAreNotNumbered()
+{
+    ScopedCoreObject scope(&m_core);
+    QVector<KImportPart *> parts{projectPart("A", 12.5)};
+    QList<KSequencePart *> sequence;
+    parts[0]->addToSequenceList(&sequence);
+    QCOMPARE(sequence.size(), 5);
+    // The new leads made before the old ones go, so that none takes a freed one's place.
+    const QList<KLead *> old = parts[0]->leads;
+    parts[0]->leads = {leadWith(11.5), leadWith(17.5), leadWith(19.5)};
+    qDeleteAll(old);
+    const QJsonObject root = KCamProjectFile::projectObject(
+        1, 0, parts, &sequence, [&](QList<KSequencePart *> *list) {
+            qDeleteAll(*list);
+            list->clear();
+            parts[0]->addToSequenceList(list);
+        });
+    const QJsonArray list = root.value("parts_list").toArray();
+    QCOMPARE(list.size(), 3);
+    const QJsonArray leads = list[0].toObject().value("leads").toArray();
+    QCOMPARE(leads.size(), 3);
+    for (const QJsonValue &lead : leads)
+        QCOMPARE(lead.toObject().value("idx").toInt(), -1);
+    // The two holes come first in the sequence.
+    QCOMPARE(list[1].toObject().value("leads").toArray()[0].toObject().value("idx").toInt(),
+             2000001);
+    QCOMPARE(list[2].toObject().value("leads").toArray()[0].toObject().value("idx").toInt(),
+             2000002);
+    // The holes, the islands with the second and third lead, the outline with the first.
+    const QJsonArray entries = root.value("sequence_list").toArray();
+    QCOMPARE(entries.size(), 5);
+    QCOMPARE(entries[2].toObject().value("lead_x").toDouble(), 18.0);
+    QCOMPARE(entries[3].toObject().value("lead_x").toDouble(), 20.0);
+    QCOMPARE(entries[4].toObject().value("lead_x").toDouble(), 12.0);
     qDeleteAll(sequence);
     qDeleteAll(parts);
 }

@@ -1,5 +1,6 @@
 #include <tube/solid/tubemodel3d.h>
 
+#include <cam/kimportpart.h>
 #include <core/numeric.h>
 #include <tube/model/cad3d_properties_t.h>
 #include <tube/model/cutout_configuration_t.h>
