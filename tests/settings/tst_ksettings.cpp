@@ -189,6 +189,7 @@ private slots:
     void saveFlagsDocument_data();
     void saveFlagsDocument();
     void lockGatesReturn();
+    void passwordTypedOpensTree();
     void stepUpWithZeroStep();
     void basicConfigHoldsTreeEditor();
 };
@@ -639,6 +640,26 @@ void TstKSettings::lockGatesReturn()
     QTest::mouseClick(editor.lockButton, Qt::LeftButton);
     QVERIFY(!editor.lockForm->isHidden());
     QVERIFY(!editor.tree->isEnabled());
+    rig.core->setPasswordAccepted(false);
+}
+
+// The password typed on a keyboard into the login form and ended with Return opens the tree.
+void TstKSettings::passwordTypedOpensTree()
+{
+    EditorRig rig(AxesDocument);
+    rig.core->passwordInit(QStringLiteral("tubmo"));
+    rig.core->setPasswordAccepted(false);
+    KSettings editor(nullptr, 26, 1, 0);
+    editor.resize(900, 550);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QLineEdit *line = editor.loginForm->inputLine();
+    line->setFocus();
+    QTest::keyClicks(line, QStringLiteral("tubmo"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QVERIFY(rig.core->isPasswordAccepted());
+    QVERIFY(editor.loginForm->isHidden());
+    QVERIFY(editor.tree->isEnabled());
     rig.core->setPasswordAccepted(false);
 }
 
