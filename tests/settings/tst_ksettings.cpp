@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+#include <machine/interface_state_t.h>
+#include <support/logcapture.h>
 #include <memory>
 
 namespace
@@ -190,6 +192,10 @@ private slots:
     void saveFlagsDocument();
     void lockGatesReturn();
     void passwordTypedOpensTree();
+    void narrowTreeKeepsColumnWidths();
+    void refillWhilePopupOpenStillApplies();
+    void popupCursorFollowsHiddenFlag_data();
+    void popupCursorFollowsHiddenFlag();
     void stepUpWithZeroStep();
     void basicConfigHoldsTreeEditor();
 };
@@ -661,6 +667,62 @@ void TstKSettings::passwordTypedOpensTree()
     QVERIFY(editor.loginForm->isHidden());
     QVERIFY(editor.tree->isEnabled());
     rig.core->setPasswordAccepted(false);
+}
+
+void TstKSettings::narrowTreeKeepsColumnWidths()
+{
+    EditorRig rig(AxesDocument);
+    KSettings editor(nullptr, 26, 0, 0);
+    editor.tree->setColumnWidth(2, 120);
+    editor.tree->setMaximumWidth(200);
+    editor.resize(600, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(editor.tree->width() < 220);
+    QCOMPARE(editor.tree->columnWidth(2), 120);
+    QVERIFY(!editor.tree->currentItem());
+}
+
+// The tree refilled while the popup is open (the rows it was opened from are gone): the value
+// reaches the machine all the same and the operator is told.
+void TstKSettings::refillWhilePopupOpenStillApplies()
+{
+    EditorRig rig(AxesDocument);
+    KSettings editor(nullptr, 26, 0, 0);
+    editor.itemActivated(rowCaptioned(editor, QStringLiteral("Limit")), 2);
+    KSettingsEdit *popup = editor.popup();
+    editor.updateValues(QString());
+    popup->spin->setValue(60);
+    rig.core->calls.clear();
+    LogCapture log;
+    popup->accept();
+    QCOMPARE(rig.core->calls.first(), QStringLiteral("readCfgValue cnc-axes-limit=60"));
+    QVERIFY(log.contains(QStringLiteral("Error: Xml config was updated in shadow process.")));
+    QCOMPARE(rowCaptioned(editor, QStringLiteral("Limit"))->text(2), QStringLiteral("20"));
+}
+
+void TstKSettings::popupCursorFollowsHiddenFlag_data()
+{
+    QTest::addColumn<int>("cursorMode");
+    QTest::addColumn<bool>("blank");
+    QTest::newRow("flag clear") << 0 << true;
+    QTest::newRow("flag set") << 1 << false;
+}
+
+// As the profile asks, though it reads inverted: the blank cursor while the flag is clear.
+void TstKSettings::popupCursorFollowsHiddenFlag()
+{
+    QFETCH(int, cursorMode);
+    QFETCH(bool, blank);
+    EditorRig rig("<value name=\"cnc-count\" type=\"spinbox\">7</value>");
+    const int saved = gp.cursorMode;
+    gp.cursorMode = cursorMode;
+    auto *popup = new KSettingsEdit(nullptr, rig.item(QStringLiteral("cnc-count")));
+    gp.cursorMode = saved;
+    QCOMPARE(popup->testAttribute(Qt::WA_SetCursor), blank);
+    if (blank)
+        QCOMPARE(popup->cursor().shape(), Qt::BlankCursor);
+    popup->reject();
 }
 
 void TstKSettings::stepUpWithZeroStep()
