@@ -7,10 +7,10 @@
 #include "factoryprofile.h"
 
 #include <app/zelmain.h>
-#include <machine/zelcnc.h>
 #include <core/kitemregistry.h>
 #include <core/kxmlconfig.h>
 #include <core/kxmlitem.h>
+#include <machine/zelcnc.h>
 #include <settings/k2tabsettings.h>
 #include <settings/ksettings.h>
 
@@ -22,16 +22,22 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+// A HOME of the benchmark's own (the core object writes its files there) and the factory
+// profile in force while this lives; the HOME before comes back after.
+struct FactoryBenchHome {
+    FactoryBenchHome() : saved(qgetenv("HOME")), set(qputenv("HOME", home.path().toLocal8Bit())) {}
+    ~FactoryBenchHome() { qputenv("HOME", saved); }
+    QTemporaryDir home;
+    const QByteArray saved;
+    const bool set;
+    FactoryProfileCopy profile;
+};
+
 static void BM_SettingsWindowStep(benchmark::State &state)
 {
-    // The core object's own files go to a HOME of the benchmark's.
-    QTemporaryDir home;
-    const QByteArray savedHome = qgetenv("HOME");
-    qputenv("HOME", home.path().toLocal8Bit());
-    FactoryProfileCopy profile;
-    if (!profile.copied()) {
+    FactoryBenchHome home;
+    if (!home.profile.copied()) {
         state.SkipWithError("the factory profile could not be copied");
-        qputenv("HOME", savedHome);
         return;
     }
     ZelCNC cnc;
@@ -59,7 +65,6 @@ static void BM_SettingsWindowStep(benchmark::State &state)
         state.SetIterationTime(slowest);
     }
     setPanelViewFactories(false);
-    qputenv("HOME", savedHome);
     state.counters["mean step ms"] = steps ? total / steps * 1e3 : 0.0;
     state.counters["slowest step"] = slowestStep;
 }
@@ -70,13 +75,9 @@ BENCHMARK(BM_SettingsWindowStep)->UseManualTime()->Unit(benchmark::kMillisecond)
 // does when it opens (goal: under 200 ms). The counters: the document's items and the rows.
 static void BM_ParameterTreeFill(benchmark::State &state)
 {
-    QTemporaryDir home;
-    const QByteArray savedHome = qgetenv("HOME");
-    qputenv("HOME", home.path().toLocal8Bit());
-    FactoryProfileCopy profile;
-    if (!profile.copied()) {
+    FactoryBenchHome home;
+    if (!home.profile.copied()) {
         state.SkipWithError("the factory profile could not be copied");
-        qputenv("HOME", savedHome);
         return;
     }
     ZelCNC cnc;
@@ -91,7 +92,6 @@ static void BM_ParameterTreeFill(benchmark::State &state)
     }
     QVector<KXmlItem *> items;
     cnc.registry().variablesDocument()->Root->buildList(&items);
-    qputenv("HOME", savedHome);
     state.counters["items"] = items.size();
     state.counters["rows"] = rows;
 }

@@ -416,7 +416,8 @@ void KSettings::step(bool up)
     m_currentNumber = row->text(NumberColumn).toInt();
     m_currentRow = row;
     if (!knownId(m_id)) {
-        qDebug().noquote() << (up ? "KSettings::inc(): Unknown Id:" : "KSettings::dec(): Unknown Id:")
+        qDebug().noquote() << (up ? "KSettings::inc(): Unknown Id:"
+                                  : "KSettings::dec(): Unknown Id:")
                            << m_id;
         return;
     }

@@ -141,7 +141,8 @@ KSettingsEdit::KSettingsEdit(QWidget *parent, KXmlItem *item) : KWidget(parent, 
             grid->addLayout(box, 0, 2, 2, 2);
         else
             delete box;
-        const int id = (item->Step > 0.01 ? iround(item->Value / item->Step) : iround(item->Value)) + 1;
+        const int id =
+            (item->Step > 0.01 ? iround(item->Value / item->Step) : iround(item->Value)) + 1;
         if (QAbstractButton *chosen = radioGroup->button(id))
             chosen->setChecked(true);
         else if (QAbstractButton *first = radioGroup->button(1))
@@ -253,8 +254,8 @@ void KSettingsEdit::initNumPad(QGridLayout *layout)
     QString text = item->message();
     if (!item->Suffix.isEmpty())
         text += QStringLiteral(", ") + item->Suffix;
-    text += QStringLiteral("   {") + item->attribute(QStringLiteral("min")) + QStringLiteral("...") +
-            item->attribute(QStringLiteral("max")) + QLatin1Char('}');
+    text += QStringLiteral("   {") + item->attribute(QStringLiteral("min")) +
+            QStringLiteral("...") + item->attribute(QStringLiteral("max")) + QLatin1Char('}');
     caption->setText(text);
     const double step = attributeNumber(item, "step");
     const QString start = iround(step) != 0 ? QString::number(iround(item->Value))

@@ -26,8 +26,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <machine/interface_state_t.h>
-#include <support/logcapture.h>
 #include <memory>
+#include <support/logcapture.h>
 
 namespace
 {
@@ -211,18 +211,17 @@ void TstKSettings::fillsTreeAndList_data()
     QTest::newRow("leaves only") << QByteArray("<value name=\"cnc-a\" type=\"spinbox\">1</value>"
                                                "<text-value name=\"cnc-b\">x</text-value>"
                                                "<item name=\"cnc-c\"/>")
-                                 << QByteArray() << 26 << QStringList()
-                                 << QStringList{"cnc-a"};
+                                 << QByteArray() << 26 << QStringList() << QStringList{"cnc-a"};
     QTest::newRow("groups and wrappers")
         << AxesDocument << QByteArray() << 26
-        << QStringList{"Axes",      "  X speed = 1500 mm/min #", "  Mode = Fast #", "  Limits",
-                       "    Limit = 20 #", "Quiet", "3D grid = 10 #"}
-        << QStringList{"cnc-axes-x-speed", "cnc-axes-mode", "cnc-axes-limit", "cnc-q1",
+        << QStringList{"Axes",          "  X speed = 1500 mm/min #", "  Mode = Fast #",
+                       "  Limits",      "    Limit = 20 #",          "Quiet",
+                       "3D grid = 10 #"}
+        << QStringList{"cnc-axes-x-speed", "cnc-axes-mode",         "cnc-axes-limit", "cnc-q1",
                        "cnc-q2",           "cnc-interface-3d-grid", "cnc-top"};
-    QTest::newRow("plc functions")
-        << QByteArray() << PlcDocument << 25
-        << QStringList{"THC", "  Gain = 40 #", "Depth = 2.5 mm #"}
-        << QStringList{"thc-gain", "probe-depth"};
+    QTest::newRow("plc functions") << QByteArray() << PlcDocument << 25
+                                   << QStringList{"THC", "  Gain = 40 #", "Depth = 2.5 mm #"}
+                                   << QStringList{"thc-gain", "probe-depth"};
 }
 
 void TstKSettings::fillsTreeAndList()
@@ -268,10 +267,10 @@ void TstKSettings::printValue_data()
     const QByteArray options = "type=\"listbox\" step=\"0.5\" list=\"|A|B|C\"";
     QTest::newRow("option by step") << options << 1.0 << "C";
     QTest::newRow("option out of range") << options << -1.0 << "XML Parsing Error!";
-    QTest::newRow("option tiny step") << QByteArray("type=\"listbox\" step=\"0.01\" list=\"|A|B|C\"")
-                                      << 1.0 << "B";
-    QTest::newRow("radio with unit") << QByteArray("type=\"radiobutton\" text=\";1;2\" suffix=\"mm\"")
-                                     << 1.0 << "2 mm";
+    QTest::newRow("option tiny step")
+        << QByteArray("type=\"listbox\" step=\"0.01\" list=\"|A|B|C\"") << 1.0 << "B";
+    QTest::newRow("radio with unit")
+        << QByteArray("type=\"radiobutton\" text=\";1;2\" suffix=\"mm\"") << 1.0 << "2 mm";
     const QByteArray mm = "type=\"doublespinbox\" suffix=\"mm\"";
     QTest::newRow("small number") << mm << 0.000123456789 << "0.000123457 mm";
     QTest::newRow("big number") << mm << 1234567.0 << "1.23457e+06 mm";
@@ -305,12 +304,11 @@ void TstKSettings::radioSteps_data()
     QTest::addColumn<QStringList>("chosen");
     QTest::addColumn<double>("stored");
 
-    QTest::newRow("step 1") << "1" << 2.0 << "+++-" << QStringList{"C", "B", "A", "A", "B"}
-                            << 1.0;
+    QTest::newRow("step 1") << "1" << 2.0 << "+++-" << QStringList{"C", "B", "A", "A", "B"} << 1.0;
     QTest::newRow("step 2") << "2" << 4.0 << "+" << QStringList{"C", "B"} << 2.0;
     QTest::newRow("step 0.5 cut toward 0") << "0.5" << 1.0 << "+" << QStringList{"C", "B"} << 0.0;
-    QTest::newRow("minus stops at the end") << "1" << 1.0 << "--" << QStringList{"B", "C", "C"}
-                                            << 2.0;
+    QTest::newRow("minus stops at the end")
+        << "1" << 1.0 << "--" << QStringList{"B", "C", "C"} << 2.0;
 }
 
 void TstKSettings::radioSteps()
@@ -360,12 +358,12 @@ void TstKSettings::sliderSnaps_data()
     QTest::newRow("quarter step") << "0.25" << 0.75 << 0 << 8 << 3 << 10 << "0.75 %" << 5 << 5
                                   << "1.25 %" << 6 << 1.5;
     // A step the range cannot divide by moves in whole units.
-    QTest::newRow("step 0") << "0" << 12.0 << 0 << 100 << 12 << 10 << "12 %" << 13 << 13
-                            << "13 %" << 14 << 14.0;
+    QTest::newRow("step 0") << "0" << 12.0 << 0 << 100 << 12 << 10 << "12 %" << 13 << 13 << "13 %"
+                            << 14 << 14.0;
     QTest::newRow("step empty") << "" << 12.0 << 0 << 100 << 12 << 10 << "12 %" << 40 << 40
                                 << "40 %" << 41 << 41.0;
-    QTest::newRow("step not a number") << "fast" << 12.0 << 0 << 100 << 12 << 10 << "12 %" << 40
-                                       << 40 << "40 %" << 41 << 41.0;
+    QTest::newRow("step not a number")
+        << "fast" << 12.0 << 0 << 100 << 12 << 10 << "12 %" << 40 << 40 << "40 %" << 41 << 41.0;
 }
 
 void TstKSettings::sliderSnaps()
@@ -384,8 +382,8 @@ void TstKSettings::sliderSnaps()
     QFETCH(double, stored);
     const QByteArray max = step == QLatin1String("0.25") ? "2" : "100";
     EditorRig rig("<value name=\"cnc-power\" type=\"slider\" min=\"0\" max=\"" + max +
-                  "\" step=\"" + step.toLatin1() + "\" suffix=\"%\">" +
-                  QByteArray::number(value) + "</value>");
+                  "\" step=\"" + step.toLatin1() + "\" suffix=\"%\">" + QByteArray::number(value) +
+                  "</value>");
     KXmlItem *item = rig.item(QStringLiteral("cnc-power"));
     auto *popup = new KSettingsEdit(nullptr, item);
     QCOMPARE(popup->slider->minimum(), minimum);
@@ -419,8 +417,8 @@ void TstKSettings::numpadStart()
     QFETCH(QByteArray, step);
     QFETCH(double, value);
     QFETCH(QString, start);
-    EditorRig rig("<value name=\"cnc-pierce-height\" type=\"numpad\" min=\"0\" max=\"900\"" +
-                  step + " suffix=\"mm\">" + QByteArray::number(value) +
+    EditorRig rig("<value name=\"cnc-pierce-height\" type=\"numpad\" min=\"0\" max=\"900\"" + step +
+                  " suffix=\"mm\">" + QByteArray::number(value) +
                   "</value><message>Pierce height</message>");
     auto *popup = new KSettingsEdit(nullptr, rig.item(QStringLiteral("cnc-pierce-height")));
     QCOMPARE(popup->size(), QSize(310, 440));
@@ -523,10 +521,10 @@ void TstKSettings::acceptedValueReachesCore_data()
                                  << QStringList{"readCfgTextValue cnc-axes-mode=Slow",
                                                 "sendPLCPidTasks 0"}
                                  << "Slow";
-    QTest::newRow("3D view setting") << 26 << "3D grid" << 20
-                                     << QStringList{"readCfgValue cnc-interface-3d-grid=20",
-                                                    "render3d", "sendPLCPidTasks 0"}
-                                     << "20";
+    QTest::newRow("3D view setting")
+        << 26 << "3D grid" << 20
+        << QStringList{"readCfgValue cnc-interface-3d-grid=20", "render3d", "sendPLCPidTasks 0"}
+        << "20";
     QTest::newRow("plc function") << 25 << "Gain" << 55
                                   << QStringList{"readCfgValue thc-gain=55", "sendPLCPidTasks 0",
                                                  "sendPLCFunctions"}
