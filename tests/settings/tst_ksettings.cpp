@@ -190,6 +190,7 @@ private slots:
     void secondActivationRaisesOpenPopup();
     void saveFlagsDocument_data();
     void saveFlagsDocument();
+    void saveWithoutLibraryDoesNothing();
     void lockGatesReturn();
     void passwordTypedOpensTree();
     void narrowTreeKeepsColumnWidths();
@@ -612,6 +613,21 @@ void TstKSettings::saveFlagsDocument()
     QCOMPARE(rig.core->calls, calls);
     QTRY_COMPARE(rig.core->writes(), writes);
     rig.core->registry().setLibraryDocument(nullptr);
+}
+
+void TstKSettings::saveWithoutLibraryDoesNothing()
+{
+    EditorRig rig(AxesDocument);
+    rig.core->registry().setLibraryDocument(nullptr);
+    KSettings editor(nullptr, 27, 0, 1);
+    QVERIFY(editor.itemView->items.isEmpty());
+    LogCapture log;
+    editor.save();
+    QCOMPARE(rig.core->calls, QStringList());
+    QVERIFY(log.lines().filter(QStringLiteral("KSettings")).isEmpty());
+    // A later request of the main document is the only write.
+    rig.core->saveXmlXConfig();
+    QTRY_COMPARE(rig.core->writes(), QStringList{"X"});
 }
 
 void TstKSettings::lockGatesReturn()
