@@ -3,28 +3,41 @@
 // factories the program installs: the 93 steps driven one after the other, each timed. The
 // iteration's time is the slowest step (goal: under 20 ms, the build timer's period, so the
 // screen keeps its pace while the tree fills); the mean step and the slowest step's number are
-// counters.
+// counters. Beside it, the parameter editor's tree filled over the factory main document.
 #include "factoryprofile.h"
 
 #include <app/zelmain.h>
+#include <core/kitemregistry.h>
+#include <core/kxmlconfig.h>
+#include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <settings/k2tabsettings.h>
+#include <settings/ksettings.h>
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVector>
 #include <benchmark/benchmark.h>
 #include <memory>
 
+// A HOME of the benchmark's own (the core object writes its files there) and the factory
+// profile in force while this lives; the HOME before comes back after.
+struct FactoryBenchHome {
+    FactoryBenchHome() : saved(qgetenv("HOME")), set(qputenv("HOME", home.path().toLocal8Bit())) {}
+    ~FactoryBenchHome() { qputenv("HOME", saved); }
+    QTemporaryDir home;
+    const QByteArray saved;
+    const bool set;
+    FactoryProfileCopy profile;
+};
+
 static void BM_SettingsWindowStep(benchmark::State &state)
 {
-    // The core object's own files go to a HOME of the benchmark's.
-    QTemporaryDir home;
-    const QByteArray savedHome = qgetenv("HOME");
-    qputenv("HOME", home.path().toLocal8Bit());
-    FactoryProfileCopy profile;
-    if (!profile.copied()) {
+    FactoryBenchHome home;
+    if (!home.profile.copied()) {
         state.SkipWithError("the factory profile could not be copied");
-        qputenv("HOME", savedHome);
         return;
     }
     ZelCNC cnc;
@@ -52,8 +65,34 @@ static void BM_SettingsWindowStep(benchmark::State &state)
         state.SetIterationTime(slowest);
     }
     setPanelViewFactories(false);
-    qputenv("HOME", savedHome);
     state.counters["mean step ms"] = steps ? total / steps * 1e3 : 0.0;
     state.counters["slowest step"] = slowestStep;
 }
 BENCHMARK(BM_SettingsWindowStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The parameter editor opened in the tree form over the factory main document, the biggest the
+// program ships: the editor built and its tree filled once, as the basic configuration dialog
+// does when it opens (goal: under 200 ms). The counters: the document's items and the rows.
+static void BM_ParameterTreeFill(benchmark::State &state)
+{
+    FactoryBenchHome home;
+    if (!home.profile.copied()) {
+        state.SkipWithError("the factory profile could not be copied");
+        return;
+    }
+    ZelCNC cnc;
+    cnc.loadXmlVariables(kglobal.profileFolder(kglobal.currentProfile));
+    int rows = 0;
+    for (auto _ : state) {
+        KSettings editor(nullptr, KSettings::VariablesWidget, 1, 0);
+        rows = 0;
+        for (QTreeWidgetItemIterator it(editor.tree); *it; ++it)
+            ++rows;
+        benchmark::DoNotOptimize(rows);
+    }
+    QVector<KXmlItem *> items;
+    cnc.registry().variablesDocument()->Root->buildList(&items);
+    state.counters["items"] = items.size();
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ParameterTreeFill)->Unit(benchmark::kMillisecond)->Iterations(20);
