@@ -153,6 +153,9 @@ void TstZelStart::builtInFactoryProfiles()
         // The tube cutter's tube CAD settings: its cut, pierce and lift heights.
         if (profile == QLatin1String("tube"))
             all += QStringLiteral("cad3d-settings.dat");
+        // The profile choice shows the factory profile's description.
+        if (profile == QLatin1String("default"))
+            all += QStringLiteral("description");
         all.sort();
         for (const QString &file : all)
             tree << profile + '/' + file;
@@ -635,8 +638,10 @@ void TstZelStart::heldDownButtonRepeats()
     KProfilesList *list = dialog.profiles();
     // The four beside the factory profiles "camera", "default", "surface" and "tube".
     QCOMPARE(list->rowCount(), 8);
-    QTest::mousePress(dialog.downArrow(), Qt::LeftButton);
+    // The list starts at row 0; the first press moves to row 1.
     QCOMPARE(list->currentRow(), 0);
+    QTest::mousePress(dialog.downArrow(), Qt::LeftButton);
+    QCOMPARE(list->currentRow(), 1);
     QTRY_VERIFY(list->currentRow() >= 2);
     QTest::mouseRelease(dialog.downArrow(), Qt::LeftButton);
     QTest::mouseClick(dialog.upArrow(), Qt::LeftButton);
