@@ -3,6 +3,7 @@
 #include <core/kmessage.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <screen/kscreenmessages.h>
 #include <screen/slabel.h>
 
 #include <QCheckBox>
@@ -23,6 +24,9 @@ static ZelCNC *debugCore()
 K2TabDebug::K2TabDebug(QWidget *parent) : KScrolledPage(parent)
 {
     scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The settings screen has no message box of its own: a refused name or a log that cannot
+    // be opened shows here, where the operator saved.
+    messages = new KScreenMessages(this);
 }
 
 void K2TabDebug::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 
 #include <settings/kscrolledpage.h>
 
+class KScreenMessages;
 class QCheckBox;
 class QLineEdit;
 
@@ -25,6 +26,8 @@ public:
     // Null until the first show.
     QCheckBox *enabled = nullptr;
     QLineEdit *fileName = nullptr;
+    // The errors told while the page shows.
+    KScreenMessages *messages = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;

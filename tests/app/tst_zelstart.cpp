@@ -502,6 +502,8 @@ void TstZelStart::cancelledQuestion()
     QCOMPARE(dialog.titleLabel()->text(), QStringLiteral("Current profile: alpha"));
     // The box is gone once the loop has run; a new question gets a new one.
     QTRY_VERIFY(!dialog.question());
+    // The list is read again, back at row 0, whenever it is resized: chosen again.
+    dialog.profiles()->selectRow(3);
     QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
     QVERIFY(answerQuestion(true));
     QCOMPARE(readTestFile(profileFile()), QByteArray("lathe-1\n"));
@@ -597,7 +599,11 @@ void TstZelStart::emptyChoiceAsksAgain()
 {
     makeProfiles({"alpha"});
     DialogScript script(
-        {[](ProfileChooseDialog *d) { QTest::mouseClick(d->okArrow(), Qt::LeftButton); },
+        {[](ProfileChooseDialog *d) {
+             // The list starts on row 0: nothing chosen only once that is cleared.
+             d->profiles()->clearSelection();
+             QTest::mouseClick(d->okArrow(), Qt::LeftButton);
+         },
          [](ProfileChooseDialog *d) {
              d->profiles()->selectRow(0);
              QTest::mouseClick(d->okArrow(), Qt::LeftButton);

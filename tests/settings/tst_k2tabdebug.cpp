@@ -5,6 +5,7 @@
 #include "settingspagerig.h"
 
 #include <core/kmessage.h>
+#include <screen/kscreenmessages.h>
 #include <settings/k2tabdebug.h>
 #include <support/messagequeuescope.h>
 #include <support/zeltestregistry.h>
@@ -159,6 +160,9 @@ void TstK2TabDebug::unsafeNamesAreRefused()
     page.accept();
     QVERIFY2(kmessage_last().contains(QStringLiteral("is refused")), qPrintable(kmessage_last()));
     QVERIFY(kmessage_last().contains(name));
+    // Shown on the page, where the operator saved.
+    QTRY_COMPARE(page.messages->lines().size(), 1);
+    QVERIFY(page.messages->lines().first().contains(name));
     // Nothing changed: the item, the core object, and the edit keeps the typed name to mend.
     QCOMPARE(rig.settings.attribute("cnc-debug-cfg", "enabled"), QStringLiteral("no"));
     QCOMPARE(rig.settings.attribute("cnc-debug-cfg", "filename"), QStringLiteral("shift.log"));
