@@ -2163,9 +2163,14 @@ public:
     // A line for the message log file: appended with "\n" to the file named by the attribute
     // "filename" of "cnc-debug-cfg" in the folder "zelCNC" of the home folder (made when
     // missing), opened and closed for the line, while "enabled" is "yes" and the name is not
-    // empty. A file that cannot be opened loses the line (a debug line names the path). On
-    // the GUI thread the line also goes to the debug view of the screens. Any thread.
+    // empty. A file that cannot be opened loses the line (a debug line names the path), so
+    // does a name that debugLogNameAllowed refuses (the file is not touched). On the GUI
+    // thread the line also goes to the debug view of the screens. Any thread.
     void appendDebug(const QString &text);
+    // Whether `name` keeps the message log file inside the folder "zelCNC" of the home folder:
+    // a relative name with no ".." part (separators "/" or "\\"). The empty name (no file) is
+    // allowed.
+    static bool debugLogNameAllowed(const QString &name);
     // A new operator message's line (the message queue calls it on the thread that queued
     // the message): appendDebug, then messageEvent(line).
     void zelmessage(const QString &line) override;

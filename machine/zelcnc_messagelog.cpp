@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 
 void ZelCNC::zelmessage(const QString &line)
@@ -16,9 +17,20 @@ void ZelCNC::zelmessage(const QString &line)
     emit messageEvent(line);
 }
 
+bool ZelCNC::debugLogNameAllowed(const QString &name)
+{
+    if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')) ||
+        QDir::isAbsolutePath(name))
+        return false;
+    const QStringList parts = name.split(QRegularExpression(QStringLiteral("[/\\\\]")));
+    return !parts.contains(QStringLiteral(".."));
+}
+
 void ZelCNC::appendDebug(const QString &text)
 {
-    if (!debug_log_file.isEmpty() && debug_log_enabled) {
+    if (!debug_log_file.isEmpty() && debug_log_enabled && !debugLogNameAllowed(debug_log_file)) {
+        qDebug().noquote() << "appendDebug:: Refused file name:" << debug_log_file;
+    } else if (!debug_log_file.isEmpty() && debug_log_enabled) {
         QDir home = QDir::home();
         home.mkpath(QStringLiteral("zelCNC"));
         const QString path = home.filePath(QStringLiteral("zelCNC/") + debug_log_file);

@@ -7,6 +7,7 @@
 #include <screen/zelviewfactories.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabatc.h>
+#include <settings/k2tabdebug.h>
 #include <settings/k2tabecservo.h>
 #include <settings/k2tabethercat.h>
 #include <settings/k2tabgamepad.h>
@@ -228,7 +229,7 @@ const Step Steps[] = {
     placeholder(86, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Host Modbus"), Own),
     group(87, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Advanced")),
     named(88, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Profile")),
-    placeholder(89, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Debug"), Own),
+    made(89, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Debug"), Own, construct<K2TabDebug>),
     placeholder(90, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "UI Settings"), Own),
 };
 

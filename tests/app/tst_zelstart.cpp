@@ -153,6 +153,9 @@ void TstZelStart::builtInFactoryProfiles()
         // The tube cutter's tube CAD settings: its cut, pierce and lift heights.
         if (profile == QLatin1String("tube"))
             all += QStringLiteral("cad3d-settings.dat");
+        // The profile choice shows the factory profile's description.
+        if (profile == QLatin1String("default"))
+            all += QStringLiteral("description");
         all.sort();
         for (const QString &file : all)
             tree << profile + '/' + file;
@@ -499,6 +502,8 @@ void TstZelStart::cancelledQuestion()
     QCOMPARE(dialog.titleLabel()->text(), QStringLiteral("Current profile: alpha"));
     // The box is gone once the loop has run; a new question gets a new one.
     QTRY_VERIFY(!dialog.question());
+    // The list is read again, back at row 0, whenever it is resized: chosen again.
+    dialog.profiles()->selectRow(3);
     QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
     QVERIFY(answerQuestion(true));
     QCOMPARE(readTestFile(profileFile()), QByteArray("lathe-1\n"));
@@ -594,7 +599,11 @@ void TstZelStart::emptyChoiceAsksAgain()
 {
     makeProfiles({"alpha"});
     DialogScript script(
-        {[](ProfileChooseDialog *d) { QTest::mouseClick(d->okArrow(), Qt::LeftButton); },
+        {[](ProfileChooseDialog *d) {
+             // The list starts on row 0: nothing chosen only once that is cleared.
+             d->profiles()->clearSelection();
+             QTest::mouseClick(d->okArrow(), Qt::LeftButton);
+         },
          [](ProfileChooseDialog *d) {
              d->profiles()->selectRow(0);
              QTest::mouseClick(d->okArrow(), Qt::LeftButton);
@@ -635,8 +644,10 @@ void TstZelStart::heldDownButtonRepeats()
     KProfilesList *list = dialog.profiles();
     // The four beside the factory profiles "camera", "default", "surface" and "tube".
     QCOMPARE(list->rowCount(), 8);
-    QTest::mousePress(dialog.downArrow(), Qt::LeftButton);
+    // The list starts at row 0; the first press moves to row 1.
     QCOMPARE(list->currentRow(), 0);
+    QTest::mousePress(dialog.downArrow(), Qt::LeftButton);
+    QCOMPARE(list->currentRow(), 1);
     QTRY_VERIFY(list->currentRow() >= 2);
     QTest::mouseRelease(dialog.downArrow(), Qt::LeftButton);
     QTest::mouseClick(dialog.upArrow(), Qt::LeftButton);
