@@ -78,7 +78,11 @@ ZelCNCApp *mainWindow()
     return nullptr;
 }
 
-// The rows of every log view of the main window once its screens are up.
+// Ends the rows of one log view in logViewRows.
+const QString ViewEnd = QStringLiteral("\x1e");
+
+// The rows of every log view of the main window once its screens are up, each view's ended by
+// ViewEnd.
 QStringList logViewRows()
 {
     QStringList rows;
@@ -89,6 +93,7 @@ QStringList logViewRows()
         view->appendList();
         for (int i = 0; i < view->list()->count(); ++i)
             rows << view->list()->item(i)->text();
+        rows << ViewEnd;
     }
     return rows;
 }
@@ -250,16 +255,22 @@ void TstZelStartUp::serverPortMessagesReachTheLogView()
     const QStringList rows = startUntilLogged(start.options, message, &result);
     QVERIFY2(hasRowEndingIn(rows, message), qPrintable(rows.join('\n')));
     QCOMPARE(result, 0);
-    // Said once, in the time format of the log view.
+    // Said once in each log view that shows it (the work screen's among them), in the time
+    // format of the log view.
     int count = 0;
+    int views = 0;
     for (const QString &row : rows) {
-        if (row.endsWith(message)) {
+        if (row == ViewEnd) {
+            QVERIFY2(count <= 1, qPrintable(rows.join('\n')));
+            views += count;
+            count = 0;
+        } else if (row.endsWith(message)) {
             ++count;
             QVERIFY2(QRegularExpression("^\\d\\d-\\d\\d-\\d\\d: ").match(row).hasMatch(),
                      qPrintable(row));
         }
     }
-    QCOMPARE(count, 1);
+    QVERIFY(views >= 1);
 }
 
 void TstZelStartUp::missingProfileAsks()
