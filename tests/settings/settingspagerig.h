@@ -74,18 +74,28 @@ inline void writeSettingsProfile(const QTemporaryDir &folder, const QByteArray &
                       items + "\n</zelcnc-variables>\n");
 }
 
+// Where a rig's HOME and working directory are: those of the test (which may have set its own)
+// or temporary folders of the rig, so nothing the page or the core object writes or reads
+// there is the user's.
+enum class RigHome { Inherited, Temporary };
+
 // A profile folder of its own whose variables file holds `items` (XML elements), and a core
-// object that has loaded it. reload() saves the main document and loads it into a new core.
-struct SettingsPageRig {
-    explicit SettingsPageRig(const QByteArray &items = QByteArray())
+// object of type `Core` that has loaded it. reload() saves the main document and loads it
+// into a new core.
+template <class Core>
+struct SettingsPageRigOf {
+    explicit SettingsPageRigOf(const QByteArray &items = QByteArray(),
+                               RigHome where = RigHome::Inherited)
     {
+        if (where == RigHome::Temporary)
+            scopedDirs = std::make_unique<ScopedHomeAndWorkingDir>(home.path(), workingDir.path());
         writeSettingsProfile(folder, items);
         load();
     }
     void load()
     {
         core.reset();
-        core = std::make_unique<SettingsPageCore>();
+        core = std::make_unique<Core>();
         core->loadXmlVariables(folder.path());
         core->handed.clear();
     }
@@ -99,7 +109,17 @@ struct SettingsPageRig {
         KXmlItem *found = core->getItem(item);
         return found ? found->attribute(name) : QStringLiteral("<no item>");
     }
+    double value(const QString &item) const
+    {
+        KXmlItem *found = core->getItem(item);
+        return found ? found->Value : -12345;
+    }
 
+    QTemporaryDir home;
+    QTemporaryDir workingDir;
+    std::unique_ptr<ScopedHomeAndWorkingDir> scopedDirs;
     QTemporaryDir folder;
-    std::unique_ptr<SettingsPageCore> core;
+    std::unique_ptr<Core> core;
 };
+
+using SettingsPageRig = SettingsPageRigOf<SettingsPageCore>;
