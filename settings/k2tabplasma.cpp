@@ -68,8 +68,7 @@ public:
         grid->setColumnStretch(2, 1);
         column->addWidget(frame);
     }
-    template <class Control>
-    Control *row(QWidget *label, Control *control, bool fixedLabel = true)
+    template <class Control> Control *row(QWidget *label, Control *control, bool fixedLabel = true)
     {
         const int r = grid->rowCount();
         if (fixedLabel)
@@ -131,31 +130,32 @@ void K2TabPlasma::build()
 
     column->addWidget(title(tr("Arcs Slow Speed Control"), nullptr));
     FrameGrid arcs(column);
-    arcSlowEnabled = arcs.row(label("Arcs Slow speed control Enabled"), new QCheckBox);
-    arcDiameter = arcs.row(label("Arcs Slow Diameter"), lineEdit(FieldWidth));
-    cuttingSpeed = arcs.row(label("Cutting Speed (Cutcharts)"), spinBox(0, 10000));
-    arcCuttingSpeed = arcs.row(label("Arcs Cutting Speed (Cutcharts)"), spinBox(0, 10000));
+    arcSlowEnabled = arcs.row(label(QT_TR_NOOP("Arcs Slow speed control Enabled")), new QCheckBox);
+    arcDiameter = arcs.row(label(QT_TR_NOOP("Arcs Slow Diameter")), lineEdit(FieldWidth));
+    cuttingSpeed = arcs.row(label(QT_TR_NOOP("Cutting Speed (Cutcharts)")), spinBox(0, 10000));
+    arcCuttingSpeed =
+        arcs.row(label(QT_TR_NOOP("Arcs Cutting Speed (Cutcharts)")), spinBox(0, 10000));
 
     column->addWidget(title(tr("Process Current control"), nullptr));
     FrameGrid dac(column);
-    dacControl = dac.row(label("Control through DAC"), new QCheckBox);
-    dacRatio = dac.row(label("DAC ratio"), lineEdit());
+    dacControl = dac.row(label(QT_TR_NOOP("Control through DAC")), new QCheckBox);
+    dacRatio = dac.row(label(QT_TR_NOOP("DAC ratio")), lineEdit());
     FrameGrid pwm(column);
-    pwmControl = pwm.row(label("Control through PWM"), new QCheckBox);
-    pwmRatio = pwm.row(label("PWM ratio"), lineEdit(), false);
+    pwmControl = pwm.row(label(QT_TR_NOOP("Control through PWM")), new QCheckBox);
+    pwmRatio = pwm.row(label(QT_TR_NOOP("PWM ratio")), lineEdit(), false);
     FrameGrid modbus(column);
-    modbusControl = modbus.row(label("Modbus control"), new QCheckBox);
-    modbusAddress = modbus.row(label("Modbus Address"), lineEdit(FieldWidth));
-    modbusRegister = modbus.row(label("Modbus Register"), lineEdit(FieldWidth));
-    modbusOn = modbus.row(label("Modbus Value ON"), spinBox(0, 99));
-    modbusOff = modbus.row(label("Modbus Value OFF"), spinBox(0, 99));
-    modbusRatio = modbus.row(label("Modbus ratio"), lineEdit(FieldWidth));
-    connectedTo = modbus.row(label("Power Source connected to"), new KomboBox);
+    modbusControl = modbus.row(label(QT_TR_NOOP("Modbus control")), new QCheckBox);
+    modbusAddress = modbus.row(label(QT_TR_NOOP("Modbus Address")), lineEdit(FieldWidth));
+    modbusRegister = modbus.row(label(QT_TR_NOOP("Modbus Register")), lineEdit(FieldWidth));
+    modbusOn = modbus.row(label(QT_TR_NOOP("Modbus Value ON")), spinBox(0, 99));
+    modbusOff = modbus.row(label(QT_TR_NOOP("Modbus Value OFF")), spinBox(0, 99));
+    modbusRatio = modbus.row(label(QT_TR_NOOP("Modbus ratio")), lineEdit(FieldWidth));
+    connectedTo = modbus.row(label(QT_TR_NOOP("Power Source connected to")), new KomboBox);
     connectedTo->addItem(tr("Main Controller"));
     connectedTo->addItem(tr("Slave Controller (Multi-Device)"));
     FrameGrid serial(column);
-    hyperthermControl = serial.row(label("Hypertherm Serial Interface"), new QCheckBox);
-    hostToHt = serial.row(label("Host PC to Hypertherm Interface"), new QCheckBox);
+    hyperthermControl = serial.row(label(QT_TR_NOOP("Hypertherm Serial Interface")), new QCheckBox);
+    hostToHt = serial.row(label(QT_TR_NOOP("Host PC to Hypertherm Interface")), new QCheckBox);
 
     FrameGrid process(column);
     processCurrentTitle = title(tr("Process Current, Amps"), "#C0D0E0");

@@ -7,6 +7,7 @@
 #include <machine/zelcnc.h>
 #include <screen/kombobox.h>
 #include <settings/k2tabplasma.h>
+#include <support/devicerig.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
@@ -19,10 +20,11 @@
 namespace
 {
 
-// The rig's profile, HOME and working directory at temporary folders, and the page shown in a
-// parent of its own.
-struct PlasmaRig : SettingsPageRig {
-    explicit PlasmaRig(const QByteArray &items = QByteArray()) : SettingsPageRig(items, RigHome::Temporary)
+// The rig's profile on a core object that records what it sends in place of a link, HOME and
+// working directory at temporary folders, and the page shown in a parent of its own.
+struct PlasmaRig : SettingsPageRigOf<RecordingCore> {
+    explicit PlasmaRig(const QByteArray &items = QByteArray())
+        : SettingsPageRigOf<RecordingCore>(items, RigHome::Temporary)
     {
     }
     K2TabPlasma *show()
