@@ -31,7 +31,8 @@ constexpr int CuttingSpeedVariable = 7605;
 constexpr int ArcSpeedVariable = 7606;
 constexpr int LabelWidth = 300;
 constexpr int FieldWidth = 120;
-constexpr int FrameStyle = QFrame::StyledPanel | QFrame::Sunken;
+// The settings pages' frame: a styled panel (style code 38), drawn by the style sheet.
+constexpr int FrameStyle = QFrame::StyledPanel | QFrame::Raised;
 
 QString gvariableItem(int n)
 {

@@ -1,5 +1,6 @@
 #include "settingspagerig.h"
 
+#include <screen/kframe.h>
 #include <screen/slabel.h>
 #include <settings/k2tabplasma.h>
 #include <support/zeltestregistry.h>
@@ -9,7 +10,7 @@
 #include <QScrollArea>
 #include <QtTest>
 
-// The plasma page at 1000 x 700 on a real X server: the title row of the process current drawn
+// The plasma page at 1000 x 700 on a real X server: its six styled frames, the title row of the process current drawn
 // on its light blue, the labels of the first column 300 pixels wide ("PWM ratio" keeps its own
 // width), and the process-current control kinds exclusive under the mouse.
 class TstK2TabPlasmaScreenshot : public QObject
@@ -38,6 +39,13 @@ void TstK2TabPlasmaScreenshot::drawnPage()
     const QImage drawn = title->grab().toImage();
     QCOMPARE(QColor(drawn.pixel(drawn.width() - 4, drawn.height() / 2)).name(),
              QStringLiteral("#c0d0e0"));
+
+    const QList<KFrame *> frames = page->page->findChildren<KFrame *>();
+    QCOMPARE(frames.size(), 6);
+    for (const KFrame *frame : frames) {
+        QCOMPARE(frame->frameStyle(), 38);
+        QCOMPARE(frame->lineWidth(), 2);
+    }
 
     int labels = 0;
     for (QGridLayout *grid : page->page->findChildren<QGridLayout *>()) {
