@@ -129,6 +129,15 @@ double radiansToAngleUnit(int unit, double radians)
     }
 }
 
+bool readCStyleInt(const QString &text, int &value)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok, 0);
+    if (ok)
+        value = number;
+    return ok;
+}
+
 bool readDecimalInt(const QString &text, int &value)
 {
     bool ok = false;

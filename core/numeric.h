@@ -42,3 +42,7 @@ bool readProfileNumber(const QString &text, double &value);
 bool readFiniteNumber(const QString &text, double &value);
 // A decimal integer: false, with `value` untouched, when `text` is not one.
 bool readDecimalInt(const QString &text, int &value);
+// An integer in C notation: "0x" hexadecimal, a leading "0" octal, else decimal ("0x30" 48,
+// "010" 8, "12" 12; white space around it is allowed). False, with `value` untouched, for
+// anything else.
+bool readCStyleInt(const QString &text, int &value);

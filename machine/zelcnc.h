@@ -4594,6 +4594,10 @@ public:
     double toolRadius0() const override;
     void setToolRadius0(double r) override;
     int trcAlgorithm() const override;
+    // The kerf compensation method as the profile or the plasma page set it (0 or 1), whatever
+    // the machine type.
+    int trcAlgorithmIndex() const { return m_trcAlgorithm; }
+    void setTrcAlgorithmIndex(int index) { m_trcAlgorithm = index; }
     double trcCornerRoundLimit() const override { return m_trcCornerRoundLimit; }
     double trcMinRoundLength() const override { return m_trcMinRoundLength; }
     // The tool table (zelcnc_tools.cpp): entry n for tool numbers 0 to 100, else null with a

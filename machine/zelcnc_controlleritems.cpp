@@ -11,21 +11,6 @@
 #include <QDebug>
 #include <cmath>
 
-namespace
-{
-
-// A whole number with C-style base prefixes ("0x" hexadecimal, a leading "0" octal).
-bool cStyleInt(const QString &text, int &out)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok, 0);
-    if (ok)
-        out = v;
-    return ok;
-}
-
-} // namespace
-
 ZelCNC::ItemRoute ZelCNC::controllerItem(KXmlItem *item, const QString &name, double value)
 {
     const int v = iround(value);
@@ -131,7 +116,7 @@ void ZelCNC::deviceVariableItem(const QString &name, double value, bool units)
     }
     int a = 0;
     int b = 0;
-    if (!cStyleInt(parts.at(0), a) || !cStyleInt(parts.at(1), b)) {
+    if (!readCStyleInt(parts.at(0), a) || !readCStyleInt(parts.at(1), b)) {
         qDebug() << "(*)zeldev-var:: Error:Wrong format:" << name;
         return;
     }
@@ -162,7 +147,7 @@ void ZelCNC::boundVariableItem(const QString &name, double value)
             return;
         int device = 0;
         int n = 0;
-        if (cStyleInt(parts.at(0), device) && cStyleInt(parts.at(1), n))
+        if (readCStyleInt(parts.at(0), device) && readCStyleInt(parts.at(1), n))
             updateXmlCncVar(device, n, v);
         else
             qDebug() << "Error: wrong format for: " << name;
@@ -173,7 +158,7 @@ void ZelCNC::boundVariableItem(const QString &name, double value)
                              .remove("cnc-variable-"_l1)
                              .remove("cnc-variable:"_l1);
     int n = 0;
-    if (cStyleInt(rest, n))
+    if (readCStyleInt(rest, n))
         updateXmlCncVar(MainBoardSlave, n, v);
     else
         qDebug() << "Error: wrong format for: " << name << rest;

@@ -23,12 +23,6 @@ bool yesFlag(const QString &text)
     return text == "yes"_l1;
 }
 
-// A number in C style: "0x" hexadecimal, a leading "0" octal, else decimal.
-int cStyleInt(const QString &text, bool *ok)
-{
-    return text.toInt(ok, 0);
-}
-
 // Bit 0 for "x" anywhere in the text to bit 8 for "w".
 int axisLetterMask(const QString &text)
 {
@@ -285,9 +279,8 @@ void ZelCNC::readColorCode(QList<CZelcolorCode> &table, const QString &text)
 void ZelCNC::readHeadUnit(KXmlItem *item, const QString &name, const QString &rest,
                           const QString &text)
 {
-    bool ok = false;
-    const int unit = cStyleInt(rest, &ok);
-    if (!ok || unit > 7)
+    int unit = 0;
+    if (!readCStyleInt(rest, unit) || unit > 7)
         return;
     if (!yesFlag(item->attribute(QStringLiteral("enabled"))))
         return;
@@ -331,14 +324,13 @@ void ZelCNC::readHeadUnit(KXmlItem *item, const QString &name, const QString &re
 // A PID channel configuration of the external units, its number N read in C style.
 void ZelCNC::readMultidevPidConfig(KXmlItem *item, const QString &rest)
 {
-    bool ok = false;
-    const int n = cStyleInt(rest, &ok);
-    if (!ok)
+    int n = 0;
+    if (!readCStyleInt(rest, n))
         return;
     auto attribute = [item](const char *attributeName, qint32 fallback) {
-        bool converted = false;
-        const int value = cStyleInt(item->attribute(QLatin1String(attributeName)), &converted);
-        return converted ? value : fallback;
+        int value = fallback;
+        readCStyleInt(item->attribute(QLatin1String(attributeName)), value);
+        return value;
     };
     auto entry = std::make_unique<multidev_pid_config_t>();
     autogas_pid_config_t &c = entry->config;

@@ -92,11 +92,7 @@ bool ZelSettingsReader::cStyle(const QString &text, quint32 &out)
 
 bool ZelSettingsReader::autoBase(const QString &text, int &out)
 {
-    bool ok = false;
-    const int n = text.toInt(&ok, 0);
-    if (ok)
-        out = n;
-    return ok;
+    return readCStyleInt(text, out);
 }
 
 bool ZelSettingsReader::real(const QString &text, double &out)

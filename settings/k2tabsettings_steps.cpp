@@ -18,6 +18,7 @@
 #include <settings/k2tabmotion.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
+#include <settings/k2tabplasma.h>
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
 #include <settings/k2tabstartstop.h>
@@ -178,7 +179,8 @@ const Step Steps[] = {
          construct<K2TabParking>),
     group(49, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Technology")),
     group(49, NewSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Plasma Cutting")),
-    placeholder(49, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Plasma Settings"), Own),
+    made(49, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Plasma Settings"), Own,
+         construct<K2TabPlasma>),
     placeholder(50, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Tube Cutting"), Own),
     named(51, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hypertherm Communication"), Virtual),
     named(52, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hypertherm Diagnostics"), None),

@@ -1,5 +1,5 @@
 // The profile fixture and the core object rig of the machine tests.
-#include "../machine/corethreads.h"
+#include <support/corethreads.h>
 #include "../machine/profilerig.h"
 #include "../machine/scopedjob.h"
 #include "serverclient.h"

@@ -5,7 +5,7 @@
 // list "~/jobs/" and the test's own items among its variables, the progress box recorded, a job
 // of the test's own; the job folder holding b.dxf (the plate), A.DXF (a 100 x 50 drawing on
 // the layers "outline" and "marks"), c.Dxf and a text file.
-#include "../machine/corethreads.h"
+#include <support/corethreads.h>
 #include "../machine/profilerig.h"
 #include "../machine/quietdialogs.h"
 #include "../machine/quietviews.h"

@@ -4,7 +4,7 @@
 // stored into the profile, cancel and close, and accept writing the job on its worker behind
 // the busy gate, then loading it as the machine's job (or nothing, without a part list or
 // after a failed write).
-#include "../machine/corethreads.h"
+#include <support/corethreads.h>
 #include "../machine/quietdialogs.h"
 #include "../machine/quietviews.h"
 #include "../machine/scopedjob.h"

@@ -23,6 +23,8 @@ private slots:
     void accelCorrection();
     void profileNumbers_data();
     void profileNumbers();
+    void integerTexts_data();
+    void integerTexts();
 };
 
 void TstNumeric::roundsHalvesAwayFromZero_data()
@@ -169,6 +171,43 @@ void TstNumeric::profileNumbers()
     double read = 0;
     QCOMPARE(readProfileNumber(text, read), ok);
     QCOMPARE(read, value);
+}
+
+// The two integer readers of settings texts: decimal only, and C notation. A text that does
+// not read leaves the target at its earlier value (-5).
+void TstNumeric::integerTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("decimal");
+    QTest::addColumn<int>("cStyle");
+    QTest::newRow("decimal") << "2324" << 2324 << 2324;
+    QTest::newRow("signed, blanks around") << " -12 " << -12 << -12;
+    QTest::newRow("plus sign") << "+7" << 7 << 7;
+    QTest::newRow("hexadecimal") << "0x914" << -5 << 2324;
+    QTest::newRow("upper-case hexadecimal") << "0X30" << -5 << 48;
+    QTest::newRow("leading zero is octal") << "010" << 10 << 8;
+    QTest::newRow("not octal") << "08" << 8 << -5;
+    QTest::newRow("empty") << "" << -5 << -5;
+    QTest::newRow("blank") << " " << -5 << -5;
+    QTest::newRow("prefix alone") << "0x" << -5 << -5;
+    QTest::newRow("exponent") << "1e3" << -5 << -5;
+    QTest::newRow("decimal comma") << "12,5" << -5 << -5;
+    QTest::newRow("fraction") << "2.5" << -5 << -5;
+    QTest::newRow("inner blank") << "1 2" << -5 << -5;
+    QTest::newRow("beyond int") << "2147483648" << -5 << -5;
+}
+
+void TstNumeric::integerTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, decimal);
+    QFETCH(int, cStyle);
+    int read = -5;
+    QCOMPARE(readDecimalInt(text, read), decimal != -5);
+    QCOMPARE(read, decimal);
+    read = -5;
+    QCOMPARE(readCStyleInt(text, read), cStyle != -5);
+    QCOMPARE(read, cStyle);
 }
 
 ZEL_TEST(TstNumeric)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The core object on the real link to a fake board on 127.0.0.1.
-#include "corethreads.h"
+#include <support/corethreads.h>
 #include "watchingcore.h"
 
 #include <motion/cmoving.h>

@@ -3,9 +3,9 @@
 // The core object as the encoder, servo and EtherCAT tests see it: every core record that
 // leaves it is kept (device commands and their mailbox records decoded), and its calls into
 // the soft PLC, the direct run and the sensor errors are kept as text ("setSenError 35").
-#include "corerecord.h"
-#include "corethreads.h"
-#include "packetrig.h"
+#include <support/corerecord.h>
+#include <support/corethreads.h>
+#include <support/packetrig.h>
 
 #include <machine/zelcnc.h>
 #include <motion/cmd2core_t.h>

@@ -4,7 +4,7 @@
 // watched, the coordinator in master mode 5 with the simulator on ports the system picks, and a job
 // loaded from text. Everything runs on the test's event loop but the interpreter, compiler and
 // link writer threads.
-#include "corethreads.h"
+#include <support/corethreads.h>
 #include "watchingcore.h"
 
 #include <core/qcmdrec.h>

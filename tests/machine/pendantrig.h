@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devicerig.h"
+#include <support/devicerig.h>
 
 #include <machine/zelhelperfactories.h>
 #include <machine/zelxhcbase.h>

@@ -2,7 +2,7 @@
 
 // The configuration push by hand: a core object whose senders of later subsystems record their
 // calls, recording screens and helpers, and a profile folder holding the PLC ROM image.
-#include "devicerig.h"
+#include <support/devicerig.h>
 
 #include <core/kglobal.h>
 #include <machine/kflatbedcorrectionbase.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "corethreads.h"
+#include <support/corethreads.h>
 
 #include <machine/zelcnc.h>
 

@@ -3,7 +3,7 @@
 // The PLC image's flash by hand: a PLC builder that answers as told, the single shots fired as
 // their timeout would, the blocks sent, and the boards' checksum worked step by step (the
 // CRC-16/XMODEM is BoardFrame::crc16's, bit by bit).
-#include "devicerig.h"
+#include <support/devicerig.h>
 
 #include <machine/kplcbuilderbase.h>
 #include <support/boardframe.h>

@@ -3,8 +3,8 @@
 // The core object with its real status intake, message dispatch and alarms, and a record of
 // the calls they make into job control, the PLC, the process control, the camera, the screens,
 // the report and the alarm list.
-#include "devicerig.h"
-#include "packetrig.h"
+#include <support/devicerig.h>
+#include <support/packetrig.h>
 
 #include <machine/zelalarmviewbase.h>
 #include <machine/zelguineighbours.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "unitsrig.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 // the profile, the work time counted while the board works, the current and selected pot in
 // G-variables and string variables, the tool life every eighth display pass, and what the pots
 // and tools write back into the profile.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "profilerig.h"
 
 #include <core/kxmlitem.h>

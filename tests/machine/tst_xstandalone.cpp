@@ -3,7 +3,7 @@
 // main-display keys, the wheel, and the ways out of the menus. The core object records what
 // the menus ask of it; the pendant record says model 0xEB91 (the PHB04B). Expected lines are
 // worked out by hand from the formats and page layouts.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "quietdialogs.h"
 #include "quietviews.h"
 #include "scopedscreens.h"

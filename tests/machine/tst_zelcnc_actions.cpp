@@ -2,7 +2,7 @@
 // over every catalogue key and the odd forms, the catalogue the settings pages offer, and the
 // key actions for the modal popups, the focused line edit and the focused widget, seen through
 // recording dialogs. The expected numbers come from the action tables, worked out by hand.
-#include "corethreads.h"
+#include <support/corethreads.h>
 #include "quietdialogs.h"
 #include "quietviews.h"
 #include "scopedscreens.h"

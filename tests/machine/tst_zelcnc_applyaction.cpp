@@ -2,7 +2,7 @@
 // recording core object on a clock of the test: the spacing through the action queue, the
 // pre-parsed numbers of an item, the hardware-key items, the rows of the string-only actions
 // and the forms of the text actions.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "jogaxesrig.h"
 #include "quietdialogs.h"
 #include "quietviews.h"

@@ -1,6 +1,6 @@
 // The board configuration records of motion, limits, inputs and outputs, timers, the spindle
 // inverter link, the QX15 board and the extra axis, as the main board's mailbox receives them.
-#include "mailboxrecords.h"
+#include <support/mailboxrecords.h>
 
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>

@@ -1,4 +1,4 @@
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "unitsrig.h"
 
 #include <motion/markerdevice.h>

@@ -1,7 +1,7 @@
 // Device commands of the core object as the coordinator receives them: the core records, the
 // board variable writes in their two forms, the mailbox, the read requests, the device
 // variables by number and by slave name, the bound board variables and the read-back store.
-#include "devicerig.h"
+#include <support/devicerig.h>
 
 #include <support/bytes.h>
 #include <support/logcapture.h>

@@ -1,6 +1,6 @@
 // G-variable writes with an effect on devices and the operator: Modbus access, popups, PLC
 // messages and items, items kept in step with variables, board settings and flags.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "quietdialogs.h"
 
 #include <core/kxmlconfig.h>

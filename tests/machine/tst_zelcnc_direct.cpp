@@ -1,6 +1,6 @@
 // Direct outputs of the main board, the PWM and DAC steps, the analogue input calibration and
 // the I/O expansion check between the main board and the external units.
-#include "mailboxrecords.h"
+#include <support/mailboxrecords.h>
 
 #include <motion/markerdevice.h>
 #include <motion/markermutex.h>

@@ -1,7 +1,7 @@
 // The display refresh of the core object: bound displays fed from the sources their
 // identifiers name, the push of a changed item, the used tool time every eighth pass, and the
 // device-variable pollers on the core object's tick.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "quiettoolmanager.h"
 #include "recordingdisplay.h"
 

@@ -1,7 +1,7 @@
 // The core object's drain of FromCore and its timer events: the records of the motion core in
 // queue order, and the critical compiler stop.
-#include "devicerig.h"
-#include "packetrig.h"
+#include <support/devicerig.h>
+#include <support/packetrig.h>
 
 #include <machine/zelcnc.h>
 #include <motion/cmd2core_t.h>

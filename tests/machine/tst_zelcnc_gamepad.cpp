@@ -4,7 +4,7 @@
 // minimum 0, dead zone 1900..2100 and maximum 4000 has 1900 counts on either side; its
 // hysteresis is 1900 / 100 = 19 counts, and a deflection f (of 32500) gives
 // iround((f / 32500)^3 x 32500).
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "jogaxesrig.h"
 
 #include <core/kxmlitem.h>

@@ -1,6 +1,6 @@
 // G-variable writes: the plain stores by number, the routing of numbers with an effect, the
 // command numbers above 49999, values that are not finite, and writes made on another thread.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "quietdialogs.h"
 
 #include <machine/zelguineighbours.h>

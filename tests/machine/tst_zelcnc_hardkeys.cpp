@@ -1,7 +1,7 @@
 // The hardware keys over a recording core object: status records built by the test through the
 // bounce filter and its re-check, the press and release of the bound items, the held keys'
 // repetition on a clock of the test, and the jog stop of a released jog key.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "jogaxesrig.h"
 #include "quietdialogs.h"
 #include "quietviews.h"

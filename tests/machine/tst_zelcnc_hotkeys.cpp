@@ -1,7 +1,7 @@
 // The profile's keyboard hot keys over a recording core object: the key sequence syntax, the
 // hot-key table built from the action items, and the key presses and releases built by the
 // test, with the fixed combinations, the jog modifiers and the screen design keys.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "jogaxesrig.h"
 #include "quietdialogs.h"
 #include "quietviews.h"

@@ -1,4 +1,4 @@
-#include "mailboxrecords.h"
+#include <support/mailboxrecords.h>
 #include "readerrig.h"
 
 #include <machine/xstandalone.h>

@@ -1,7 +1,7 @@
 // Job loading, reloading and closing of the core object: real files in a temporary folder (the
 // home folder pointed at it), the main job KJob and the soft-limit checker; the views and the
 // progress box are recorded, the program-state calls and the flip stand-in too.
-#include "corethreads.h"
+#include <support/corethreads.h>
 #include "jobfiles.h"
 #include "quietdialogs.h"
 #include "quietviews.h"

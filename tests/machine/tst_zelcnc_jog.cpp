@@ -3,9 +3,9 @@
 // additional axis's jog and the stop on a lost link. Expected words are worked out by hand for
 // 1000 pulses per mm and a cycle of 0.000081 s: a speed v (mm/s) is v x 1000 x 0.000081 x 2^24,
 // an acceleration a (mm/s^2) a x 1000 x 0.000081^2 x 2^24.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "jogaxesrig.h"
-#include "mailboxrecords.h"
+#include <support/mailboxrecords.h>
 
 #include <support/logcapture.h>
 #include <support/messagecollector.h>

@@ -3,9 +3,9 @@
 // slots, the release of held keys when the application loses activation and the head boards'
 // height jog. Axes are linear at 1000 pulses per mm with a jog speed of 1000 mm/min, so that a
 // speed v (mm/min) asks for the demand v / 1000 x 32767.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "jogaxesrig.h"
-#include "mailboxrecords.h"
+#include <support/mailboxrecords.h>
 #include "pendantrig.h"
 #include "unitsrig.h"
 

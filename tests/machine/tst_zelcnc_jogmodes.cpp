@@ -1,8 +1,8 @@
 // The operator's jog settings: the step size with its indicator variables and items, the step
 // cycle, the continuous, Shift, Ctrl and step modes, the jog refusal switch, the floating step
 // and the jog override with its list, its item steps and the wired pendant's copy.
-#include "devicerig.h"
-#include "mailboxrecords.h"
+#include <support/devicerig.h>
+#include <support/mailboxrecords.h>
 #include "readerrig.h"
 
 #include <support/messagecollector.h>

@@ -4,7 +4,7 @@
 // port or relayed through the board, and the release of held keys when the port goes. The
 // frames' CRCs (CRC-16, polynomial 0x1021, start 0, over the frame up to its CRC field) were
 // worked out by hand: "$K12A12729" is bank 1, key 0x2A, pressed; "$E0FA6941" encoder 0 at 250.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "jogaxesrig.h"
 #include "quietsupplylink.h"
 

@@ -2,7 +2,7 @@
 // laser control settings and the focus axis, the power ramp switch, the on-the-fly Z
 // correction and the generator.
 #include "laserrig.h"
-#include "mailboxrecords.h"
+#include <support/mailboxrecords.h>
 
 #include <core/kcalibrationhc.h>
 #include <support/bytes.h>

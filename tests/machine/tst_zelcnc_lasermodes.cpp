@@ -1,4 +1,4 @@
-#include "devicerig.h"
+#include <support/devicerig.h>
 
 #include <core/laser_cutting_mode_t.h>
 #include <machine/zelcnc.h>

@@ -1,7 +1,7 @@
 // The core object's side of the link to the motion core: the link configuration it answers
 // core record 8 with, device commands, the poll and no-traffic timers, and the board packets
 // it hands to the position feedback.
-#include "corethreads.h"
+#include <support/corethreads.h>
 
 #include <machine/zelcnc.h>
 #include <motion/ccommon_master.h>

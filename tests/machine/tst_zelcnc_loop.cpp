@@ -1,8 +1,8 @@
 // The core object's main loop, driven with its stored timer ids: the work of every tick in its
 // order, the queued actions on a clock of the test, the display pollers, the external units'
 // status queues, the link watchdog, the job file watch and the interpreter's errors.
-#include "devicerig.h"
-#include "packetrig.h"
+#include <support/devicerig.h>
+#include <support/packetrig.h>
 
 #include <core/kglobal.h>
 #include <machine/zelcnc.h>

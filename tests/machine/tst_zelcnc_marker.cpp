@@ -1,6 +1,6 @@
 // The laser marker link on the recording core: the marking state, the marker's errors, the
 // messages the controller selects and the marking speed a parse starts from.
-#include "devicerig.h"
+#include <support/devicerig.h>
 
 #include <nc/rim_laser_message_t.h>
 #include <support/logcapture.h>

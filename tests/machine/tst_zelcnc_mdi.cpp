@@ -2,7 +2,7 @@
 // check with the working area and end switches suspended by the lines themselves, refusals,
 // the run's state and the copies handed over. The MDI entries through the screens' combo box,
 // history, keyboard and folder dialog, and the macro the board asks for with its retries.
-#include "corethreads.h"
+#include <support/corethreads.h>
 #include "quietdialogs.h"
 
 #include <core/kxmlitem.h>

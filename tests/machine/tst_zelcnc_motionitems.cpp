@@ -1,4 +1,4 @@
-#include "corethreads.h"
+#include <support/corethreads.h>
 
 #include <machine/zelcnc.h>
 #include <support/itemattributes.h>

@@ -1,6 +1,6 @@
 // The action executor: which operation each action number reaches on a press and on a
 // release, with which arguments, and how parameters are read and rejected.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "jogaxesrig.h"
 #include "quietdialogs.h"
 #include "quietviews.h"

@@ -3,7 +3,7 @@
 // line, part by part, to a part, to a picked point, to a corner of the job, tying the job to
 // the torch position, and the resets of the pointer. The jobs are files of tests/machine/data
 // parsed by the real job.
-#include "corethreads.h"
+#include <support/corethreads.h>
 #include "quietdialogs.h"
 #include "quietviews.h"
 #include "scopedjob.h"

@@ -2,7 +2,7 @@
 // 83, mailbox code 160) by firmware and board family, the floors and the halving of the
 // double-overspeed board, the effective feed override beside the probe diameter, and the step
 // slots.
-#include "mailboxrecords.h"
+#include <support/mailboxrecords.h>
 
 #include <core/kxmlitem.h>
 #include <support/messagecollector.h>

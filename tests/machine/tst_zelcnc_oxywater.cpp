@@ -1,7 +1,7 @@
 // The oxy-fuel preheat and its break, the soft start of the cutting oxygen, the waterjet
 // slow-mode ramp, the exhaust sections and the tangential knife's axis configuration, on the
 // recording core.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "unitsrig.h"
 
 #include <core/kxmlitem.h>

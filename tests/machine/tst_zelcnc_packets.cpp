@@ -1,8 +1,8 @@
 // The board packets through the core object: link statistics, routing by the letter, the
 // version and reset packets, the recovery after a link loss, the broadcasts to the external
 // units, and packets too short for what their handlers read.
-#include "devicerig.h"
-#include "packetrig.h"
+#include <support/devicerig.h>
+#include <support/packetrig.h>
 
 #include <machine/zelcnc.h>
 #include <motion/devdrive.h>

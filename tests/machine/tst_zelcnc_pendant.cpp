@@ -4,9 +4,9 @@
 // Axes are linear at 1000 pulses per mm with a cycle of 0.000081 s (jogaxesrig.h): a speed v
 // (mm/s) is the word v x 1000 x 0.000081 x 2^24, an acceleration a (mm/s^2) the word
 // a x 1000 x 0.000081^2 x 2^24.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "jogaxesrig.h"
-#include "mailboxrecords.h"
+#include <support/mailboxrecords.h>
 #include "pendantrig.h"
 #include "quietdialogs.h"
 #include "quietviews.h"

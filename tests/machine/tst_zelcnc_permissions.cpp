@@ -3,7 +3,7 @@
 // and the machine against the job's point, the working-area limits and their records to the
 // board, limit control back on after a suspension, the operator's switch and the mirror copy
 // of a network job.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "quietdialogs.h"
 #include "scopedjob.h"
 

@@ -2,7 +2,7 @@
 // points, the built-in test sets, the sequence started by G-variable 5740 (stop, calculation,
 // the job turned and re-origined, the start) with the direct runs, stops and starts recorded,
 // and the alignment on the controller simulator.
-#include "corethreads.h"
+#include <support/corethreads.h>
 #include "jobfiles.h"
 #include "jobrig.h"
 #include "quietdialogs.h"

@@ -1,7 +1,7 @@
 // G-variable writes with an effect on the cutting processes: arc voltage and height control,
 // the plasma supply, the PLC's timings and heights, laser focus limits, spindle and coolant,
 // the height map and the delayed job operations.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "quietcutcharts.h"
 #include "quietsupplylink.h"
 

@@ -1,7 +1,7 @@
 // The staged configuration push run by hand against the recording coordinator: the ROM image
 // check and flashing, the work-offset block, the order of the stages and their groups, the end
 // of the push; the version wait, the simulator, the short re-send and a bad ROM image.
-#include "packetrig.h"
+#include <support/packetrig.h>
 #include "pushrig.h"
 
 #include <core/crc.h>

@@ -1,6 +1,6 @@
 // The board's restart and its requests for a push, the forced-homing dialog, the home position
 // and the popups; the five-axis head's RTCP records.
-#include "packetrig.h"
+#include <support/packetrig.h>
 #include "pushrig.h"
 
 #include <machine/zelglobals.h>

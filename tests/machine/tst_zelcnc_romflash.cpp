@@ -2,7 +2,7 @@
 // loop and its single shots, the block size, the checksum inquiry and comparison, a missing
 // image, and the three flash drivers kept apart (a flash stopped part-way, a second rebuild,
 // the push taking a flash over, a rebuild while blocks go out, a failed build).
-#include "packetrig.h"
+#include <support/packetrig.h>
 #include "pushrig.h"
 #include "romflashrig.h"
 

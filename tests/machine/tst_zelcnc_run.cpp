@@ -2,7 +2,7 @@
 // state, stopped by stopProgram, and the end of a simulation handled on the GUI thread. Run
 // control: the refusals and the order of a start, the work status of a stop, the board stops,
 // the job-start timeout and the stop point a run leaves.
-#include "corethreads.h"
+#include <support/corethreads.h>
 #include "quietcutcharts.h"
 #include "quietdialogs.h"
 #include "quietsupplylink.h"

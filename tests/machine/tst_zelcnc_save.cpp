@@ -1,4 +1,4 @@
-#include "packetrig.h"
+#include <support/packetrig.h>
 #include "profilerig.h"
 
 #include <core/kdiskmanager.h>

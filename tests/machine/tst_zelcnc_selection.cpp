@@ -1,7 +1,7 @@
 // The process current set on the core object: the store's record, G-variable 7156 and its
 // item, the switched-on units' Modbus register under plasma control 2 and the power-supply
 // link under 3; the store's record queued on the link.
-#include "corethreads.h"
+#include <support/corethreads.h>
 #include "quietcutcharts.h"
 #include "quietsupplylink.h"
 #include "unitsrig.h"

@@ -1,6 +1,6 @@
 // The servo channel records of QX5-class boards: PID slots and their control words, DAC
 // offsets, PWM frequency, drive scope, encoder inputs and encoder presets.
-#include "mailboxrecords.h"
+#include <support/mailboxrecords.h>
 
 #include <motion/devdrive.h>
 #include <support/logcapture.h>

@@ -1,6 +1,6 @@
 // The exit save and the end of the core object: what saveAll sends and writes, the order in
 // which the destructor takes the threads and helpers down, and the job thread it waits for.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "profilerig.h"
 #include "quietcutcharts.h"
 #include "quietdialogs.h"

@@ -1,7 +1,7 @@
 // The spindle: drive values of speeds with the profile's settings, the speed a drive value
 // restores to, the send through the PLC, the speed the board reports, the override and speed
 // steps, and the constant-surface-speed values the interpreter asks for.
-#include "devicerig.h"
+#include <support/devicerig.h>
 
 #include <core/kdisplaybase.h>
 #include <core/kxmlitem.h>

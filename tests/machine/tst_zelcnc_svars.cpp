@@ -1,7 +1,7 @@
 // String variables: stored texts and the hidden text, the numbers read from the tool changer,
 // the laser modes and the run time, the effects of their writes, and the text writes of board
 // variables.
-#include "devicerig.h"
+#include <support/devicerig.h>
 #include "quiettoolmanager.h"
 
 #include <core/kxmlitem.h>

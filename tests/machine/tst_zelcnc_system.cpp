@@ -2,7 +2,7 @@
 // core object: the saves before a command, the argument list of a program, its output, the
 // wait and its progress box, quitting, the title, the zoom centre, the overlay messages and
 // the lathe form of the 3D view.
-#include "corethreads.h"
+#include <support/corethreads.h>
 #include "profilerig.h"
 #include "quietdialogs.h"
 #include "quietviews.h"

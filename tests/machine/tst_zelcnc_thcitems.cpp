@@ -1,4 +1,4 @@
-#include "devicerig.h"
+#include <support/devicerig.h>
 
 #include <support/itemattributes.h>
 #include <support/logcapture.h>

@@ -1,6 +1,6 @@
 // The tool send: the current tool's offsets on board variables 132 to 136 and the mailbox,
 // the corrections, assigned lengths, the valid tool check and the laser-guide tool.
-#include "mailboxrecords.h"
+#include <support/mailboxrecords.h>
 
 #include <core/kxmlitem.h>
 #include <motion/cbfifo.h>

@@ -1,7 +1,7 @@
 // Job transforms and the generated jobs of the core object: real files in a temporary folder
 // (the home folder pointed at it), the main job KJob; the views, the progress box, the
 // confirmation box, the rotate page and the direct runs are recorded.
-#include "corethreads.h"
+#include <support/corethreads.h>
 #include "jobfiles.h"
 #include "quietdialogs.h"
 #include "quietviews.h"

@@ -1,7 +1,7 @@
 // The core object's set-up of its external units from the count and device items, their PID
 // channels and tasks, the input-to-alarm mapping, the queue reader of the settings page and
 // the screen items bound to their values.
-#include "corethreads.h"
+#include <support/corethreads.h>
 
 #include <core/kdisplaybase.h>
 #include <machine/zelcnc.h>

@@ -1,7 +1,7 @@
 // The board's work-offset message over the real link from the fake board acts as the same
 // message handed to the core object's intake directly.
 #include "boardlinkrig.h"
-#include "packetrig.h"
+#include <support/packetrig.h>
 
 #include <support/workoffsetpacket.h>
 #include <support/zeltestregistry.h>

@@ -2,7 +2,7 @@
 // work-offset message (built by hand from its layout) with its checks and tool switches, the
 // view refresh, the download through the interpreter, the G10 L70 lines, the board store's
 // blocks and the home positions.
-#include "mailboxrecords.h"
+#include <support/mailboxrecords.h>
 #include "quietviews.h"
 #include "scopedjob.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "corerecord.h"
+#include <support/corerecord.h>
 
 #include <machine/zelcnc.h>
 #include <motion/cmd2core_t.h>

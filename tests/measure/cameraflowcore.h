@@ -4,7 +4,7 @@
 // shots, centring, search, calibration and post-measuring sequence: its board commands are
 // recorded (device commands, mailbox answers), the job control calls it makes are kept as text,
 // and the measurement's clock is the test's.
-#include "../machine/devicerig.h"
+#include <support/devicerig.h>
 
 #include <machine/zelhelperfactories.h>
 #include <measure/capture/cvcapture.h>

@@ -10,7 +10,7 @@
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/zeltabbar.h>
 #include <support/zeltestregistry.h>
-#include <tests/machine/devicerig.h>
+#include <support/devicerig.h>
 #include <tests/machine/quietdialogs.h>
 #include <tests/machine/quietviews.h>
 #include <tests/machine/scopedscreens.h>

@@ -7,7 +7,7 @@
 #include <screen/k2display.h>
 #include <screen/zeltabbar.h>
 #include <support/zeltestregistry.h>
-#include <tests/machine/devicerig.h>
+#include <support/devicerig.h>
 
 #include "screen/windowshot.h"
 

@@ -4,7 +4,7 @@
 #include <screen/slabel.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
-#include <tests/machine/devicerig.h>
+#include <support/devicerig.h>
 
 #include <QKeyEvent>
 #include <QPointer>

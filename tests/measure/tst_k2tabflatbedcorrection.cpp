@@ -9,7 +9,7 @@
 #include <screen/slabel.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
-#include <tests/machine/devicerig.h>
+#include <support/devicerig.h>
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include <motion/ctfifo.h>
 #include <nc/x3point.h>
 #include <support/zeltestregistry.h>
-#include <tests/machine/packetrig.h>
+#include <support/packetrig.h>
 #include <tests/machine/pushrig.h>
 
 #include <QPointer>

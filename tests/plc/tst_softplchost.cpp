@@ -2,7 +2,7 @@
 // variable tables, the mailbox and the job's stop and start.
 #include "plcassembler.h"
 
-#include <machine/mailboxrecords.h>
+#include <support/mailboxrecords.h>
 #include <plc/engine/vmachine.h>
 #include <plc/softplchost.h>
 #include <support/debugcollector.h>

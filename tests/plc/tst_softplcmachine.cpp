@@ -3,7 +3,7 @@
 // parameter.
 #include "plcassembler.h"
 
-#include <machine/devicerig.h>
+#include <support/devicerig.h>
 #include <machine/zelhelperfactories.h>
 #include <plc/softplcmachine.h>
 #include <plc/zelplccompiler.h>

@@ -6,7 +6,7 @@
 #include <machine/zelcnc.h>
 #include <machine/zelhelperfactories.h>
 #include <process/kcutcharts.h>
-#include <tests/machine/corethreads.h>
+#include <support/corethreads.h>
 
 #include <memory>
 

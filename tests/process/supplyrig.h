@@ -2,7 +2,7 @@
 
 #include <machine/zelcnc.h>
 #include <process/khyperthermcom.h>
-#include <tests/machine/corethreads.h>
+#include <support/corethreads.h>
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // and the panels, popups and user screens through the installed screens.
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
-#include <machine/devicerig.h>
+#include <support/devicerig.h>
 #include <machine/zelguineighbours.h>
 #include <screen/kqwertydialog.h>
 #include <screen/ksvgbutton.h>

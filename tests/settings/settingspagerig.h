@@ -4,10 +4,12 @@
 #include <machine/zelcnc.h>
 #include <support/testfiles.h>
 
+#include <QDir>
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <type_traits>
 
 // A core object that records the text items handed to its settings reader and, while
 // `recordActions` is set, records the numbered actions ("number parameter shift") in place of
@@ -74,20 +76,53 @@ inline void writeSettingsProfile(const QTemporaryDir &folder, const QByteArray &
                       items + "\n</zelcnc-variables>\n");
 }
 
+// Where a rig's HOME and working directory are: those of the test (which may have set its own)
+// or temporary folders of the rig, so nothing the page or the core object writes or reads
+// there is the user's.
+enum class RigHome { Inherited, Temporary };
+
+// The profile's other documents a rig may hold: the tools document ("cnc-tools.xml") and the
+// PLC configuration document ("plc/hard/plc.xml"), each the whole file; empty ones are not
+// written, so the core object reads none.
+struct RigDocuments {
+    QByteArray tools;
+    QByteArray plc;
+};
+
 // A profile folder of its own whose variables file holds `items` (XML elements), and a core
-// object that has loaded it. reload() saves the main document and loads it into a new core.
-struct SettingsPageRig {
-    explicit SettingsPageRig(const QByteArray &items = QByteArray())
+// object of type `Core` that has loaded it (a `SettingsPageCore`, or any core object such as
+// the recording core of support/devicerig.h). reload() saves the main document and loads it
+// into a new core.
+template <class Core>
+struct SettingsPageRigOf {
+    explicit SettingsPageRigOf(const QByteArray &items = QByteArray(),
+                               RigHome where = RigHome::Inherited,
+                               const RigDocuments &documents = RigDocuments())
     {
+        if (where == RigHome::Temporary)
+            scopedDirs = std::make_unique<ScopedHomeAndWorkingDir>(home.path(), workingDir.path());
         writeSettingsProfile(folder, items);
+        if (!documents.tools.isEmpty())
+            writeTestFile(folder.filePath(QStringLiteral("cnc-tools.xml")), documents.tools);
+        if (!documents.plc.isEmpty()) {
+            QDir(folder.path()).mkpath(QStringLiteral("plc/hard"));
+            writeTestFile(folder.filePath(QStringLiteral("plc/hard/plc.xml")), documents.plc);
+        }
+        withTools = !documents.tools.isEmpty();
+        withPlc = !documents.plc.isEmpty();
         load();
     }
     void load()
     {
         core.reset();
-        core = std::make_unique<SettingsPageCore>();
+        core = std::make_unique<Core>();
         core->loadXmlVariables(folder.path());
-        core->handed.clear();
+        if (withTools)
+            core->loadXmlTools(folder.path());
+        if (withPlc)
+            core->loadXmlPLC(folder.path());
+        if constexpr (std::is_base_of_v<SettingsPageCore, Core>)
+            core->handed.clear();
     }
     void reload()
     {
@@ -99,7 +134,19 @@ struct SettingsPageRig {
         KXmlItem *found = core->getItem(item);
         return found ? found->attribute(name) : QStringLiteral("<no item>");
     }
+    double value(const QString &item) const
+    {
+        KXmlItem *found = core->getItem(item);
+        return found ? found->Value : -12345;
+    }
 
+    QTemporaryDir home;
+    QTemporaryDir workingDir;
+    std::unique_ptr<ScopedHomeAndWorkingDir> scopedDirs;
+    bool withTools = false;
+    bool withPlc = false;
     QTemporaryDir folder;
-    std::unique_ptr<SettingsPageCore> core;
+    std::unique_ptr<Core> core;
 };
+
+using SettingsPageRig = SettingsPageRigOf<SettingsPageCore>;

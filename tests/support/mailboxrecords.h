@@ -1,7 +1,7 @@
 #pragma once
 
-#include "devicerig.h"
-#include "packetrig.h"
+#include <support/devicerig.h>
+#include <support/packetrig.h>
 
 #include <QList>
 #include <QVector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "corerecord.h"
-#include "corethreads.h"
+#include <support/corerecord.h>
+#include <support/corethreads.h>
 
 #include <machine/ksdisplayitembase.h>
 #include <machine/zelcnc.h>
