@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -229,11 +230,6 @@ bool K2TabMultiDevice::storedAddress(int row, QString *text) const
         *text = typed;
         return true;
     }
-    const QString message = tr("Head %1: \"%2\" is no network address; the stored address is kept.")
-                                .arg(row + 1)
-                                .arg(typed);
-    auto *box = new KMessageBox(&message, 1, false);
-    box->show();
     return false;
 }
 
@@ -263,6 +259,7 @@ void K2TabMultiDevice::accept()
         counted->setValue(devices);
     cnc->multidev_config.unit_count = devices;
 
+    QStringList refused;
     for (int i = 0; i < Devices; ++i) {
         const int n = i + 1;
         KXmlItem *item = cnc->getItem(deviceItem(n));
@@ -276,11 +273,20 @@ void K2TabMultiDevice::accept()
         QString ip;
         if (storedAddress(i, &ip))
             item->setAttribute(QStringLiteral("ip-address"), ip);
+        else
+            refused << tr("Head %1: \"%2\" is no network address; the stored address is kept.")
+                           .arg(n)
+                           .arg(address[size_t(i)]->text());
         item->setAttribute(QStringLiteral("romfs"),
                            rom[size_t(i)]->currentData(FileNameRole).toString());
         for (int k = 0; k < PidChannels; ++k)
             item->setAttribute(QString::asprintf("pid%d", k + 1),
                                pid[size_t(i)][size_t(k)]->currentText());
+    }
+    if (!refused.isEmpty()) {
+        const QString message = refused.join(QLatin1Char('\n'));
+        auto *box = new KMessageBox(&message, 1, false);
+        box->show();
     }
     cnc->initMultidev();
 }
@@ -349,35 +355,43 @@ void K2TabMultiDevice::refresh(int device)
     ZelCNC *cnc = devicesCore();
     if (!cnc || device >= views.size())
         return;
+    // The core object hands the newest record first: the records are painted oldest first, so
+    // that the view ends on the unit's latest state.
+    std::vector<std::unique_ptr<zelcnc_hw_t>> records;
+    while (zelcnc_hw_t *taken = cnc->dev_hwdata(unsigned(device)))
+        records.emplace_back(taken);
     KDeviceIOView *view = views.at(device);
     Seen &seen = m_seen[size_t(device)];
-    while (zelcnc_hw_t *taken = cnc->dev_hwdata(unsigned(device))) {
-        const std::unique_ptr<zelcnc_hw_t> record(taken);
-        if (record->inputs[0] != seen.in) {
-            seen.in = record->inputs[0];
-            view->setInLeds(seen.in);
+    for (auto record = records.rbegin(); record != records.rend(); ++record)
+        paint(view, seen, **record);
+}
+
+void K2TabMultiDevice::paint(KDeviceIOView *view, Seen &seen, const zelcnc_hw_t &record)
+{
+    if (record.inputs[0] != seen.in) {
+        seen.in = record.inputs[0];
+        view->setInLeds(seen.in);
+    }
+    if (record.outputs[0] != seen.out) {
+        seen.out = record.outputs[0];
+        view->setOutLeds(seen.out);
+    }
+    for (size_t j = 0; j < seen.pwm.size(); ++j) {
+        if (record.pwm[j] != seen.pwm[j]) {
+            seen.pwm[j] = record.pwm[j];
+            view->setPWM(uint8_t(j), seen.pwm[j]);
         }
-        if (record->outputs[0] != seen.out) {
-            seen.out = record->outputs[0];
-            view->setOutLeds(seen.out);
+    }
+    for (size_t j = 0; j < seen.adc.size(); ++j) {
+        if (record.adc[j] != seen.adc[j]) {
+            seen.adc[j] = record.adc[j];
+            view->setADC(uint8_t(j), seen.adc[j]);
         }
-        for (size_t j = 0; j < seen.pwm.size(); ++j) {
-            if (record->pwm[j] != seen.pwm[j]) {
-                seen.pwm[j] = record->pwm[j];
-                view->setPWM(uint8_t(j), seen.pwm[j]);
-            }
-        }
-        for (size_t j = 0; j < seen.adc.size(); ++j) {
-            if (record->adc[j] != seen.adc[j]) {
-                seen.adc[j] = record->adc[j];
-                view->setADC(uint8_t(j), seen.adc[j]);
-            }
-        }
-        for (size_t j = 0; j < seen.dac.size(); ++j) {
-            if (record->dac[j] != seen.dac[j]) {
-                seen.dac[j] = record->dac[j];
-                view->setDAC(uint8_t(j), seen.dac[j]);
-            }
+    }
+    for (size_t j = 0; j < seen.dac.size(); ++j) {
+        if (record.dac[j] != seen.dac[j]) {
+            seen.dac[j] = record.dac[j];
+            view->setDAC(uint8_t(j), seen.dac[j]);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <array>
 
 class KDeviceIOView;
+struct zelcnc_hw_t;
 class KomboBox;
 class NWidget;
 class QCheckBox;
@@ -83,10 +84,10 @@ private:
         }
     };
     void fillRom(int row, const QString &stored);
-    // The row's address as it is to be stored; false (and the operator told) for text that is
-    // no dotted address.
+    // The row's address as it is to be stored; false for text that is no dotted address.
     bool storedAddress(int row, QString *text) const;
     void refresh(int device);
+    static void paint(KDeviceIOView *view, Seen &seen, const zelcnc_hw_t &record);
 
     QHBoxLayout *m_viewRow = nullptr;
     std::array<Seen, Devices> m_seen;

@@ -181,11 +181,13 @@ private slots:
     void countFollowsViewsAndRows();
     void viewSlots();
     void refreshPaintsChangedFieldsOnly();
+    void refreshEndsOnTheNewestRecord();
     void romListedOnce();
     void missingRomStaysTheChoice_data();
     void missingRomStaysTheChoice();
     void badAddress_data();
     void badAddress();
+    void badAddressesToldTogether();
     void badInputDoesNotCrash_data();
     void badInputDoesNotCrash();
     void acceptOnAnotherTabStoresNothing();
@@ -394,6 +396,26 @@ void TstK2TabMultiDevice::refreshPaintsChangedFieldsOnly()
     QCOMPARE(page.views[2]->dacLabels[1]->text(), QStringLiteral("12345"));
 }
 
+// The core object hands the newest record first; the view must still end on it.
+void TstK2TabMultiDevice::refreshEndsOnTheNewestRecord()
+{
+    MultiDeviceRig rig(ThreeUnits);
+    rig.group->accept();
+    zelcnc_hw_t older{};
+    older.adc[1] = 512;
+    older.dac[0] = 100;
+    zelcnc_hw_t newer = older;
+    newer.dac[0] = 250;
+    rig.queue(0, older);
+    rig.queue(0, newer);
+    // The page's refresh tick, before the core object's drain can take a record.
+    QTimerEvent tick(rig.page->refreshTimer);
+    QCoreApplication::sendEvent(rig.page, &tick);
+    QCOMPARE(rig.queued(0), 0);
+    QCOMPARE(rig.page->views[0]->dacLabels[0]->text(), QStringLiteral("250"));
+    QCOMPARE(rig.page->views[0]->adcLabels[1]->text(), QStringLiteral("512"));
+}
+
 void TstK2TabMultiDevice::romListedOnce()
 {
     MultiDeviceRig rig(ThreeUnits);
@@ -476,6 +498,28 @@ void TstK2TabMultiDevice::badAddress()
     }
     QCOMPARE(KMessageBox::Content_Ok.currentBox && KMessageBox::Content_Ok.currentBox->isVisible(),
              told);
+}
+
+void TstK2TabMultiDevice::badAddressesToldTogether()
+{
+    MultiDeviceRig rig("<text-value name=\"cnc-multidev-enabled\">yes</text-value>\n"
+                       "<value name=\"cnc-multidev-count\">3</value>\n"
+                       "<text-value name=\"cnc-multidev-device-1\" ip-address=\"10.0.0.4\">"
+                       "</text-value>\n"
+                       "<text-value name=\"cnc-multidev-device-3\" ip-address=\"10.0.0.6\">"
+                       "</text-value>");
+    rig.page->address[0]->clear();
+    QTest::keyClicks(rig.page->address[0], QStringLiteral("300.2.2.2"));
+    rig.page->address[2]->clear();
+    QTest::keyClicks(rig.page->address[2], QStringLiteral("10.0.0."));
+    rig.group->accept();
+    QCOMPARE(rig.attribute(1, "ip-address"), QStringLiteral("10.0.0.4"));
+    QCOMPARE(rig.attribute(3, "ip-address"), QStringLiteral("10.0.0.6"));
+    const QString notice = noticeText();
+    QVERIFY2(notice.contains(QStringLiteral("Head 1: \"300.2.2.2\"")), qPrintable(notice));
+    QVERIFY2(notice.contains(QStringLiteral("Head 3: \"10.0.0.\"")), qPrintable(notice));
+    QVERIFY2(!notice.contains(QStringLiteral("Head 2")), qPrintable(notice));
+    KMessageBox::Content_Ok.currentBox->hide();
 }
 
 void TstK2TabMultiDevice::badInputDoesNotCrash_data()
