@@ -5,6 +5,7 @@
 
 #include <screen/nwidget.h>
 #include <screen/zelviewfactories.h>
+#include <settings/k2tab2multidev.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabatc.h>
 #include <settings/k2tabdebug.h>
@@ -201,7 +202,8 @@ const Step Steps[] = {
     placeholder(65, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Height Map"), Own),
     placeholder(66, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Gear Cutting"), Own),
     placeholder(67, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "3D Printer"), Own),
-    placeholder(68, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Multi-Device"), Own),
+    made(68, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Multi-Device"), Own,
+         construct<K2Tab2Multidev>),
     placeholder(69, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "RimLaser"), Virtual),
     placeholder(70, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Circular Saw"), Own),
     placeholder(71, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "PWM PIDs"), Own),

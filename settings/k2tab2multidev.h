@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QTabWidget>
+
+class K2TabMultiDevice;
+
+// K2Tab2Multidev: the settings window's "Multi-Device" group: a tab widget of the devices page,
+// the inputs page, the test page and the PID configuration page, made on its first show in that
+// order. accept (only while the group is shown) hands the save to each page, and each page
+// stores itself only while it is the tab on view. GUI thread.
+class K2Tab2Multidev : public QTabWidget
+{
+    Q_OBJECT
+
+public:
+    explicit K2Tab2Multidev(QWidget *parent = nullptr);
+
+    K2TabMultiDevice *devices = nullptr;
+    // The inputs, test and PID configuration pages; plain pages under their titles for now.
+    QWidget *inputs = nullptr;
+    QWidget *test = nullptr;
+    QWidget *pidConfig = nullptr;
+
+public slots:
+    void init() {}
+    void accept();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
