@@ -3,8 +3,8 @@
 // The EtherCAT pages' core object: the real one over a profile of its own, the device commands
 // it hands to the coordinator kept (device, command, payload), the master's packets handed in
 // as the board layer delivers them, and the work screen's scope view commands kept.
-#include "../machine/corerecord.h"
-#include "../machine/packetrig.h"
+#include <support/corerecord.h>
+#include <support/packetrig.h>
 #include "../machine/quietviews.h"
 #include "settingspagerig.h"
 
