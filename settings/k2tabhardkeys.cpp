@@ -6,6 +6,7 @@
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
 #include <settings/k2tabhardkey_item_t.h>
+#include <settings/keybindingcolumns.h>
 #include <settings/undoaddline.h>
 
 #include <QBoxLayout>
@@ -194,18 +195,9 @@ k2tabhardkey_item_t *K2TabHardkeys::appendRow()
     row->line->addWidget(row->delay, 0, Qt::AlignVCenter);
     row->line->addSpacing(40);
     row->line->addWidget(row->autorepeat, 0, Qt::AlignVCenter);
-    auto *actionsColumn = new QVBoxLayout;
-    actionsColumn->addWidget(row->action, 0, at);
-    actionsColumn->addWidget(row->action2, 0, at);
-    auto *parametersColumn = new QVBoxLayout;
-    parametersColumn->addWidget(row->parameter, 0, at);
-    parametersColumn->addWidget(row->parameter2, 0, at);
-    row->line->addLayout(actionsColumn);
-    row->line->addLayout(parametersColumn);
+    addBindingColumns(row->line, row->action, row->action2, row->parameter, row->parameter2);
     row->line->addWidget(row->removeButton, 0, at);
     row->line->addStretch(1);
-    row->action2->hide();
-    row->parameter2->hide();
     for (QCheckBox *box : {row->pressed, row->released})
         connect(box, &QCheckBox::stateChanged, this, &K2TabHardkeys::updateDisplay);
     m_rowList.append({row->line}, row->removeButton);
@@ -225,8 +217,7 @@ void K2TabHardkeys::updateDisplay()
 {
     for (k2tabhardkey_item_t *row : qAsConst(rows)) {
         const bool both = row->pressed->isChecked() && row->released->isChecked();
-        row->action2->setVisible(both);
-        row->parameter2->setVisible(both);
+        showSecondAction(both, row->action2, row->parameter2);
     }
 }
 
@@ -241,11 +232,6 @@ void K2TabHardkeys::accept()
     if (KXmlItem *cfg = core->addItem(QStringLiteral("cnc-hardkey-cfg"), 0))
         cfg->setAttribute(QStringLiteral("first_press_filter"), pressFilter->value());
     core->hardkey_first_press_filter = pressFilter->value();
-    const QStringList &actions = core->hotkey_slot_keys;
-    const auto actionAt = [&actions](const KomboBox *box) {
-        const int index = box->currentIndex();
-        return index > 0 && index < actions.size() ? actions.at(index) : QStringLiteral("fake");
-    };
     int counter = 1;
     for (const k2tabhardkey_item_t *row : qAsConst(rows)) {
         const QString name = ItemPrefix + QString::asprintf("%03d", counter++);
@@ -274,14 +260,14 @@ void K2TabHardkeys::accept()
         const bool released = row->released->isChecked();
         if (pressed && released) {
             item->setAttribute(QStringLiteral("event"), QStringLiteral("both"));
-            item->setAttribute(QStringLiteral("action2"), actionAt(row->action2));
+            item->setAttribute(QStringLiteral("action2"), catalogueActionAt(*core, row->action2));
             item->setAttribute(QStringLiteral("data2"), second);
         } else if (pressed) {
             item->setAttribute(QStringLiteral("event"), QStringLiteral("pressed"));
         } else if (released) {
             item->setAttribute(QStringLiteral("event"), QStringLiteral("released"));
         }
-        item->setAttribute(QStringLiteral("action"), actionAt(row->action));
+        item->setAttribute(QStringLiteral("action"), catalogueActionAt(*core, row->action));
         item->setAttribute(QStringLiteral("data"), first);
     }
 }

@@ -7,6 +7,7 @@
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
 #include <settings/k2tabhotkey_item_t.h>
+#include <settings/keybindingcolumns.h>
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -310,18 +311,9 @@ k2tabhotkey_item_t *K2TabHotkeys::appendRow()
     for (QWidget *widget : std::initializer_list<QWidget *>{
              row->sequence, row->ctrl, row->alt, row->shift, row->key, row->pressed, row->released})
         row->line->addWidget(widget, 0, at);
-    auto *actionsColumn = new QVBoxLayout;
-    actionsColumn->addWidget(row->action, 0, at);
-    actionsColumn->addWidget(row->action2, 0, at);
-    auto *parametersColumn = new QVBoxLayout;
-    parametersColumn->addWidget(row->parameter, 0, at);
-    parametersColumn->addWidget(row->parameter2, 0, at);
-    row->line->addLayout(actionsColumn);
-    row->line->addLayout(parametersColumn);
+    addBindingColumns(row->line, row->action, row->action2, row->parameter, row->parameter2);
     row->line->addWidget(row->removeButton, 0, at);
     row->line->addStretch(1);
-    row->action2->hide();
-    row->parameter2->hide();
     for (QCheckBox *box : {row->ctrl, row->alt, row->shift, row->pressed, row->released})
         connect(box, &QCheckBox::stateChanged, this, &K2TabHotkeys::updateDisplay);
     connect(row->key, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -358,8 +350,7 @@ void K2TabHotkeys::updateDisplay()
     for (k2tabhotkey_item_t *row : qAsConst(rows)) {
         row->sequence->setText(sequenceOf(row));
         const bool both = row->pressed->isChecked() && row->released->isChecked();
-        row->action2->setVisible(both);
-        row->parameter2->setVisible(both);
+        showSecondAction(both, row->action2, row->parameter2);
     }
 }
 
@@ -391,11 +382,6 @@ void K2TabHotkeys::accept()
     core->shift_jog_enabled = shiftEnabled->isChecked();
     core->ctrl_jog_enabled = ctrlEnabled->isChecked();
 
-    const QStringList &actions = core->hotkey_slot_keys;
-    const auto actionAt = [&actions](const KomboBox *box) {
-        const int index = box->currentIndex();
-        return index > 0 && index < actions.size() ? actions.at(index) : QStringLiteral("fake");
-    };
     int counter = 1;
     for (const k2tabhotkey_item_t *row : qAsConst(rows)) {
         const QString sequence = sequenceOf(row);
@@ -417,13 +403,13 @@ void K2TabHotkeys::accept()
                                                                   : QStringLiteral("released"));
         const QString first = row->parameter->text().simplified();
         const QString second = row->parameter2->text().simplified();
-        QString action2 = actionAt(row->action2);
+        QString action2 = catalogueActionAt(*core, row->action2);
         if (action2 != QLatin1String("fake")) {
             if (action2.endsWith(QLatin1Char(':')))
                 action2 += second;
             item->setAttribute(QStringLiteral("action2"), action2);
         }
-        QString action = actionAt(row->action);
+        QString action = catalogueActionAt(*core, row->action);
         if (action == QLatin1String("fake"))
             continue;
         if (!first.isEmpty())
