@@ -80,8 +80,15 @@ QString entryParameter(const QString &own, const KXmlItem *item, const char *att
 bool ZelCNC::parseHotkeySequence(const QString &text, qint32 &key, quint32 &modifiers)
 {
     const QString upper = text.toUpper();
-    const QStringList parts = upper.split(QLatin1Char('+'));
-    const QString token = upper == QLatin1String("+") ? upper : parts.last();
+    // A trailing "++" is the key "+" after its modifiers ("CTRL++"): the last "+" is the key,
+    // the one before it the separator.
+    const bool plusKey = upper == QLatin1String("+") || upper.endsWith(QLatin1String("++"));
+    QStringList parts = upper.split(QLatin1Char('+'));
+    if (plusKey && upper.size() > 1) {
+        parts = upper.left(upper.size() - 2).split(QLatin1Char('+'));
+        parts << QStringLiteral("+");
+    }
+    const QString token = plusKey ? QStringLiteral("+") : parts.last();
     quint32 mods = 0;
     qint32 code = -1;
     if (token.size() > 1 && token.startsWith(QLatin1Char('F'))) {

@@ -14,6 +14,8 @@
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tabgcodes.h>
 #include <settings/k2tabhardwarecommon.h>
+#include <settings/k2tabhardkeys.h>
+#include <settings/k2tabhotkeys.h>
 #include <settings/k2tabiomapping.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabmotion.h>
@@ -219,8 +221,9 @@ const Step Steps[] = {
          construct<KTabKeyPanel>),
     made(77, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Gamepad"), Own,
          construct<K2TabGamepad>),
-    placeholder(78, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hotkeys"), Own),
-    placeholder(79, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hardkeys"), Own),
+    made(78, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hotkeys"), Own, construct<K2TabHotkeys>),
+    made(79, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hardkeys"), Own,
+         construct<K2TabHardkeys>),
     placeholder(79, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hard Pendant"), Own),
     group(80, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hardware")),
     made(80, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Common Hardware Settings"), Own,

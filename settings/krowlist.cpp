@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QMutexLocker>
+#include <QPair>
 #include <QWidget>
 
 KRowList::KRowList(int closing, int bound, const QString &what)
@@ -135,4 +136,35 @@ void KRowList::removeItemsWithPrefix(ZelCNC &core, const QString &prefix)
     // One removal per item found: two items of one name both go.
     for (const QString &name : qAsConst(names))
         core.removeItem(name);
+}
+
+QList<KXmlItem *> KRowList::allItems(ZelCNC &core)
+{
+    QList<KXmlItem *> found;
+    KItemRegistry &registry = core.registry();
+    QMutexLocker lock(registry.documentLock());
+    KXmlConfig *document = registry.variablesDocument();
+    if (!document || !document->Root)
+        return found;
+    QVector<KXmlItem *> all;
+    document->Root->buildList(&all);
+    for (KXmlItem *item : qAsConst(all))
+        found << item;
+    return found;
+}
+
+void KRowList::removeListedItems(ZelCNC &core, const QList<const KXmlItem *> &listed)
+{
+    if (listed.isEmpty())
+        return;
+    // Names read before any removal: a removal frees the item's children too.
+    QList<QPair<QString, const KXmlItem *>> still;
+    for (KXmlItem *item : allItems(core))
+        if (listed.contains(item))
+            still << qMakePair(item->attribute(QStringLiteral("name")), item);
+    for (const auto &entry : qAsConst(still)) {
+        // Removal goes by name; only the item itself may go, never another of its name.
+        if (!entry.first.isEmpty() && core.getItem(entry.first) == entry.second)
+            core.removeItem(entry.first);
+    }
 }

@@ -64,6 +64,12 @@ public:
     // Every such item removed, however it is numbered: a list that was longer, or numbered
     // beyond what a save writes, must not come back from an item beyond the rows.
     static void removeItemsWithPrefix(ZelCNC &core, const QString &prefix);
+    // Every item of the main document, depth first in document order.
+    static QList<KXmlItem *> allItems(ZelCNC &core);
+    // The items of `listed` still in the main document, found again by a walk and compared by
+    // address (no pointer of the list is followed: another page may have removed the item),
+    // removed by their names. An item that is not the first of its name, or has none, stays.
+    static void removeListedItems(ZelCNC &core, const QList<const KXmlItem *> &listed);
 
 private:
     struct Row {

@@ -151,7 +151,10 @@ void TstZelCNCHotKeys::keySequence_data()
     QTest::newRow("ctrl+shift+f12") << "ctrl+shift+f12" << true << 0x0100003B << (Control | Shift);
     QTest::newRow("ctrl+F5") << "ctrl+F5" << true << 0x01000034 << Control;
     QTest::newRow("Alt+Shift+x") << "Alt+Shift+x" << true << 88 << (Alt | Shift);
-    QTest::newRow("Ctrl++") << "Ctrl++" << false << 0 << 0u;
+    // A trailing "++" is the key "+" after its modifiers; a trailing lone "+" names no key.
+    QTest::newRow("Ctrl++") << "Ctrl++" << true << 43 << (Control | Shift);
+    QTest::newRow("Alt+Ctrl++") << "Alt+Ctrl++" << true << 43 << (Alt | Control | Shift);
+    QTest::newRow("Ctrl+") << "Ctrl+" << false << 0 << 0u;
     QTest::newRow("+") << "+" << true << 43 << Shift;
     QTest::newRow("*") << "*" << true << 42 << Shift;
     QTest::newRow("ctrl+*") << "ctrl+*" << true << 42 << (Shift | Control);
@@ -192,7 +195,7 @@ void TstZelCNCHotKeys::tableFromTheActionItems()
     cnc.addActionItem({"name=jog-right", "hotkey=right", "action=jog-0-plus",
                        "action2=jog-0-stop"});
     cnc.addActionItem({"name=no-key", "action=player-play"});
-    cnc.addActionItem({"name=bad-key", "hotkey=Ctrl++", "action=player-play"});
+    cnc.addActionItem({"name=bad-key", "hotkey=Ctrl+", "action=player-play"});
     cnc.addActionItem({"name=unknown", "hotkey=F5", "action=no-such-action", "data=1;x;3"});
     KXmlItem &hard = cnc.addActionItem({"name=cnc-hardkey-generated-1", "action=player-play",
                                         "action2=plc-run:", "data2=M09/1"});
