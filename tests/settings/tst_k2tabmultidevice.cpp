@@ -14,6 +14,7 @@
 #include <screen/kmessagebox.h>
 #include <screen/kmessageboxcontent.h>
 #include <screen/kombobox.h>
+#include <screen/messagelabel.h>
 #include <screen/ksvgdisplay.h>
 #include <screen/slabel.h>
 #include <settings/k2tab2multidev.h>

@@ -84,7 +84,7 @@ void compareProbes(const PlasmaRig &rig, const QStringList &expected)
     }
 }
 
-const QByteArray ConfigItem = "<value name=\"cnc-plasma-cutting-cfg\" control=\"1\">0</value>\n";
+const QByteArray PlasmaConfigItem = "<value name=\"cnc-plasma-cutting-cfg\" control=\"1\">0</value>\n";
 
 } // namespace
 
@@ -110,7 +110,7 @@ void TstK2TabPlasma::load_data()
 {
     QTest::addColumn<QByteArray>("items");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("Modbus defaults") << ConfigItem
+    QTest::newRow("Modbus defaults") << PlasmaConfigItem
                                      << QStringList{"address=0x25", "register=0x914", "ratio=1.0",
                                                     "core.address=37", "core.register=2324"};
     QTest::newRow("control 2") << QByteArray("<value name=\"cnc-plasma-cutting-cfg\" "
@@ -127,7 +127,7 @@ void TstK2TabPlasma::load_data()
                       "modbus-off=\"x\" modbus-connected-to=\"1\">0</value>")
         << QStringList{"on=1", "off=0", "connected=1"};
     QTest::newRow("arc slow-down")
-        << (ConfigItem + "<value name=\"cnc-gvariable-9790\">1</value>\n"
+        << (PlasmaConfigItem + "<value name=\"cnc-gvariable-9790\">1</value>\n"
                          "<value name=\"cnc-gvariable-9791\">12.5</value>")
         << QStringList{"arcSlow=1", "diameter=12.5"};
     QTest::newRow("speeds and current")
@@ -283,7 +283,7 @@ void TstK2TabPlasma::badInput()
     QFETCH(double, ratio);
     QFETCH(int, address);
     QFETCH(QString, stored);
-    PlasmaRig rig(ConfigItem);
+    PlasmaRig rig(PlasmaConfigItem);
     K2TabPlasma *page = rig.show();
     ZelCNC *core = rig.core.get();
     core->plasma_dac_ratio = 3.5;
@@ -310,7 +310,7 @@ void TstK2TabPlasma::badInput()
 
 void TstK2TabPlasma::diameterAndAddressForms()
 {
-    PlasmaRig rig(ConfigItem + "<value name=\"cnc-gvariable-9791\">6</value>");
+    PlasmaRig rig(PlasmaConfigItem + "<value name=\"cnc-gvariable-9791\">6</value>");
     K2TabPlasma *page = rig.show();
     page->arcDiameter->setText("abc");
     page->modbusAddress->setText("010");
@@ -340,7 +340,7 @@ void TstK2TabPlasma::currentLimit()
 
 void TstK2TabPlasma::hiddenAcceptWritesNothing()
 {
-    PlasmaRig rig(ConfigItem + "<value name=\"cnc-gvariable-7605\">2000</value>");
+    PlasmaRig rig(PlasmaConfigItem + "<value name=\"cnc-gvariable-7605\">2000</value>");
     K2TabPlasma *page = rig.show();
     page->cuttingSpeed->setValue(3000);
     page->modbusControl->setChecked(true);
