@@ -9,6 +9,7 @@
 #include <screen/kqwertywidget.h>
 #include <screen/lockwidget.h>
 #include <screen/loginwidget.h>
+#include <screen/slabel.h>
 #include <settings/k1settings.h>
 #include <settings/ksettings.h>
 #include <settings/ksettingsedit.h>
