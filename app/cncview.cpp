@@ -141,20 +141,6 @@ void CNCView::initMainview()
         cutchartView->hide();
         cnc->cutchartsPage = cutchartView;
     }
-    if (flags.lefttab_stat) {
-        reportView = new ReportWidget(nullptr);
-        reportView->hide();
-        connect(reportView, SIGNAL(go2work()), this, SLOT(go2work()));
-    }
-    if (flags.lefttab_log) {
-        logView = new MessageWidget(this, 10, nullptr);
-        logView->hide();
-        connect(logView, &MessageWidget::go2work, this, &CNCView::go2work);
-    }
-    if (flags.tab_support) {
-        supportView = new KTabSupport(this);
-        supportView->hide();
-    }
     if (flags.tab_library)
         libView = new LibApp(this);
     if (flags.tab_vars) {
@@ -182,9 +168,6 @@ void CNCView::initMainview()
     addTab(cutchartView, QStringLiteral("tabs/cutchart"), false, 0);
     addTab(toolsView, QStringLiteral("tabs/spindle"), false, 0);
     addTab(varsView, QStringLiteral("tabs/vars"), false, 0);
-    addTab(logView, QStringLiteral("config/log"), false, 0);
-    addTab(reportView, QStringLiteral("config/stat"), false, 0);
-    addTab(supportView, QStringLiteral("config/support"), false, 0);
 
     cnc->sensorsErrorsReset();
     if (cnc->ShowPopupMessages)
@@ -297,19 +280,30 @@ void CNCView::go2work()
     showPage(this, workView, true);
 }
 
+// The log, statistics and support pages are the configuration screen's: it is shown, then the
+// page in it (the page on view stays while the page is not built or not configured).
 void CNCView::go2log()
 {
-    showPage(this, logView, true);
+    if (!cfgView)
+        return;
+    go2cfg();
+    cfgView->selectLog();
 }
 
 void CNCView::go2support()
 {
-    showPage(this, supportView, true);
+    if (!cfgView)
+        return;
+    go2cfg();
+    cfgView->showPage(cfgView->supportView());
 }
 
 void CNCView::go2report()
 {
-    showPage(this, reportView, true);
+    if (!cfgView)
+        return;
+    go2cfg();
+    cfgView->showPage(cfgView->statView());
 }
 
 void CNCView::go2cfg()
@@ -418,10 +412,15 @@ void CNCView::removeToolsView()
     toolsView = nullptr;
 }
 
+bool CNCView::hasLogScreen() const
+{
+    return cfgView && cfgView->logView();
+}
+
 void CNCView::clearLogList()
 {
-    if (logView)
-        logView->clearList();
+    if (MessageWidget *log = cfgView ? cfgView->logView() : nullptr)
+        log->clearList();
 }
 
 void CNCView::setTitle(const QString &text)
@@ -435,9 +434,6 @@ void CNCView::clearPages()
     workView = diagView = nullptr;
     editView = nullptr;
     libView = nullptr;
-    reportView = nullptr;
-    logView = nullptr;
-    supportView = nullptr;
     varsView = nullptr;
     toolsView = nullptr;
     cutchartView = nullptr;
@@ -459,7 +455,6 @@ void CNCView::clearMainview()
     SoftLimitsChecker = nullptr;
     clearTabs();
     m_quickTabs.clear();
-    delete reportView; // made without a parent
     clearPages();
 }
 

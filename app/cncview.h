@@ -10,13 +10,11 @@ class CSoftLimitsChecker;
 class FlipWidget;
 class KTabConfig;
 class KTabCutchart;
-class KTabSupport;
 class LibApp;
 class MessageWidget;
 class NCEditor;
 class GVarsView;
 class QIODevice;
-class ReportWidget;
 class WorkView;
 class ZelCNC;
 
@@ -66,7 +64,7 @@ public:
     QWidget *currentPage() const override;
     QPoint containerPos() const override { return pos(); }
     void removeToolsView() override;
-    bool hasLogScreen() const override { return logView != nullptr; }
+    bool hasLogScreen() const override;
     void clearLogList() override;
     // The rotate page's extRotate, when the profile has the page.
     void rotateNC() override;
@@ -86,9 +84,6 @@ public:
     WorkView *diagView = nullptr;
     NCEditor *editView = nullptr;
     LibApp *libView = nullptr;
-    ReportWidget *reportView = nullptr;
-    MessageWidget *logView = nullptr;
-    KTabSupport *supportView = nullptr;
     GVarsView *varsView = nullptr;
     QWidget *toolsView = nullptr;
     KTabCutchart *cutchartView = nullptr;

@@ -161,19 +161,18 @@ void TstCNCView::initBuildsTheContainer()
     QVERIFY(Moving);
     QCOMPARE(Moving->masterMode, 0);
     // The factory profile's pages as its "cnc-config.xml" names them: work, the program
-    // editor, the shape library, the cut chart list, the log, the settings, the diagnose page,
-    // in the bar's order.
+    // editor, the shape library, the cut chart list, the settings, the diagnose page, in the
+    // bar's order. The log is the configuration screen's page, not the main bar's.
     QVERIFY(view->tabBar());
-    QCOMPARE(view->tabBar()->count(), 7);
+    QCOMPARE(view->tabBar()->count(), 6);
     QCOMPARE(view->tabBar()->page(0), static_cast<QWidget *>(view->workView));
-    QVERIFY(view->editView && view->libView && view->cutchartView && view->logView &&
-            view->cfgView && view->diagView);
+    QVERIFY(view->editView && view->libView && view->cutchartView && view->cfgView &&
+            view->diagView);
     QCOMPARE(view->tabBar()->page(1), static_cast<QWidget *>(view->editView));
     QCOMPARE(view->tabBar()->page(2), static_cast<QWidget *>(view->libView));
     QCOMPARE(view->tabBar()->page(3), static_cast<QWidget *>(view->cutchartView));
-    QCOMPARE(view->tabBar()->page(4), static_cast<QWidget *>(view->logView));
-    QCOMPARE(view->tabBar()->page(5), static_cast<QWidget *>(view->cfgView));
-    QCOMPARE(view->tabBar()->page(6), static_cast<QWidget *>(view->diagView));
+    QCOMPARE(view->tabBar()->page(4), static_cast<QWidget *>(view->cfgView));
+    QCOMPARE(view->tabBar()->page(5), static_cast<QWidget *>(view->diagView));
     QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
     // The bar on the left of the pages.
     QCOMPARE(view->barSide(), 2);
@@ -204,6 +203,17 @@ void TstCNCView::pageSwitches()
     QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
     emit cnc->showWork();
     QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
+    // The log request shows the configuration screen and its log page once built; the page
+    // sits in that screen's bar only.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return view->cfgView->buildStep() >= KTabConfig::LastStep; }, 5000));
+    emit cnc->showLog();
+    QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
+    QCOMPARE(view->cfgView->currentPage(), static_cast<QWidget *>(view->cfgView->logView()));
+    QCOMPARE(view->tabBar()->indexOf(view->cfgView->logView()), -1);
+    emit cnc->showWork();
+    emit cnc->showReport();
+    QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
 }
 
 void TstCNCView::quickTabs_data()
@@ -231,8 +241,8 @@ void TstCNCView::quickTabs()
     QVERIFY(startWindow(window));
     CNCView *view = window.mainView();
     const QString before = barItems(view->tabBar());
-    // The factory profile's seven page tabs.
-    QCOMPARE(before.count(QLatin1Char('b')), 7);
+    // The factory profile's six page tabs (its log is the configuration screen's).
+    QCOMPARE(before.count(QLatin1Char('b')), 6);
     for (int i = 0; i < stretches.size(); ++i)
         view->addQuickTab(new QVBoxLayout, QStringLiteral("user%1").arg(i), QString(),
                           stretches.at(i));
@@ -586,12 +596,14 @@ void TstCNCView::settingsKeysShowTheSettingsTab()
         // Shift+F9 shows the settings tab.
         QTest::keyClick(work, Qt::Key_F9, Qt::ShiftModifier);
         QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
-        QWidget *tabShown = view->cfgView->currentWidget();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return view->cfgView->buildStep() >= KTabConfig::LastStep; }, 5000));
+        QWidget *tabShown = view->cfgView->currentPage();
         view->go2work();
         // The PLC pages are the settings window's: the screen shows, its tab stays.
         window.selectPlc();
         QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
-        QCOMPARE(view->cfgView->currentWidget(), tabShown);
+        QCOMPARE(view->cfgView->currentPage(), tabShown);
         auto *settingsTab = view->cfgView->findChild<K2ASettings *>();
         QVERIFY(settingsTab);
         QTRY_VERIFY_WITH_TIMEOUT(settingsTab->settings()->page("Hardware PLC"), 5000);

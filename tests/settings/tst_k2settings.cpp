@@ -484,23 +484,26 @@ void TstSettingsDialogs::tabSaveButtons()
     QCOMPARE(core().writes(), (QStringList{"X reserve", "F"}));
 }
 
-// The configuration screen's Save button runs the shown page's accept once: through the
-// settings tab, which does not pass the screen's own accept on.
+// The configuration screen's Save button (the tab bar's, handed to the settings container) runs
+// the shown page's accept once on release, then the profile is written.
 void TstSettingsDialogs::oneScreenSavePressAcceptsOnce()
 {
     KTabConfig screen;
-    auto *settingsTab = screen.findChild<K2ASettings *>();
-    QVERIFY(settingsTab);
-    QCOMPARE(screen.tabText(screen.indexOf(settingsTab)), QStringLiteral("Settings"));
-    QCOMPARE(settingsTab->saveButton(), screen.saveButton());
-    screen.setCurrentWidget(settingsTab);
     screen.resize(1280, 800);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(QTest::qWaitFor([&] { return screen.buildStep() >= KTabConfig::LastStep; }, 5000));
+    K2ASettings *settingsTab = screen.settingsView();
+    QVERIFY(settingsTab);
+    QCOMPARE(settingsTab->objectName(), QStringLiteral("Settings"));
+    QCOMPARE(settingsTab->saveButton(), screen.saveButton());
+    QCOMPARE(screen.currentPage(), static_cast<QWidget *>(settingsTab));
     QVERIFY(settingsTab->settings()->isEnabled());
     AcceptCountingPage *shown = showCountingPage(settingsTab->settings());
     QVERIFY(shown);
-    emit screen.saveButton()->released();
+    QTest::mousePress(screen.saveButton(), Qt::LeftButton);
+    QCOMPARE(shown->accepts, 0);
+    QTest::mouseRelease(screen.saveButton(), Qt::LeftButton);
     QCOMPARE(shown->accepts, 1);
     QTRY_VERIFY(core().writes().contains(QStringLiteral("F")));
     QCOMPARE(core().writes().first(), QStringLiteral("X reserve"));
