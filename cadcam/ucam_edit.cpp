@@ -146,12 +146,14 @@ void UCAM::deleteSelectedParts()
 {
     if (camArea->selection.isEmpty() || refusedWhileBusy("UCAM::deleteSelectedParts()"))
         return;
-    addUndoDelete(&camArea->selection);
+    KUndoRecord *record = addUndoDelete(&camArea->selection);
     for (const KSelectedPart &entry : qAsConst(camArea->selection)) {
         if (!Parts)
             break;
         slotPartDelete(entry.part);
     }
+    // Out of the project, the parts are the record's until the delete is taken back.
+    record->ownsParts = Parts != nullptr;
     camArea->clearHighlight();
 }
 

@@ -34,10 +34,7 @@ bool KCamProject::removePart(KImportPart *part)
     return false;
 }
 
-namespace
-{
-
-bool inTree(const QVector<KImportPart *> *parts, const KImportPart *part)
+bool KCamProject::inTree(const QVector<KImportPart *> *parts, const KImportPart *part)
 {
     if (!parts)
         return false;
@@ -46,8 +43,6 @@ bool inTree(const QVector<KImportPart *> *parts, const KImportPart *part)
             return true;
     return false;
 }
-
-} // namespace
 
 bool KCamProject::contains(const KImportPart *part)
 {

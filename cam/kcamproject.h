@@ -23,6 +23,8 @@ public:
     static bool removePart(KImportPart *part);
     // Whether the part is in the list or in the hole tree of one of its parts.
     static bool contains(const KImportPart *part);
+    // Whether the part is in `parts` or in the hole tree of one of them (false for null).
+    static bool inTree(const QVector<KImportPart *> *parts, const KImportPart *part);
     // Set when the project changed since it was last saved or loaded (every undo record made
     // sets it); written by the processing worker too, hence atomic.
     static std::atomic<bool> Changed;

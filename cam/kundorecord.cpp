@@ -39,6 +39,26 @@ KUndoRecord::KUndoRecord()
     KCamProject::Changed.store(true);
 }
 
+KUndoRecord::~KUndoRecord()
+{
+    if (!ownsParts)
+        return;
+    QVector<KImportPart *> owned;
+    for (const KSelectedPart &entry : qAsConst(parts))
+        if (entry.part && !owned.contains(entry.part))
+            owned.append(entry.part);
+    // A hole selected with the part that held it is still in that part's tree: it goes with it.
+    QVector<KImportPart *> tops;
+    for (KImportPart *part : qAsConst(owned)) {
+        bool held = false;
+        for (const KImportPart *other : qAsConst(owned))
+            held |= other != part && KCamProject::inTree(other->children, part);
+        if (!held)
+            tops.append(part);
+    }
+    qDeleteAll(tops);
+}
+
 void KUndoRecord::appendPart(KImportPart *part)
 {
     KSelectedPart entry;
@@ -102,6 +122,7 @@ void KUndoRecord::takeBack(QPointF *boundsMin, QPointF *boundsMax)
             KCamProject::append(entry.part);
             KPartTransform::remakeLeads(entry.part);
         }
+        ownsParts = false;
         KProjectProcess::updateBounds(KCamProject::Parts, boundsMin, boundsMax);
         break;
     default:

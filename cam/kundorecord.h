@@ -13,8 +13,8 @@ class QPointF;
 // KUndoRecord: one edit of the CAM project that can be taken back: what was done (`type`) with
 // its numbers, and copies of the selection entries it touched (the part and lead pointers and
 // the index as they were, the contour list as a list of its own). The record refers to the
-// parts, it does not own them: the project's part list does (or, for a delete, nobody until
-// the delete is taken back).
+// parts, it does not own them: the project's part list does; only a delete's record holds the
+// parts it took out of the project (`ownsParts`) until the delete is taken back.
 class KUndoRecord
 {
 public:
@@ -24,8 +24,9 @@ public:
     // An empty record of type 0, all numbers 0; making it marks the project changed
     // (KCamProject::Changed).
     KUndoRecord();
-    // Releases the record's own entries and their contour lists, never the parts or leads.
-    ~KUndoRecord() = default;
+    // Releases the record's own entries and their contour lists; with `ownsParts`, the parts
+    // of the entries too, each once (a hole that stayed in another entry's part goes with it).
+    ~KUndoRecord();
     KUndoRecord(const KUndoRecord &) = delete;
     KUndoRecord &operator=(const KUndoRecord &) = delete;
 
@@ -42,7 +43,8 @@ public:
     // delete's parts put back as top-level parts with their leads made anew (but those still in
     // the project, such as a hole selected with the part that held it). After a copy or a
     // delete the project's bounds are recomputed into boundsMin and boundsMax (when given).
-    // Entries naming no part are passed over. Window thread, while the project is not busy.
+    // Entries naming no part are passed over. A delete taken back owns its parts no more.
+    // Window thread, while the project is not busy.
     void takeBack(QPointF *boundsMin, QPointF *boundsMax);
 
     int type = 0;
@@ -52,6 +54,10 @@ public:
     double factor = 0.0; // scale
     QRectF rect;         // scale: the selection's box before
     QVector<KSelectedPart> parts;
+    // Set by the delete once its parts are out of the project: nobody else holds them then,
+    // and a delete dropped from the lists untaken (a new project, a longer undo history
+    // cleared) must not leave them behind on a controller that runs for days.
+    bool ownsParts = false;
 };
 
 // The undo and redo steps of the CAM project, the latest last; the lists own their records

@@ -86,6 +86,8 @@ private slots:
     void copyTakenBack();
     void deleteTakenBack();
     void deleteOfPartWithItsHole();
+    void droppedDeleteFreesItsParts_data();
+    void droppedDeleteFreesItsParts();
     void recordsOfNoSize_data();
     void recordsOfNoSize();
     void selectionBox_data();
@@ -323,6 +325,49 @@ void TstKUndoRecord::deleteOfPartWithItsHole()
     QVERIFY(KCamProject::contains(hole));
     KImportPart stranger(1, QString());
     QVERIFY(!KCamProject::contains(&stranger));
+}
+
+void TstKUndoRecord::droppedDeleteFreesItsParts_data()
+{
+    QTest::addColumn<bool>("withHole"); // the hole selected with the part that holds it
+    QTest::addColumn<bool>("takenBack");
+    QTest::newRow("dropped") << false << false;
+    QTest::newRow("dropped, the hole selected too") << true << false;
+    QTest::newRow("taken back, then dropped") << false << true;
+    QTest::newRow("taken back with the hole, then dropped") << true << true;
+}
+
+// A delete dropped from the lists before it is taken back (a new project) frees the parts it
+// took out, a hole selected with its part once; taken back, the parts are the project's again
+// and stay. A freed part detaches the sequence entries naming it, which the test reads.
+void TstKUndoRecord::droppedDeleteFreesItsParts()
+{
+    QFETCH(bool, withHole);
+    QFETCH(bool, takenBack);
+    Project project;
+    KImportPart *outer = placed(project, squareOf(20, 15, 50, true));
+    KImportPart *hole = squareOf(30, 25, 10, true);
+    outer->appendPart(hole);
+    QVector<KSelectedPart> selection =
+        withHole ? entriesOf({outer, hole}) : entriesOf({outer});
+    KUndoRecord *record = addUndoDelete(&selection);
+    QVERIFY(KCamProject::removePart(outer));
+    if (withHole)
+        QVERIFY(!KCamProject::removePart(hole));
+    record->ownsParts = true;
+    for (KImportPart *part : {outer, hole}) {
+        SequenceList << new KSequencePart;
+        SequenceList.last()->part = part;
+    }
+    if (takenBack) {
+        UndoList.removeOne(record);
+        record->takeBack(nullptr, nullptr);
+        RedoList << record;
+    }
+    clearUndoLists();
+    QCOMPARE(SequenceList[0]->part, takenBack ? outer : nullptr);
+    QCOMPARE(SequenceList[1]->part, takenBack ? hole : nullptr);
+    QCOMPARE(*project.parts, takenBack ? QVector<KImportPart *>{outer} : QVector<KImportPart *>{});
 }
 
 void TstKUndoRecord::recordsOfNoSize_data()
