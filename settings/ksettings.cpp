@@ -14,6 +14,7 @@
 #include <settings/kxmlsettingsview.h>
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QMutexLocker>

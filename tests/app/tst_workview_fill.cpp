@@ -245,11 +245,12 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
 {
     {
         KTabConfig tab;
-        // The log and the settings window; no camera here.
-        QCOMPARE(tab.count(), 2);
-        auto *settingsTab = qobject_cast<K2ASettings *>(tab.widget(1));
+        while (tab.buildStep() < KTabConfig::LastStep)
+            tab.initTabConfig();
+        // No camera here.
+        QVERIFY(!tab.cameraView());
+        K2ASettings *settingsTab = tab.settingsView();
         QVERIFY(settingsTab);
-        QCOMPARE(tab.tabText(1), QString("Settings"));
         K2TabSettings *wizards = settingsTab->settings();
         while (wizards->buildStep() < K2TabSettings::LastStep)
             wizards->addTabs();
@@ -302,8 +303,8 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
         auto *page = qobject_cast<K2TabCutcharts *>(wizards->page("Cutcharts"));
         QVERIFY(page);
         QVERIFY(!page->built);
-        tab.setCurrentWidget(settingsTab);
         tab.show();
+        QVERIFY(tab.showPage(settingsTab));
         QVERIFY(wizards->showPage("Cutcharts"));
         QTRY_VERIFY(page->built);
         auto *com = qobject_cast<KTabHyperthermCom *>(wizards->page("Hypertherm Communication"));
@@ -321,9 +322,10 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
     }
     setPanelViewFactories(false);
     KTabConfig bare;
-    QCOMPARE(bare.count(), 2);
-    QCOMPARE(bare.widget(0), static_cast<QWidget *>(bare.logView()));
-    auto *settingsTab = qobject_cast<K2ASettings *>(bare.widget(1));
+    while (bare.buildStep() < KTabConfig::LastStep)
+        bare.initTabConfig();
+    QVERIFY(!bare.cameraView());
+    K2ASettings *settingsTab = bare.settingsView();
     QVERIFY(settingsTab);
     K2TabSettings *window = settingsTab->settings();
     while (window->buildStep() < K2TabSettings::LastStep)

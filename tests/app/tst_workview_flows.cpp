@@ -39,7 +39,10 @@
 #include <screen/ksvgbutton.h>
 #include <screen/kxbutton.h>
 #include <screen/zelitemswidget.h>
+#include <screen/messagewidget.h>
+#include <screen/reportwidget.h>
 #include <screen/zelscreenengine.h>
+#include <settings/ktabconfig.h>
 #include <support/logcapture.h>
 #include <support/messagecollector.h>
 #include <support/testfiles.h>
@@ -1439,22 +1442,27 @@ void TstWorkViewFlows::factoryKeysShowTheirPages()
     QTRY_VERIFY(!shown->isVisible());
 }
 
-// The page actions show the log page, which the factory tab list makes, and leave the screen
-// as it is for the report and support pages, which it does not make.
+// The page actions show the configuration screen with the page asked for, where the factory
+// profile builds it: the log page and the statistics page (the profile has no
+// "cnc-interface-ext-cfg", so its statistics tab shows).
 void TstWorkViewFlows::pageActionsShowExistingPages()
 {
     QVERIFY(start());
     CNCView *view = m_window->mainView();
     ZelCNC *cnc = core();
-    QVERIFY(view->logView);
-    QVERIFY(!view->reportView && !view->supportView);
+    KTabConfig *screen = view->cfgView;
+    QVERIFY(screen);
+    QTRY_VERIFY_WITH_TIMEOUT(screen->buildStep() >= KTabConfig::LastStep, 5000);
+    QVERIFY(screen->logView());
+    QVERIFY(screen->statView());
     cnc->applyAction(QStringLiteral("show-widget-log"), 0, nullptr, false);
-    QTRY_COMPARE(view->currentPage(), static_cast<QWidget *>(view->logView));
+    QTRY_COMPARE(view->currentPage(), static_cast<QWidget *>(screen));
+    QCOMPARE(screen->currentPage(), static_cast<QWidget *>(screen->logView()));
     view->go2work();
-    for (const char *action : {"show-widget-report", "show-widget-support"}) {
-        cnc->applyAction(QLatin1String(action), 0, nullptr, false);
-        QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
-    }
+    QTRY_COMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
+    cnc->applyAction(QStringLiteral("show-widget-report"), 0, nullptr, false);
+    QTRY_COMPARE(view->currentPage(), static_cast<QWidget *>(screen));
+    QCOMPARE(screen->currentPage(), static_cast<QWidget *>(screen->statView()));
 }
 
 ZEL_TEST(TstWorkViewFlows)
