@@ -33,15 +33,24 @@ struct FactoryBenchHome {
     FactoryProfileCopy profile;
 };
 
+// Loads the factory profile copied into `home` into `cnc`; false (the benchmark skipped) when
+// the copy failed.
+static bool loadFactoryProfile(benchmark::State &state, const FactoryBenchHome &home, ZelCNC &cnc)
+{
+    if (!home.profile.copied()) {
+        state.SkipWithError("the factory profile could not be copied");
+        return false;
+    }
+    cnc.loadXmlVariables(kglobal.profileFolder(kglobal.currentProfile));
+    return true;
+}
+
 static void BM_SettingsWindowStep(benchmark::State &state)
 {
     FactoryBenchHome home;
-    if (!home.profile.copied()) {
-        state.SkipWithError("the factory profile could not be copied");
-        return;
-    }
     ZelCNC cnc;
-    cnc.loadXmlVariables(kglobal.profileFolder(kglobal.currentProfile));
+    if (!loadFactoryProfile(state, home, cnc))
+        return;
     setPanelViewFactories(true);
     double total = 0;
     int steps = 0;
@@ -76,12 +85,9 @@ BENCHMARK(BM_SettingsWindowStep)->UseManualTime()->Unit(benchmark::kMillisecond)
 static void BM_ParameterTreeFill(benchmark::State &state)
 {
     FactoryBenchHome home;
-    if (!home.profile.copied()) {
-        state.SkipWithError("the factory profile could not be copied");
-        return;
-    }
     ZelCNC cnc;
-    cnc.loadXmlVariables(kglobal.profileFolder(kglobal.currentProfile));
+    if (!loadFactoryProfile(state, home, cnc))
+        return;
     int rows = 0;
     for (auto _ : state) {
         KSettings editor(nullptr, KSettings::VariablesWidget, 1, 0);
