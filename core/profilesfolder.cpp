@@ -38,6 +38,27 @@ static void makeJobFolder(const QString &userFolder)
         qDebug() << "testProfilesFolder: the job folder cannot be made:" << jobs;
 }
 
+static const QString ConfigFile = QStringLiteral("cnc-config.xml");
+
+// A profile folder without its configuration is no profile: the program would start on a blank
+// window. Such a folder (made by hand before the first start, say, to drop a ROM image into its
+// "plc.data") is completed from the factory profile of its name; files already in it stay.
+// Factory profiles the operator removed stay removed.
+static void fillIncompleteProfiles(const QString &source, bool builtIn)
+{
+    const QStringList names = QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString user = kglobal.profilesRoot + QLatin1Char('/') + name;
+        if (!QFileInfo(user).isDir() || QFileInfo::exists(user + QLatin1Char('/') + ConfigFile) ||
+            !QFileInfo::exists(source + QLatin1Char('/') + name + QLatin1Char('/') + ConfigFile))
+            continue;
+        qDebug() << "testProfilesFolder: completing the profile" << user << "from" << source;
+        if (!copyDir(source + QLatin1Char('/') + name, user, false) ||
+            (builtIn && !makeWritable(user)))
+            qDebug() << "testProfilesFolder: the profile could not be completed:" << user;
+    }
+}
+
 bool testProfilesFolder(bool factoryDefaults)
 {
     if (factoryDefaults)
@@ -53,9 +74,12 @@ bool testProfilesFolder(bool factoryDefaults)
         qDebug() << "Folder doesn't exists and cannot be created:" << userFolder;
         return false;
     }
+    const bool builtIn = !QFileInfo(kglobal.factoryProfilesFolder).isDir();
+    const QString source = builtIn ? BuiltInProfiles : kglobal.factoryProfilesFolder;
     const QFileInfo root(kglobal.profilesRoot);
     if (root.exists() || root.isSymLink()) {
         if (root.isDir()) {
+            fillIncompleteProfiles(source, builtIn);
             makeJobFolder(userFolder);
             return true;
         }
@@ -71,8 +95,6 @@ bool testProfilesFolder(bool factoryDefaults)
     }
     // Same last component as the factory folder, so the copy merges into it.
     const QString filled = fill.path() + QStringLiteral("/profiles");
-    const bool builtIn = !QFileInfo(kglobal.factoryProfilesFolder).isDir();
-    const QString source = builtIn ? BuiltInProfiles : kglobal.factoryProfilesFolder;
     if (!copyDir(source, filled, false) || (builtIn && !makeWritable(filled))) {
         qDebug() << "testProfilesFolder: the factory profiles could not be copied from" << source;
         return false;

@@ -11,7 +11,9 @@
 // filled with a copy of the factory profiles (without "cnc-variables.xml" and
 // "cnc-variables.xml.bk0"): those of the working directory when it has them, else the built-in
 // ones (":/profiles", once the application has registered them), whose copies are made
-// writable. An existing profiles root is left untouched. The copy is made in a hidden folder
+// writable. An existing profiles root keeps what it holds: only a profile folder there without
+// its "cnc-config.xml" is completed from the factory profile of its name (its own files stay),
+// and factory profiles missing from it are not added again. The copy is made in a hidden folder
 // beside it and moved into place only when complete, so a failed first fill is tried again at
 // the next start instead of leaving a partial profiles folder. The first fill also copies the
 // built-in library shapes (":/library/shapes") into "zelCNC/lib/shapes" when that is missing;

@@ -18,6 +18,7 @@ private slots:
     void firstStartCopiesFactoryProfilesOnce();
     void recordsTheUserFolders();
     void failedFillIsTriedAgain();
+    void profileWithoutConfigIsCompleted();
     void unusableUserFolder_data();
     void unusableUserFolder();
 
@@ -115,6 +116,34 @@ void TstProfilesFolder::failedFillIsTriedAgain()
     QVERIFY(writeTestFile(work("profiles/Plasma/cnc-config.xml"), "<config/>"));
     QVERIFY(testProfilesFolder(false));
     QCOMPARE(listTree(home("zelCNC/profiles")), QStringList({"Plasma/", "Plasma/cnc-config.xml"}));
+}
+
+void TstProfilesFolder::profileWithoutConfigIsCompleted()
+{
+    QVERIFY(writeTestFile(work("profiles/Plasma/cnc-config.xml"), "<config/>"));
+    QVERIFY(writeTestFile(work("profiles/Plasma/cnc-screen.xml"), "<screen/>"));
+    QVERIFY(writeTestFile(work("profiles/Plasma/cnc-variables.xml"), "factory state"));
+    QVERIFY(writeTestFile(work("profiles/Plasma/plc.data/a.rom"), "factory rom"));
+    QVERIFY(writeTestFile(work("profiles/Laser/cnc-config.xml"), "<laser/>"));
+    QVERIFY(writeTestFile(work("profiles/Mill/cnc-config.xml"), "<factory mill/>"));
+    QVERIFY(writeTestFile(work("profiles/Mill/cnc-screen.xml"), "<factory screen/>"));
+    // Before the first start the operator made the Plasma profile's ROM folder by hand; an
+    // earlier start on it left its own state file. Mill is a whole profile of the operator's.
+    QVERIFY(writeTestFile(home("zelCNC/profiles/Plasma/plc.data/a.rom"), "own rom"));
+    QVERIFY(writeTestFile(home("zelCNC/profiles/Plasma/plc.data/b.rom"), "second rom"));
+    QVERIFY(writeTestFile(home("zelCNC/profiles/Plasma/cnc-variables.xml"), "own state"));
+    QVERIFY(writeTestFile(home("zelCNC/profiles/Mill/cnc-config.xml"), "<own mill/>"));
+
+    QVERIFY(testProfilesFolder(false));
+    const QString root = home("zelCNC/profiles");
+    QCOMPARE(listTree(root),
+             QStringList({"Mill/", "Mill/cnc-config.xml", "Plasma/", "Plasma/cnc-config.xml",
+                          "Plasma/cnc-screen.xml", "Plasma/cnc-variables.xml", "Plasma/plc.data/",
+                          "Plasma/plc.data/a.rom", "Plasma/plc.data/b.rom"}));
+    QCOMPARE(readTestFile(root + "/Plasma/cnc-config.xml"), QByteArray("<config/>"));
+    QCOMPARE(readTestFile(root + "/Plasma/plc.data/a.rom"), QByteArray("own rom"));
+    QCOMPARE(readTestFile(root + "/Plasma/cnc-variables.xml"), QByteArray("own state"));
+    QCOMPARE(readTestFile(root + "/Mill/cnc-config.xml"), QByteArray("<own mill/>"));
 }
 
 void TstProfilesFolder::unusableUserFolder_data()
