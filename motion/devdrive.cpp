@@ -6,6 +6,7 @@
 #include <core/numeric.h>
 #include <core/zelcncbase.h>
 #include <motion/boardpacket.h>
+#include <motion/cprivod.h>
 #include <motion/plotfreesize.h>
 #include <motion/zel_xhc_t.h>
 
@@ -296,8 +297,12 @@ void DevDrive::cmdData(const unsigned char *packet, int count)
 void DevDrive::checkStopped(int work, int read, int fill)
 {
     m_bufferFill = fill;
-    if (fill != NoFill)
-        plotFreeSize(fill);
+    // The packet carries the board's fill; the network page plots the space left, counted as
+    // the streaming device counts it (the fill modulo the window).
+    if (fill != NoFill) {
+        const int window = CPrivod::windowSize();
+        plotFreeSize(window - (fill & (window - 1)));
+    }
     ZelCNCBase *core = zelcnc;
     if (core) {
         const int state = core->workStatus();

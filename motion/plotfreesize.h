@@ -2,8 +2,8 @@
 
 #include <functional>
 
-// The buffer plot of the network settings page: each position or acknowledge packet's buffer
-// fill is handed to it. The page installs its sink while it exists; without one the values
+// The buffer plot of the network settings page: each position or acknowledge packet's free
+// space of the board's buffer window (the window less the packet's fill) is handed to it. The page installs its sink while it exists; without one the values
 // are dropped. GUI thread.
 using PlotFreeSizeSink = std::function<void(int value)>;
 

@@ -3,6 +3,7 @@
 #include <machine/zelcnc.h>
 #include <motion/devdrive.h>
 #include <motion/plotfreesize.h>
+#include <motion/work_mode_t.h>
 #include <motion/zel_xhc_t.h>
 #include <support/coremetatypes.h>
 #include <support/fakecorebase.h>
@@ -534,21 +535,29 @@ void TstDevDriveFeedback::fullBufferIsNotPlotted()
     ScopedCoreObject scope(&core);
     QVector<int> plotted;
     DevDrive drive;
+    const quint32 savedWindow = WorkMode.bufferSize;
+    WorkMode.bufferSize = 16384;
     {
         ScopedPlotSink sink([&plotted](int value) { plotted.append(value); });
         Packet p = acknowledge(8192, 1, 1, 0, false);
         drive.cmdData(p.data(), int(p.size()));
         QCOMPARE(drive.bufferFill(), 8192);
+        // The plot shows the space left in the window: 16384 - 8191, then an empty board.
         p = acknowledge(8191, 1, 1, 0, false);
         drive.cmdData(p.data(), int(p.size()));
         Status s;
         s.fill = 0;
         feed(drive, status6(s));
-        QCOMPARE(plotted, (QVector<int>{8191, 0}));
+        QCOMPARE(plotted, (QVector<int>{8193, 16384}));
+        // A 2048-byte window holding 300 bytes has 1748 left.
+        WorkMode.bufferSize = 2048;
+        drive.checkStopped(0, 0, 300);
+        QCOMPARE(plotted.last(), 1748);
     }
+    WorkMode.bufferSize = savedWindow;
     // Without a sink the fill goes nowhere.
     drive.checkStopped(0, 0, 5);
-    QCOMPARE(plotted.size(), 2);
+    QCOMPARE(plotted.size(), 3);
 }
 
 void TstDevDriveFeedback::plusAndFocusOfAnOlderBoard()
