@@ -40,16 +40,40 @@ static void makeJobFolder(const QString &userFolder)
 
 static const QString ConfigFile = QStringLiteral("cnc-config.xml");
 
+// The shapes only with the first profiles: a shape the operator removed stays removed.
+static void copyLibraryShapes(const QString &userFolder)
+{
+    const QString shapes = userFolder + QStringLiteral("/lib/shapes");
+    if (QFileInfo(BuiltInShapes).isDir() && !QFileInfo::exists(shapes) &&
+        (!copyDir(BuiltInShapes, shapes, false) || !makeWritable(shapes)))
+        qDebug() << "testProfilesFolder: the library shapes could not be copied to" << shapes;
+}
+
+static bool holdsAProfile(const QString &root)
+{
+    const QStringList names = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (QFileInfo::exists(root + QLatin1Char('/') + name + QLatin1Char('/') + ConfigFile))
+            return true;
+    }
+    return false;
+}
+
 // A profile folder without its configuration is no profile: the program would start on a blank
 // window. Such a folder (made by hand before the first start, say, to drop a ROM image into its
 // "plc.data") is completed from the factory profile of its name; files already in it stay.
-// Factory profiles the operator removed stay removed.
-static void fillIncompleteProfiles(const QString &source, bool builtIn)
+// While the root holds no profile at all this is still the first start, and every factory
+// profile comes in; after that, factory profiles the operator removed stay removed.
+static void fillIncompleteProfiles(const QString &userFolder, const QString &source, bool builtIn)
 {
+    const bool firstStart = !holdsAProfile(kglobal.profilesRoot);
+    if (firstStart)
+        copyLibraryShapes(userFolder);
     const QStringList names = QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
         const QString user = kglobal.profilesRoot + QLatin1Char('/') + name;
-        if (!QFileInfo(user).isDir() || QFileInfo::exists(user + QLatin1Char('/') + ConfigFile) ||
+        if ((!firstStart && !QFileInfo(user).isDir()) ||
+            QFileInfo::exists(user + QLatin1Char('/') + ConfigFile) ||
             !QFileInfo::exists(source + QLatin1Char('/') + name + QLatin1Char('/') + ConfigFile))
             continue;
         qDebug() << "testProfilesFolder: completing the profile" << user << "from" << source;
@@ -79,7 +103,7 @@ bool testProfilesFolder(bool factoryDefaults)
     const QFileInfo root(kglobal.profilesRoot);
     if (root.exists() || root.isSymLink()) {
         if (root.isDir()) {
-            fillIncompleteProfiles(source, builtIn);
+            fillIncompleteProfiles(userFolder, source, builtIn);
             makeJobFolder(userFolder);
             return true;
         }
@@ -104,11 +128,7 @@ bool testProfilesFolder(bool factoryDefaults)
                  << kglobal.profilesRoot;
         return false;
     }
-    // The shapes only with the first profiles: a shape the operator removed stays removed.
-    const QString shapes = userFolder + QStringLiteral("/lib/shapes");
-    if (QFileInfo(BuiltInShapes).isDir() && !QFileInfo::exists(shapes) &&
-        (!copyDir(BuiltInShapes, shapes, false) || !makeWritable(shapes)))
-        qDebug() << "testProfilesFolder: the library shapes could not be copied to" << shapes;
+    copyLibraryShapes(userFolder);
     makeJobFolder(userFolder);
     return true;
 }

@@ -12,8 +12,9 @@
 // "cnc-variables.xml.bk0"): those of the working directory when it has them, else the built-in
 // ones (":/profiles", once the application has registered them), whose copies are made
 // writable. An existing profiles root keeps what it holds: only a profile folder there without
-// its "cnc-config.xml" is completed from the factory profile of its name (its own files stay),
-// and factory profiles missing from it are not added again. The copy is made in a hidden folder
+// its "cnc-config.xml" is completed from the factory profile of its name (its own files stay);
+// while it holds no profile at all, every factory profile is added as at a first start; once it
+// holds one, factory profiles missing from it are not added again. The copy is made in a hidden folder
 // beside it and moved into place only when complete, so a failed first fill is tried again at
 // the next start instead of leaving a partial profiles folder. The first fill also copies the
 // built-in library shapes (":/library/shapes") into "zelCNC/lib/shapes" when that is missing;

@@ -19,6 +19,7 @@ private slots:
     void recordsTheUserFolders();
     void failedFillIsTriedAgain();
     void profileWithoutConfigIsCompleted();
+    void rootWithoutAProfileIsAFirstStart();
     void unusableUserFolder_data();
     void unusableUserFolder();
 
@@ -144,6 +145,20 @@ void TstProfilesFolder::profileWithoutConfigIsCompleted()
     QCOMPARE(readTestFile(root + "/Plasma/plc.data/a.rom"), QByteArray("own rom"));
     QCOMPARE(readTestFile(root + "/Plasma/cnc-variables.xml"), QByteArray("own state"));
     QCOMPARE(readTestFile(root + "/Mill/cnc-config.xml"), QByteArray("<own mill/>"));
+}
+
+void TstProfilesFolder::rootWithoutAProfileIsAFirstStart()
+{
+    QVERIFY(writeTestFile(work("profiles/Plasma/cnc-config.xml"), "<config/>"));
+    QVERIFY(writeTestFile(work("profiles/Laser/cnc-config.xml"), "<laser/>"));
+    QVERIFY(writeTestFile(work("profiles/Laser/plc.data/a.rom"), "factory rom"));
+    QVERIFY(writeTestFile(home("zelCNC/profiles/Laser/plc.data/a.rom"), "own rom"));
+    QVERIFY(testProfilesFolder(false));
+    const QString root = home("zelCNC/profiles");
+    QCOMPARE(listTree(root),
+             QStringList({"Laser/", "Laser/cnc-config.xml", "Laser/plc.data/",
+                          "Laser/plc.data/a.rom", "Plasma/", "Plasma/cnc-config.xml"}));
+    QCOMPARE(readTestFile(root + "/Laser/plc.data/a.rom"), QByteArray("own rom"));
 }
 
 void TstProfilesFolder::unusableUserFolder_data()
