@@ -375,9 +375,10 @@ void TstK2TabHardPendant::acceptSendsTheRecord()
     page.wheelStep[0]->setText(QStringLiteral("0.01"));
     page.wheelMul[0]->setText(QStringLiteral("10"));
     page.accept();
-    const QList<QVector<quint16>> records = VariableWrite::mailbox(rig.writesUpToMarker());
+    const QList<VariableWrite> writes = rig.writesUpToMarker();
+    const QList<QVector<quint16>> records = VariableWrite::mailbox(writes);
     if (!sends) {
-        QCOMPARE(records, QList<QVector<quint16>>());
+        QCOMPARE(writes.size(), 0);
         return;
     }
     QList<QVector<quint16>> expected;
