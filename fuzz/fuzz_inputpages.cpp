@@ -5,6 +5,7 @@
 // five decimal fields with an output of 0 to 15 or 255 and a slot of 1 to 8 or 16; the event
 // list holds at most the four triggers and one emergency stop; and a second alarms page and
 // the triggers page shown again give the rows the accept wrote.
+#include "fuzzprofilecore.h"
 #include "fuzzwidgets.h"
 
 #include <core/kxmlitem.h>
@@ -17,19 +18,12 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStringList>
-#include <QXmlStreamReader>
 #include <memory>
 
 static constexpr size_t MaxInputBytes = 32 * 1024;
 
 namespace
 {
-
-class PagesCore : public ZelCNC
-{
-public:
-    void runReaders() { runSettingsReaders(); }
-};
 
 void checkBox(const KomboBox *box, const char *what)
 {
@@ -103,12 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
-    std::unique_ptr<PagesCore> cnc(new PagesCore);
-    QXmlStreamReader reader(zelFuzzBytes(data, size));
-    if (reader.readNextStartElement())
-        cnc->parseSettings(reader, cnc->registry().variablesDocument(),
-                           QStringLiteral("cnc-variables.xml"), &cnc->configItems);
-    cnc->runReaders();
+    std::unique_ptr<FuzzProfileCore> cnc(new FuzzProfileCore);
+    cnc->loadVariables(zelFuzzBytes(data, size));
 
     K2TabSensors alarms;
     alarms.resize(1100, 800);

@@ -6,13 +6,13 @@
 // reader fills the real pot manager: it may hold no more than its forty pots, their ticks and
 // texts must not reach past pot forty's G-variables, and the pots it writes back must read
 // back as the same pots.
+#include "fuzzprofilecore.h"
 #include "fuzzsupport.h"
 
 #include <machine/ktoolmanager.h>
 #include <machine/zelcnc.h>
 #include <machine/zelhelperfactories.h>
 
-#include <QXmlStreamReader>
 #include <cmath>
 #include <memory>
 
@@ -20,12 +20,6 @@ static constexpr size_t MaxInputBytes = 32 * 1024;
 
 namespace
 {
-
-class ReaderCore : public ZelCNC
-{
-public:
-    void runReaders() { runSettingsReaders(); }
-};
 
 qint64 fuzzClockMs = 0;
 
@@ -89,12 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     zelFuzzStart();
     static const bool installed = (installToolManager(), true);
     (void)installed;
-    std::unique_ptr<ReaderCore> cnc(new ReaderCore);
-    QXmlStreamReader reader(zelFuzzBytes(data, size));
-    if (reader.readNextStartElement())
-        cnc->parseSettings(reader, cnc->registry().variablesDocument(),
-                           QStringLiteral("cnc-variables.xml"), &cnc->configItems);
-    cnc->runReaders();
+    std::unique_ptr<FuzzProfileCore> cnc(new FuzzProfileCore);
+    cnc->loadVariables(zelFuzzBytes(data, size));
 
     for (int i = 0; i < 8; ++i) {
         checkFinite(cnc->axisPulsesPerUnit[i], "pulses per unit not finite");

@@ -13,12 +13,14 @@
 #include <settings/k2tabethercat.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tabgcodes.h>
+#include <settings/k2tabhardpendant.h>
 #include <settings/k2tabhardwarecommon.h>
 #include <settings/k2tabhardkeys.h>
 #include <settings/k2tabhotkeys.h>
 #include <settings/k2tabiomapping.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabmotion.h>
+#include <settings/k2tabmpginputs.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
 #include <settings/k2tabplasma.h>
@@ -125,7 +127,8 @@ const Step Steps[] = {
     made(5, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Limits"), Own, construct<K2TabLimits>),
     made(6, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Triggers/Timers"), Own,
          construct<K2TabSensors2>),
-    placeholder(7, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "MPG through binary inputs"), Own),
+    made(7, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "MPG through binary inputs"), Own,
+         construct<K2TabMPGInputs>),
     made(8, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Jog through ADC inputs"), Own,
          construct<K2TabADCJog>),
     made(9, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "I/O Expand cards mapping"), Own,
@@ -224,7 +227,8 @@ const Step Steps[] = {
     made(78, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hotkeys"), Own, construct<K2TabHotkeys>),
     made(79, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hardkeys"), Own,
          construct<K2TabHardkeys>),
-    placeholder(79, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hard Pendant"), Own),
+    made(79, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hard Pendant"), Own,
+         construct<K2TabHardPendant>),
     group(80, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hardware")),
     made(80, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Common Hardware Settings"), Own,
          construct<K2TabHardwareCommon>),

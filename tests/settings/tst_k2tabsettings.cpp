@@ -12,12 +12,14 @@
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabmotion.h>
+#include <settings/k2tabmpginputs.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
 #include <settings/k2tabstartstop.h>
 #include <settings/k2tabgcodes.h>
+#include <settings/k2tabhardpendant.h>
 #include <settings/k2tabhardwarecommon.h>
 #include <settings/k2tabethercat.h>
 #include <settings/k2tabiomapping.h>
@@ -426,6 +428,12 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
         << int(K2TabSettings::OwnAccept);
     QTest::newRow("EtherCAT") << "EtherCAT" << K2TabEtherCAT::staticMetaObject.className()
                               << int(K2TabSettings::VirtualAccept);
+    QTest::newRow("MPG through binary inputs")
+        << "MPG through binary inputs" << K2TabMPGInputs::staticMetaObject.className()
+        << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Hard Pendant") << "Hard Pendant"
+                                  << K2TabHardPendant::staticMetaObject.className()
+                                  << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
