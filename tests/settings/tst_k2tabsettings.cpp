@@ -16,6 +16,7 @@
 #include <settings/k2tabparking.h>
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
+#include <settings/k2tabspindle.h>
 #include <settings/k2tabstartstop.h>
 #include <settings/k2tabgcodes.h>
 #include <settings/k2tabhardwarecommon.h>
@@ -426,6 +427,8 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
         << int(K2TabSettings::OwnAccept);
     QTest::newRow("EtherCAT") << "EtherCAT" << K2TabEtherCAT::staticMetaObject.className()
                               << int(K2TabSettings::VirtualAccept);
+    QTest::newRow("Spindle") << "Spindle" << K2TabSpindle::staticMetaObject.className()
+                             << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
