@@ -340,12 +340,30 @@ void K2TabSpindle::build()
     grid->setRowStretch(28, 1);
     grid->setColumnStretch(2, 1);
 
+    showCoreSettings();
     init();
     m_pollTimer = startTimer(PollPeriodMs, Qt::CoarseTimer);
     // After the first load, which draws the plot itself.
     connect(maxSpeed, QOverload<int>::of(&QSpinBox::valueChanged), this, &K2TabSpindle::updatePlot);
     connect(voltageOffset, &QLineEdit::editingFinished, this, &K2TabSpindle::updatePlot);
     connect(voltageRatio, &QLineEdit::editingFinished, this, &K2TabSpindle::updatePlot);
+}
+
+void K2TabSpindle::showCoreSettings()
+{
+    // Controls whose item the profile lacks show what the machine runs with, so that a save of
+    // another field does not send the board another DAC channel or output kind, store 1 pulse
+    // per revolution or make address 0 (a unit of the board) an inverter.
+    const ZelCNC *cnc = spindleCore();
+    if (!cnc)
+        return;
+    encoderPulses->setValue(cnc->spindle_max_encoder);
+    dacChannel->setValue(cnc->spindle_dac_channel);
+    output->setCurrentIndex(cnc->inverter_enabled ? ModbusOutput
+                            : cnc->inverter_servo ? ServoSpindle
+                                                  : Dac10V);
+    for (int n = 0; n < Inverters; ++n)
+        addressBoxes[size_t(n)]->setValue(cnc->inverter_address[size_t(n)]);
 }
 
 void K2TabSpindle::init()

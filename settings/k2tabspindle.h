@@ -124,6 +124,7 @@ protected:
 
 private:
     void build();
+    void showCoreSettings();
     void loadModbus();
     void acceptModbus();
     // One of the two analogue settings: the line edit's number goes to `item` and, returned

@@ -158,6 +158,7 @@ private slots:
     void load_data();
     void load();
     void slotsOutsideTheMaskAndEmptyEntriesKeepTheirState();
+    void freshPageShowsWhatTheMachineRunsWith();
     void everyShowTakesTheEnableVariables_data();
     void everyShowTakesTheEnableVariables();
     void acceptWritesAndReloads();
@@ -361,6 +362,30 @@ void TstK2TabSpindle::slotsOutsideTheMaskAndEmptyEntriesKeepTheirState()
     rig.core->getItem("spindle-modbus-config")->setAttribute("registers-mask", "5");
     page->init();
     compareSpindleProbes(rig, {"slots=10100010", "core.mask=5"});
+}
+
+void TstK2TabSpindle::freshPageShowsWhatTheMachineRunsWith()
+{
+    SpindleRig rig;
+    ZelCNC *core = rig.core.get();
+    core->spindle_dac_channel = 7;
+    core->inverter_servo = true;
+    core->inverter_address[2] = 18;
+    const QStringList shown{"pulses=10000", "dac=7", "output=Servo Spindle",
+                            "addresses=-1,-1,18,-1", "speeds=1,24000,1"};
+    rig.show();
+    compareSpindleProbes(rig, shown);
+    // A save of another field keeps them.
+    rig.page->speedStep->setValue(100);
+    rig.page->accept();
+    compareSpindleProbes(rig, {"attr:cnc-spindle-config:dac-channel=7",
+                               "attr:spindle-modbus-config:enabled=servo",
+                               "attr:spindle-modbus-config:address0=-1",
+                               "attr:spindle-modbus-config:address2=18", "core.dac=7",
+                               "core.pulses=10000", "core.output=01",
+                               "core.addresses=-1,-1,18,-1"});
+    QCOMPARE(rig.value("spindle-max-encoder"), 10000.0);
+    QCOMPARE(rig.value("spindle-max-speed"), 24000.0);
 }
 
 void TstK2TabSpindle::everyShowTakesTheEnableVariables_data()
