@@ -26,6 +26,7 @@
 #include <settings/k2tabplasma.h>
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
+#include <settings/k2tabspindle.h>
 #include <settings/k2tabstartstop.h>
 #include <settings/k2tabtools.h>
 #include <settings/k2tabxsensors.h>
@@ -193,7 +194,8 @@ const Step Steps[] = {
     placeholder(53, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Gas/Oxyfuel"), Own),
     named(54, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Cutcharts"), Own),
     placeholder(55, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "THC"), Own),
-    placeholder(56, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Spindle"), Own),
+    made(56, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Spindle"), Own,
+         construct<K2TabSpindle>),
     made(57, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Tools"), Own, construct<K2TabTools>),
     placeholder(57, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Machine Limits for Tools"), Own),
     made(58, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "ATC Pots"), Own, construct<K2TabATC>),

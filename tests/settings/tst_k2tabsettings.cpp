@@ -17,6 +17,7 @@
 #include <settings/k2tabparking.h>
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
+#include <settings/k2tabspindle.h>
 #include <settings/k2tabstartstop.h>
 #include <settings/k2tabgcodes.h>
 #include <settings/k2tabhardpendant.h>
@@ -434,6 +435,8 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
     QTest::newRow("Hard Pendant") << "Hard Pendant"
                                   << K2TabHardPendant::staticMetaObject.className()
                                   << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Spindle") << "Spindle" << K2TabSpindle::staticMetaObject.className()
+                             << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
