@@ -89,6 +89,7 @@ private slots:
     void storedValueShowsAndStores_data();
     void storedValueShowsAndStores();
     void acceptCopiesCheckedConfigsAndResends();
+    void resendDuringAnImageWriteLetsItFinish();
     void newConfigHasNoLiveRecord();
     void reloadGivesThePageValues();
 };
@@ -223,6 +224,36 @@ void TstK2TabMultidevPidCfg::acceptCopiesCheckedConfigsAndResends()
     }
     QCOMPARE(second.size(), 5);
     QVERIFY(rig.boards[2]->datagrams().isEmpty());
+}
+
+// A save of the tab while a unit is being written its ROM image must not cut the write short:
+// the unit would be left with part of an image.
+void TstK2TabMultidevPidCfg::resendDuringAnImageWriteLetsItFinish()
+{
+    MultiDeviceRig rig(TwoConfigs + DeviceTies);
+    rig.group->accept();
+    const MarkerDevice *unit = rig.core->multidev(0);
+    QVERIFY(
+        QTest::qWaitFor([unit] { return unit->configureStage == 1 && unit->romFile.isOpen(); }));
+    K2TabMultidevPidCfg &page = *rig.group->pidConfig;
+    rig.group->setCurrentWidget(&page);
+    page.values[0][size_t(K2TabMultidevPidCfg::field("K0"))]->setValue(321);
+    rig.group->accept();
+    QTRY_VERIFY(!unit->configureTimer.isActive());
+
+    // The 300-byte image in three sectors of 128 bytes from sector 64 (8192 / 128), then the
+    // end record; the configurations after it, configuration 1 with its new K0.
+    QStringList writes;
+    for (const QByteArray &sector : boardCommands(*rig.boards[0], '>'))
+        writes << QString::fromLatin1(sector.left(3).toHex());
+    QCOMPARE(writes, (QStringList{"400080", "410080", "420080", "ffff00"}));
+    QList<QByteArray> channels;
+    for (const QByteArray &payload : boardCommands(*rig.boards[0], 120)) {
+        if (payload.startsWith(char(3)))
+            channels << payload.left(5);
+    }
+    QCOMPARE(channels, (QList<QByteArray>{QByteArray::fromHex("0300004101"),
+                                          QByteArray::fromHex("0301010100")}));
 }
 
 void TstK2TabMultidevPidCfg::newConfigHasNoLiveRecord()
