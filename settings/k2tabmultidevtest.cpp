@@ -2,6 +2,7 @@
 
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <screen/kscreenmessages.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
 
@@ -67,6 +68,8 @@ K2TabMultidevTest::K2TabMultidevTest(QWidget *parent) : KScrolledPage(parent)
     grid->setRowStretch(Commands + 1, 1);
     grid->setColumnStretch(StretchColumn, 1);
     connect(runButtons, &QButtonGroup::idClicked, this, &K2TabMultidevTest::testCmdPressed);
+    // A refused command is told in the log, which the settings screen hides.
+    messages = new KScreenMessages(this);
     init();
 }
 

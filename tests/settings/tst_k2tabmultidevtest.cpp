@@ -4,8 +4,10 @@
 // operator and sent nowhere, and a run that stores nothing.
 #include "multidevicerig.h"
 
+#include <screen/kscreenmessages.h>
 #include <settings/k2tabmultidevtest.h>
 #include <support/messagecollector.h>
+#include <support/messagequeuescope.h>
 #include <support/zeltestregistry.h>
 
 #include <QCheckBox>
@@ -212,14 +214,14 @@ void TstK2TabMultidevTest::badCommandIsToldAndSentNowhere()
     QFETCH(QString, told);
     MultiDeviceRig rig(ThreeUnits);
     QVERIFY(rig.startUnits());
-    MessageCollector messages;
+    MessageQueueScope queue;
     K2TabMultidevTest &page = *rig.group->test;
     rig.group->setCurrentWidget(&page);
     page.command[0]->setText(line);
     tick(page, 0, {1, 2});
     QTest::mouseClick(page.run[0], Qt::LeftButton);
-    QList<MessageCollector::Message> shown;
-    for (const MessageCollector::Message &m : messages.messages()) {
+    QList<ZelMessage> shown;
+    for (const ZelMessage &m : MessageQueueScope::queue()) {
         if (m.text.startsWith(WrongParameters))
             shown << m;
     }
@@ -227,11 +229,15 @@ void TstK2TabMultidevTest::badCommandIsToldAndSentNowhere()
     if (!told.isEmpty()) {
         QCOMPARE(shown.first().text, told);
         QCOMPARE(shown.first().level, 1);
+        // Told on the page, where the operator pressed "Run".
+        QTRY_COMPARE(page.messages->lines(), QStringList{QStringLiteral("09-05-07: ") + told});
     }
     rig.core->multidevPLC(3, QStringLiteral("mark/1"));
     QTRY_COMPARE(boardCommands(*rig.boards[0], 114).size(), 1);
     QTRY_COMPARE(boardCommands(*rig.boards[1], 114).size(), 1);
     QCOMPARE(boardCommands(*rig.boards[0], 114).first(), procedureCall(1, "mark"));
+    if (told.isEmpty())
+        QVERIFY(page.messages->lines().isEmpty());
 }
 
 ZEL_TEST(TstK2TabMultidevTest)
