@@ -347,12 +347,13 @@ void ZelCNC::readMultidevPidConfig(KXmlItem *item, const QString &rest)
     c.field10 = 0;
     c.ctlMin = attribute("ctlMin", 100);
     c.ctlMax = attribute("ctlMax", 3100);
-    c.field13 = -3000;
-    c.field14 = 3000;
+    // The feedback ranges are read too: a restart must run the regulators on what was saved.
+    c.field13 = attribute("sensMinSum", -3000);
+    c.field14 = attribute("sensMaxSum", 3000);
     c.sensK0 = attribute("sensK0", 0);
     c.sensK1024 = attribute("sensK1024", 0);
-    c.field17 = -1;
-    c.field18 = 10000;
+    c.field17 = attribute("sensRangeMin", -1);
+    c.field18 = attribute("sensRangeMax", 10000);
     entry->pidname = item->attribute(QStringLiteral("pidname"));
     multidev_pid_configs.push_back(std::move(entry));
 }

@@ -14,6 +14,8 @@ static const int LastStage = 17;
 static const unsigned char ConfigCommand = 'x';
 static const unsigned char SectorCommand = '>';
 static const int PidMaskVariable = 129;
+// The first stage after the ROM image: the PID configurations of channels 0 to 4.
+static const int FirstPidStage = 3;
 static const int TriggerItems = 8;
 
 // The low 16 bits of a value, little-endian.
@@ -97,7 +99,7 @@ void MarkerDevice::romReply(quint16 crc)
         if (configureStage != 0)
             return;
         if (unitRomCrc == romCrc) {
-            configureStage = 3;
+            configureStage = FirstPidStage;
             qDebug() << "ZELHEAD::ROMFS wasn't changed. Skip burn:" << romCrc;
         } else {
             configureStage = 1;
@@ -304,7 +306,11 @@ void MarkerDevice::sendPLCEvents()
 
 void MarkerDevice::sendAllPidCfg()
 {
+    // A set-up still checking or writing the ROM image reaches the PID stages on its own; sent
+    // there at once, it would leave the unit with part of an image.
+    if (configureTimer.isActive() && configureStage < FirstPidStage)
+        return;
     if (!configureTimer.isActive())
         configureTimer.start();
-    configureStage = 3;
+    configureStage = FirstPidStage;
 }

@@ -1,9 +1,9 @@
 #include <settings/k2tab2multidev.h>
 
-#include <screen/nwidget.h>
 #include <settings/k2tabmultidevice.h>
-
-#include <QMetaObject>
+#include <settings/k2tabmultidevinputs.h>
+#include <settings/k2tabmultidevpidcfg.h>
+#include <settings/k2tabmultidevtest.h>
 
 namespace
 {
@@ -11,24 +11,6 @@ namespace
 QString joined(const QString &title)
 {
     return K2Tab2Multidev::tr("Multi-Device") + QStringLiteral("/") + title;
-}
-
-QWidget *plainPage(QWidget *parent, const QString &title)
-{
-    auto *page = new NWidget(parent);
-    page->setObjectName(title);
-    return page;
-}
-
-// A page's own accept, which stores it only while it is on view.
-void acceptPage(QWidget *page)
-{
-    if (!page)
-        return;
-    if (auto *settingsPage = qobject_cast<NWidget *>(page))
-        settingsPage->accept();
-    else if (page->metaObject()->indexOfMethod("accept()") >= 0)
-        QMetaObject::invokeMethod(page, "accept", Qt::DirectConnection);
 }
 
 } // namespace
@@ -42,19 +24,16 @@ void K2Tab2Multidev::showEvent(QShowEvent *event)
         addTab(devices, tr("Multi-Device"));
     }
     if (!inputs) {
-        const QString title = joined(tr("Inputs"));
-        inputs = plainPage(this, title);
-        addTab(inputs, title);
+        inputs = new K2TabMultidevInputs(this);
+        addTab(inputs, joined(tr("Inputs")));
     }
     if (!test) {
-        const QString title = joined(tr("Test"));
-        test = plainPage(this, title);
-        addTab(test, title);
+        test = new K2TabMultidevTest(this);
+        addTab(test, joined(tr("Test")));
     }
     if (!pidConfig) {
-        const QString title = joined(tr("PID Config"));
-        pidConfig = plainPage(this, title);
-        addTab(pidConfig, title);
+        pidConfig = new K2TabMultidevPidCfg(this);
+        addTab(pidConfig, joined(tr("PID Config")));
     }
     QTabWidget::showEvent(event);
 }
@@ -63,6 +42,13 @@ void K2Tab2Multidev::accept()
 {
     if (!isVisible())
         return;
-    for (QWidget *page : {static_cast<QWidget *>(devices), inputs, test, pidConfig})
-        acceptPage(page);
+    // Each page stores itself only while it is on view.
+    if (devices)
+        devices->accept();
+    if (inputs)
+        inputs->accept();
+    if (test)
+        test->accept();
+    if (pidConfig)
+        pidConfig->accept();
 }

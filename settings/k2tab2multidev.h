@@ -3,6 +3,9 @@
 #include <QTabWidget>
 
 class K2TabMultiDevice;
+class K2TabMultidevInputs;
+class K2TabMultidevPidCfg;
+class K2TabMultidevTest;
 
 // K2Tab2Multidev: the settings window's "Multi-Device" group: a tab widget of the devices page,
 // the inputs page, the test page and the PID configuration page, made on its first show in that
@@ -16,10 +19,9 @@ public:
     explicit K2Tab2Multidev(QWidget *parent = nullptr);
 
     K2TabMultiDevice *devices = nullptr;
-    // The inputs, test and PID configuration pages; plain pages under their titles for now.
-    QWidget *inputs = nullptr;
-    QWidget *test = nullptr;
-    QWidget *pidConfig = nullptr;
+    K2TabMultidevInputs *inputs = nullptr;
+    K2TabMultidevTest *test = nullptr;
+    K2TabMultidevPidCfg *pidConfig = nullptr;
 
 public slots:
     void init() {}

@@ -515,6 +515,13 @@ void TstZelCNCTextItems::multidevPidConfig()
     QCOMPARE(second.field3, 1);
     QCOMPARE(second.Kp, 1);
     QCOMPARE(second.ctlMax, 3100);
+
+    // The feedback ranges as saved, in C notation; one that does not read keeps its default.
+    applyText(cnc, QStringLiteral("multidev-pid-config-2"), QStringLiteral("0"),
+              {"sensMinSum=-1500", "sensMaxSum=0x100", "sensRangeMin=x", "sensRangeMax=4000"});
+    const autogas_pid_config_t &third = cnc.multidev_pid_configs.at(2)->config;
+    QCOMPARE((QList<qint32>{third.field13, third.field14, third.field17, third.field18}),
+             (QList<qint32>{-1500, 256, -1, 4000}));
 }
 
 void TstZelCNCTextItems::camera()

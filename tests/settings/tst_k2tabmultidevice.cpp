@@ -3,7 +3,7 @@
 // what accept stores and which units it leaves running, a show that changes no unit, the I/O
 // view's slots, the refresh from queued status records, the ROM list, a stored image that is no
 // longer there, bad addresses and other bad input.
-#include "settingspagerig.h"
+#include "multidevicerig.h"
 
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
@@ -14,8 +14,8 @@
 #include <screen/kmessagebox.h>
 #include <screen/kmessageboxcontent.h>
 #include <screen/kombobox.h>
-#include <screen/messagelabel.h>
 #include <screen/ksvgdisplay.h>
+#include <screen/messagelabel.h>
 #include <screen/slabel.h>
 #include <settings/k2tab2multidev.h>
 #include <settings/k2tabmultidevice.h>
@@ -33,98 +33,6 @@
 
 namespace
 {
-
-const char ProfileName[] = "heads";
-
-// Three fake units, a profile "heads" under a profiles folder of its own whose variables file
-// holds `items` (with "%1" to "%3" replaced by the units' ports) and whose "plc.data" holds
-// `roms`, a core object that loaded it, and the group over it, shown on its devices page.
-struct MultiDeviceRig {
-    explicit MultiDeviceRig(const QByteArray &items = QByteArray(),
-                            const QStringList &roms = {QStringLiteral("b.rom"),
-                                                       QStringLiteral("a.rom")})
-        : savedRoot(kglobal.profilesRoot), savedProfile(kglobal.currentProfile)
-    {
-        for (int i = 0; i < 3; ++i)
-            boards.push_back(std::make_unique<FakeBoard>());
-        kglobal.profilesRoot = root.filePath(QStringLiteral("profiles"));
-        kglobal.currentProfile = QLatin1String(ProfileName);
-        const QString profile = kglobal.profileFolder(QLatin1String(ProfileName));
-        QDir().mkpath(profile + QStringLiteral("/plc.data"));
-        for (const QString &rom : roms)
-            writeTestFile(profile + QStringLiteral("/plc.data/") + rom, QByteArray(300, '\x5a'));
-        QString text = QString::fromUtf8(items);
-        for (int i = 0; i < 3; ++i)
-            text.replace(QStringLiteral("%%1").arg(i + 1),
-                         QString::number(boards[size_t(i)]->port()));
-        writeTestFile(profile + QStringLiteral("/cnc-variables.xml"),
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zelcnc-variables "
-                      "version=\"1.0\">\n" +
-                          text.toUtf8() + "\n</zelcnc-variables>\n");
-        core = std::make_unique<SettingsPageCore>();
-        core->loadXmlVariables(profile);
-        group = std::make_unique<K2Tab2Multidev>();
-        group->resize(1200, 900);
-        group->show();
-        page = group->devices;
-    }
-    ~MultiDeviceRig()
-    {
-        group.reset();
-        core.reset();
-        kglobal.profilesRoot = savedRoot;
-        kglobal.currentProfile = savedProfile;
-    }
-    // The page hidden and shown again, as the operator leaves it and comes back.
-    void showAgain()
-    {
-        group->hide();
-        group->show();
-    }
-    QString attribute(int device, const char *name) const
-    {
-        KXmlItem *item = core->getItem(QString::asprintf("cnc-multidev-device-%d", device));
-        return item ? item->attribute(QLatin1String(name)) : QStringLiteral("<no item>");
-    }
-    // Rows 1 to `rows` ticked, each on 127.0.0.1 with image `rom`.
-    void fillRows(int rows, const QString &rom = QStringLiteral("a.rom"))
-    {
-        for (int i = 0; i < rows; ++i) {
-            page->enabled[size_t(i)]->setChecked(true);
-            page->address[size_t(i)]->setText(QStringLiteral("127.0.0.1"));
-            page->rom[size_t(i)]->setCurrentIndex(page->rom[size_t(i)]->findText(rom));
-        }
-    }
-    void queue(int unit, const zelcnc_hw_t &record)
-    {
-        QMutexLocker lock(&MarkerMutex);
-        core->multidev(unit)->statusQueue << new zelcnc_hw_t(record);
-    }
-    int queued(int unit) const
-    {
-        QMutexLocker lock(&MarkerMutex);
-        return core->multidev(unit)->statusQueue.size();
-    }
-
-    QTemporaryDir root;
-    QString savedRoot;
-    QString savedProfile;
-    std::vector<std::unique_ptr<FakeBoard>> boards;
-    std::unique_ptr<SettingsPageCore> core;
-    std::unique_ptr<K2Tab2Multidev> group;
-    K2TabMultiDevice *page = nullptr;
-};
-
-// Three rows on the fake units, rows 1 and 2 enabled, row 3 not, count 3, master on.
-const QByteArray ThreeUnits =
-    "<text-value name=\"cnc-multidev-enabled\">yes</text-value>\n"
-    "<value name=\"cnc-multidev-count\">3</value>\n"
-    "<text-value name=\"cnc-multidev-device-1\" enabled=\"yes\" ip-address=\"127.0.0.1\" "
-    "romfs=\"a.rom\" port=\"%1\" pid1=\"Shield\" pid6=\"Fuel\"></text-value>\n"
-    "<text-value name=\"cnc-multidev-device-2\" enabled=\"yes\" ip-address=\"127.0.0.1\" "
-    "romfs=\"b.rom\" port=\"%2\"></text-value>\n"
-    "<text-value name=\"cnc-multidev-device-3\" enabled=\"no\" ip-address=\"127.0.0.1\" "
-    "romfs=\"a.rom\" port=\"%3\"></text-value>";
 
 QStringList viewNames(const K2TabMultiDevice &page)
 {
