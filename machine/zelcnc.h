@@ -1156,6 +1156,10 @@ public:
     // ==== Text items (zelcnc_textitems.cpp) ====
 public:
     void readCfgTextValue(KXmlItem *item, const QString &text) override;
+    // The wait of a pump event "port;on;ratio" in whole on times, as the board runs it: the
+    // ratio is the on time's share of the cycle, (1 - ratio) / ratio rounded, 0 for a ratio
+    // of 0.
+    static int pumpWaitMultiple(double ratio);
 
     // Fills the appearance record `data` from the text of sub-field `key` ("color-g123" ...,
     // interface_3d_data_t::setField); an unknown sub-field is logged.

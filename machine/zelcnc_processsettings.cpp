@@ -1,5 +1,6 @@
 #include <machine/zelcnc.h>
 #include <machine/kflatbedcorrectionbase.h>
+#include <machine/printer3dtext.h>
 #include <machine/zelsettingsreader.h>
 
 #include <core/getformat.h>
@@ -153,33 +154,6 @@ void ZelCNC::tabflatbedcorrection_init()
     }
 }
 
-// The points of a thermistor chart "t;v#t;v...": parts of any other shape are skipped.
-static QVector<point_2d_t> thermistorChart(const QString &text)
-{
-    QVector<point_2d_t> chart;
-    for (const QString &part : text.split(QLatin1Char('#'), Qt::KeepEmptyParts)) {
-        const QStringList fields = R::keepEmptyList(part);
-        point_2d_t point;
-        if (fields.size() == 2 && R::real(fields.at(0), point.x) && R::real(fields.at(1), point.y))
-            chart.append(point);
-    }
-    return chart;
-}
-
-// The M numbers of "M3;M5...": parts that do not begin with "M" or are no number are skipped.
-static QVector<int> mCodeList(const QString &text)
-{
-    QVector<int> codes;
-    for (QString part : R::keepEmptyList(text.simplified())) {
-        if (!part.startsWith(QLatin1Char('M')))
-            continue;
-        int code = 0;
-        if (R::decimal(part.remove(QLatin1Char('M')), code))
-            codes.append(code);
-    }
-    return codes;
-}
-
 void ZelCNC::tab3dprinter_init()
 {
     const KXmlItem *item = R(*this).item(QStringLiteral("cnc-3dprint-cfg"));
@@ -187,10 +161,10 @@ void ZelCNC::tab3dprinter_init()
         return;
     auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
     printer3d_cfg.printer_enabled = R::yesFlag(attribute("enabled"));
-    printer3d_cfg.ntc1_table = thermistorChart(attribute("NTC1"));
-    printer3d_cfg.ntc2_table = thermistorChart(attribute("NTC2"));
-    printer3d_cfg.mlist1 = mCodeList(attribute("Mlist1"));
-    printer3d_cfg.mlist2 = mCodeList(attribute("Mlist2"));
+    printer3d_cfg.ntc1_table = Printer3dText::chartFromAttribute(attribute("NTC1"));
+    printer3d_cfg.ntc2_table = Printer3dText::chartFromAttribute(attribute("NTC2"));
+    printer3d_cfg.mlist1 = Printer3dText::mList(attribute("Mlist1"));
+    printer3d_cfg.mlist2 = Printer3dText::mList(attribute("Mlist2"));
 }
 
 QVector<int> ZelCNC::printer3dMList(int which) const

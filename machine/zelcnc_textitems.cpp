@@ -416,6 +416,11 @@ void ZelCNC::readBorderJog(KXmlItem *item)
 // The timed and watched events of the board's PLC: kind 0 a motion timer ("n;t"), 3 the
 // lubricant timer ("n;t;r"), 2 a watched input ("output;0;input;edge;slot", as the triggers page writes it). Times in seconds, 62.5 ticks
 // a second. A part that is not a number counts as 0.
+int ZelCNC::pumpWaitMultiple(double ratio)
+{
+    return ratio < 0.000001 ? 0 : std::clamp(iround((1.0 - ratio) / ratio), 0, 32000);
+}
+
 void ZelCNC::readEvent(const QString &name, const QString &text, int kind)
 {
     const QStringList parts = text.split(QLatin1Char(';'));
@@ -439,9 +444,7 @@ void ZelCNC::readEvent(const QString &name, const QString &text, int kind)
         event.number = quint8(parts.at(0).toInt());
         quint32 timing = quint32(iround(parts.at(1).toDouble() * 62.5));
         if (kind == 3) {
-            const double r = parts.at(2).toDouble();
-            const int w = r < 0.000001 ? 0 : std::clamp(iround((1.0 - r) / r), 0, 32000);
-            timing |= quint32(w) << 16;
+            timing |= quint32(pumpWaitMultiple(parts.at(2).toDouble())) << 16;
         }
         event.timing = timing;
     }

@@ -6,6 +6,7 @@
 #include <screen/nwidget.h>
 #include <screen/zelviewfactories.h>
 #include <settings/k2tab2multidev.h>
+#include <settings/k2tab3dprinter.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabatc.h>
 #include <settings/k2tabdebug.h>
@@ -24,6 +25,7 @@
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
 #include <settings/k2tabplasma.h>
+#include <settings/k2tabsawcutting.h>
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
 #include <settings/k2tabspindle.h>
@@ -208,11 +210,13 @@ const Step Steps[] = {
     named(64, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Flatbed Correction"), Own),
     placeholder(65, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Height Map"), Own),
     placeholder(66, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Gear Cutting"), Own),
-    placeholder(67, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "3D Printer"), Own),
+    made(67, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "3D Printer"), Own,
+         construct<K2Tab3DPrinter>),
     made(68, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Multi-Device"), Own,
          construct<K2Tab2Multidev>),
     placeholder(69, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "RimLaser"), Virtual),
-    placeholder(70, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Circular Saw"), Own),
+    made(70, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Circular Saw"), Own,
+         construct<K2TabSawCutting>),
     placeholder(71, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "PWM PIDs"), Own),
     placeholder(72, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Modbus servo"), Own),
     placeholder(73, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Exhaust/Extraction control"),

@@ -25,6 +25,8 @@
 #include <settings/k2tabethercat.h>
 #include <settings/k2tabiomapping.h>
 #include <settings/k2tabxsensors.h>
+#include <settings/k2tab3dprinter.h>
+#include <settings/k2tabsawcutting.h>
 #include <settings/k2tabsettings.h>
 #include <settings/k2tabtools.h>
 #include <settings/ktabkeypanel.h>
@@ -437,6 +439,11 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
                                   << int(K2TabSettings::OwnAccept);
     QTest::newRow("Spindle") << "Spindle" << K2TabSpindle::staticMetaObject.className()
                              << int(K2TabSettings::OwnAccept);
+    QTest::newRow("3D Printer") << "3D Printer" << K2Tab3DPrinter::staticMetaObject.className()
+                                << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Circular Saw") << "Circular Saw"
+                                  << K2TabSawCutting::staticMetaObject.className()
+                                  << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
