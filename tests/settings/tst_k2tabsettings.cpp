@@ -23,6 +23,7 @@
 #include <settings/k2tabiomapping.h>
 #include <settings/k2tabxsensors.h>
 #include <settings/k2tabsettings.h>
+#include <settings/k2tabthc.h>
 #include <settings/k2tabtools.h>
 #include <settings/ktabkeypanel.h>
 #include <settings/ktreesettingsitem.h>
@@ -426,6 +427,8 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
         << int(K2TabSettings::OwnAccept);
     QTest::newRow("EtherCAT") << "EtherCAT" << K2TabEtherCAT::staticMetaObject.className()
                               << int(K2TabSettings::VirtualAccept);
+    QTest::newRow("THC") << "THC" << K2TabTHC::staticMetaObject.className()
+                         << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
