@@ -297,6 +297,8 @@ private slots:
     void missingPlcItem_data();
     void missingPlcItem();
     void hiddenAcceptWritesNothing();
+    void alarmsSurviveTheNextStart_data();
+    void alarmsSurviveTheNextStart();
 };
 
 void TstK2TabTHC::enabledState_data()
@@ -889,6 +891,31 @@ void TstK2TabTHC::hiddenAcceptWritesNothing()
     compareProbes(rig, {"item:thc-arc-voltage-Kv=0.08", "item:cnc-set-variable-0xa2=18",
                         "item:cnc-variable-0x92=<no item>",
                         "item:cnc-height-control-speed=<no item>", "core.kv=0.08"});
+}
+
+void TstK2TabTHC::alarmsSurviveTheNextStart_data()
+{
+    QTest::addColumn<QByteArray>("items");
+    const QByteArray kerf = item("thc-kerf-detection", "0", "ref=\"45\" diff=\"20\"");
+    const QByteArray gains =
+        item("thc-pid-proportional-pos", "7", "pid_sync=\"1\"") + item("thc-pid-integral-pos", "3");
+    // The page makes the alarm item on its first show and the gain items on accept: after it.
+    QTest::newRow("gain items after the alarms") << kerf + gains;
+    QTest::newRow("gain items before the alarms") << gains + kerf;
+}
+
+// The profile read as the program starts (each item applied as it is read, then the readers):
+// the gain items push the height-control configuration while the profile is read, and the
+// alarms stored are the ones shown and in force.
+void TstK2TabTHC::alarmsSurviveTheNextStart()
+{
+    QFETCH(QByteArray, items);
+    ThcRig rig(items);
+    rig.core->tabthc_init();
+    rig.show();
+    compareProbes(rig, {"attr:thc-kerf-detection:ref=45", "attr:thc-kerf-detection:diff=20",
+                        "diff=45", "rise=20", "G7594=45", "G7595=20", "core.kerfRef=45",
+                        "core.kerfDiff=20", "pP=7"});
 }
 
 ZEL_TEST(TstK2TabTHC)
