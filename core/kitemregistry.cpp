@@ -422,7 +422,7 @@ KXmlItem *KItemRegistry::setPItem(const QString &pname, double value)
     QMutexLocker guard(&m_lock);
     KXmlItem *item = getPItem(pname);
     if (!item) {
-        qDebug() << "ZelCNC::setPItem: item not found:" << pname;
+        qDebug().noquote() << "ZelCNC::setPItem: item not found:" << pname;
         return nullptr;
     }
     setPItem(item, value);

@@ -4848,6 +4848,8 @@ public:
     // are not reached yet.
     void sendTHC_enabled();
     int thcEnabled() const { return m_thcEnabled; }
+    // Stores the enable state without sending it: the settings page's push sends it after.
+    void storeThcEnabled(int state) { m_thcEnabled = state; }
     void initThcCfg();
 
     // Raised alarms stop the controller's height control: variable 164 and the channels'

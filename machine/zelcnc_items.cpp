@@ -248,7 +248,7 @@ bool ZelCNC::readCfgValue(KXmlItem *item, double value)
                                "cnc-set-device-variable-"_l1, "cnc-device-variable:"_l1}))
         return controllerItem(item, name, value) != ItemRoute::NotHandled;
     if (name.startsWith("thc-jump-"_l1) ||
-        isOneOf(name, {"thc-arc-voltage-Kv"_l1, "thc-jog-speed"_l1,
+        isOneOf(name, {"thc-arc-voltage-Kv"_l1, "thc-kerf-detection"_l1, "thc-jog-speed"_l1,
                        "thc-pid-proportional-pos"_l1, "thc-pid-proportional-neg"_l1,
                        "thc-hi-lo-speed-percentage"_l1, "thc-low-speed"_l1,
                        "event-manager-lowspeed-percentage"_l1, "thc-hi-lo-speed-port"_l1,
@@ -302,7 +302,7 @@ bool ZelCNC::readCfgValue(KXmlItem *item, double value)
         return true;
     if (isOneOf(name, {"current-state-line-number-start"_l1, "servo-modbus-configuration"_l1,
                        "cnc-cutcharts-cfg"_l1, "cnc-back-lash-compensation"_l1,
-                       "thc-kerf-detection"_l1, "cnc-window-show-maximized"_l1,
+                       "cnc-window-show-maximized"_l1,
                        "cnc-tech-support-config"_l1, "cnc-zelpanel-serial"_l1,
                        "host-pc-slow-system"_l1, "cnc-3dprint-cfg"_l1, "cnc-jog-hotkeys"_l1,
                        "cnc-rimlaser-config"_l1, "cnc-probe-sensor-cfg"_l1,

@@ -40,6 +40,15 @@ ZelCNC::ItemRoute ZelCNC::thcItem(KXmlItem *item, const QString &name, double va
             thc_arc_voltage_kv = value;
         else
             qDebug() << "thc-arc-voltage-Kv" << value << "refused: divider kept";
+    } else if (name == "thc-kerf-detection"_l1) {
+        // The alarms are taken as the profile is read: a gain item read later pushes the
+        // height-control configuration, which writes the alarms in force back to this item, and
+        // they must be the stored ones then, not none.
+        double x = 0;
+        if (ZelSettingsReader::real(item->attribute(QStringLiteral("ref")), x))
+            setGVariable(7594, x);
+        if (ZelSettingsReader::real(item->attribute(QStringLiteral("diff")), x))
+            setGVariable(7595, x);
     } else if (name == "thc-jog-speed"_l1) {
         thc_jog_speed = value;
     } else if (name.startsWith("thc-jump-"_l1)) {

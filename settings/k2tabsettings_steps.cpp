@@ -30,6 +30,7 @@
 #include <settings/k2tabsensors2.h>
 #include <settings/k2tabspindle.h>
 #include <settings/k2tabstartstop.h>
+#include <settings/k2tabthc.h>
 #include <settings/k2tabtools.h>
 #include <settings/k2tabxsensors.h>
 #include <settings/ktabkeypanel.h>
@@ -195,7 +196,7 @@ const Step Steps[] = {
     named(52, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hypertherm Diagnostics"), None),
     placeholder(53, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Gas/Oxyfuel"), Own),
     named(54, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Cutcharts"), Own),
-    placeholder(55, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "THC"), Own),
+    made(55, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "THC"), Own, construct<K2TabTHC>),
     made(56, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Spindle"), Own,
          construct<K2TabSpindle>),
     made(57, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Tools"), Own, construct<K2TabTools>),

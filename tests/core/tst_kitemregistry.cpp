@@ -391,7 +391,9 @@ void TstKItemRegistry::setPItem()
     {
         DebugCollector log;
         QVERIFY(!r.setPItem("plc-var-missing", 1.0));
-        QVERIFY(DebugCollector::lines().join('\n').contains("ZelCNC::setPItem: item not found:"));
+        // The name stands bare after the text, as the line is searched for in the logs.
+        QVERIFY(DebugCollector::lines().contains(
+            "ZelCNC::setPItem: item not found: plc-var-missing"));
     }
     KXmlItem *speed = r.getPItem("plc-var-speed");
     QCOMPARE(r.setPItem("plc-var-speed", 4.0000005), speed);

@@ -28,6 +28,7 @@
 #include <settings/k2tab3dprinter.h>
 #include <settings/k2tabsawcutting.h>
 #include <settings/k2tabsettings.h>
+#include <settings/k2tabthc.h>
 #include <settings/k2tabtools.h>
 #include <settings/ktabkeypanel.h>
 #include <settings/ktreesettingsitem.h>
@@ -444,6 +445,8 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
     QTest::newRow("Circular Saw") << "Circular Saw"
                                   << K2TabSawCutting::staticMetaObject.className()
                                   << int(K2TabSettings::OwnAccept);
+    QTest::newRow("THC") << "THC" << K2TabTHC::staticMetaObject.className()
+                         << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
