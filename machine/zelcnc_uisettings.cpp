@@ -58,10 +58,14 @@ void ZelCNC::uisettings_init()
 
     const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-ext-cfg"));
     if (!item) {
-        // A profile without the item gets it with smaller tabs and buttons.
+        // A profile without the item gets it with smaller tabs and buttons, and with the
+        // tabs it shows now written as shown: a flag left out reads as hidden, and the next
+        // start would lose the system, PLC, statistics and chart tabs.
         if (KXmlItem *made = addItem(QStringLiteral("cnc-interface-ext-cfg"), 0)) {
             for (const char *size : {"tabsize-x", "tabsize-y", "buttonsize-x", "buttonsize-y"})
                 made->setAttribute(QLatin1String(size), 60);
+            for (const char *tab : {"systab", "plctab", "stattab", "charttab"})
+                made->setAttribute(QLatin1String(tab), QStringLiteral("yes"));
             markItemChanged(made);
         }
         tab_width = tab_height = button_width = button_height = 60;

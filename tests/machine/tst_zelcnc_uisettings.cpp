@@ -122,10 +122,17 @@ void TstZelCNCUiSettings::extCfgMissing()
     QCOMPARE(cnc.show_stattab, 1);
     QCOMPARE(cnc.show_charttab, 1);
 
-    // The next load finds the item and reads the sizes from it.
+    for (const char *tab : {"systab", "plctab", "stattab", "charttab"})
+        QCOMPARE(item->attribute(tab), QString("yes"));
+
+    // The next load finds the item and reads the sizes and the shown tabs from it.
+    cnc.show_systab = cnc.show_plctab = cnc.show_stattab = cnc.show_charttab = 0;
     cnc.uisettings_init();
     QCOMPARE(cnc.tab_width, 60);
-    QCOMPARE(cnc.show_systab, 0);
+    QCOMPARE(cnc.show_systab, 1);
+    QCOMPARE(cnc.show_plctab, 1);
+    QCOMPARE(cnc.show_stattab, 1);
+    QCOMPARE(cnc.show_charttab, 1);
 }
 
 void TstZelCNCUiSettings::extCfg()
