@@ -169,9 +169,11 @@ class TstK2TabLaser : public QObject
     Q_OBJECT
 
 private slots:
+    void initShowsTheLoadedDefaults_data();
     void initShowsTheLoadedDefaults();
     void initReadsTheCoreNotTheItems();
     void nominalPowerHeldToItsRange();
+    void choicesOutsideTheListKeepTheirSetting();
     void laserTableChecksLaserCutting();
     void rampSwitchGreysItsLabels();
     void acceptTypedTexts_data();
@@ -189,10 +191,23 @@ private slots:
     void hiddenAcceptWritesNothing();
 };
 
-// An item with no laser attributes gives the loader's defaults, and the page shows them.
+void TstK2TabLaser::initShowsTheLoadedDefaults_data()
+{
+    QTest::addColumn<QByteArray>("profile");
+    QTest::newRow("item without attributes") << LaserProfile;
+    // The factory profile has no laser control item.
+    QTest::newRow("no item") << QByteArray(
+        "<value name=\"cnc-controller-axes-plus1-configuration\" pulses-per-unit=\"200\" "
+        "hlimit-minus=\"4\" hlimit-plus=\"5\" enabled=\"no\">0</value>\n"
+        "<value name=\"cnc-gvariable-8295\">2000</value>");
+}
+
+// A laser control item without attributes, or none, gives the profile load's defaults, and the
+// page shows them.
 void TstK2TabLaser::initShowsTheLoadedDefaults()
 {
-    LaserRig rig;
+    QFETCH(QByteArray, profile);
+    LaserRig rig(profile);
     K2TabLaser *p = rig.show();
     QVERIFY(!p->laserCutting->isChecked());
     QCOMPARE(p->laserOn->value(), 31);
@@ -281,6 +296,30 @@ void TstK2TabLaser::nominalPowerHeldToItsRange()
     p->accept();
     QCOMPARE(rig.core->getFVariable(8295), 1500.0);
     QCOMPARE(rig.value(PowerItem), 1500.0);
+}
+
+// A stored channel none of the choices names shows no choice and is kept, not stored as -1.
+void TstK2TabLaser::choicesOutsideTheListKeepTheirSetting()
+{
+    LaserRig rig("<value name=\"cnc-laser-control-config\" channel=\"7\" channel-dac=\"12\" "
+                 "channel-n2=\"9\" channel-air=\"3\">0</value>");
+    K2TabLaser *p = rig.show();
+    QCOMPARE(p->rampPwmChannel->currentIndex(), -1);
+    QCOMPARE(p->rampDacChannel->currentIndex(), -1);
+    QCOMPARE(p->nitrogen.channel->currentIndex(), -1);
+    QCOMPARE(p->air.channel->currentText(), QStringLiteral("PWM1"));
+    p->accept();
+    QCOMPARE(rig.attribute(LaserItem, "channel"), QStringLiteral("7"));
+    QCOMPARE(rig.attribute(LaserItem, "channel-dac"), QStringLiteral("12"));
+    QCOMPARE(rig.attribute(LaserItem, "channel-n2"), QStringLiteral("9"));
+    QCOMPARE(rig.attribute(LaserItem, "channel-air"), QStringLiteral("3"));
+    QCOMPARE(rig.core->laser_dac_channel, 12);
+    QCOMPARE(rig.sent(1173), qint64(12));
+    // A choice made replaces it.
+    p->rampDacChannel->setCurrentIndex(2);
+    p->accept();
+    QCOMPARE(rig.attribute(LaserItem, "channel-dac"), QStringLiteral("2"));
+    QCOMPARE(rig.sent(1173), qint64(2));
 }
 
 void TstK2TabLaser::laserTableChecksLaserCutting()
