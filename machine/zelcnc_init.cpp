@@ -72,6 +72,32 @@ static std::unique_ptr<T> makeHelper(const ZelHelperFactories::Factory<T> &facto
     return std::unique_ptr<T>(factory ? factory(core) : nullptr);
 }
 
+// The laser control settings as the profile load gives every attribute it does not find
+// (tablaser_init), so a profile without the laser control item, such as the factory one, runs
+// and shows them, and the laser page's save keeps them, rather than output 0, the channels PWM1
+// and DAC0 and a focus speed of 0.
+static void startLaserControlSettings(ZelCNC &cnc)
+{
+    cnc.laser_out_on = 31;
+    cnc.laser_out_beam = 30;
+    cnc.laser_out_gas1 = 29;
+    cnc.laser_out_gas2 = 29;
+    cnc.laser_out_air = 23;
+    cnc.laser_out_o2 = 23;
+    cnc.laser_out_n2 = 23;
+    cnc.laser_pwm_channel = 4;
+    cnc.laser_dac_channel = 8;
+    cnc.xml_cfg.laser_focus_speed = 1000;
+    cnc.xml_cfg.laser_atime = 0.02;
+    cnc.laser_probing_speed = 500;
+    cnc.laser_hc_kp_plus = 60;
+    cnc.laser_hc_kp_minus = 60;
+    cnc.laser_hc_ki_plus = 30;
+    cnc.laser_hc_ki_minus = 30;
+    cnc.laser_hc_speed = 2000;
+    cnc.laser_hc_acceleration = 2000;
+}
+
 ZelCNC::ZelCNC(CNCView *view)
     : QObject(nullptr), m_registry(this), configItems(m_registry.configItems),
       plcMessageItems(m_registry.plcMessageItems), includeList(m_registry.includeList),
@@ -84,6 +110,7 @@ ZelCNC::ZelCNC(CNCView *view)
 
     std::srand(unsigned(std::time(nullptr)));
     initLaserCutchart();
+    startLaserControlSettings(*this);
     // A stop the compiler raised for an earlier core object is not this one's.
     clearCriticalCompilerStop();
 

@@ -19,6 +19,7 @@
 #include <settings/k2tabhardkeys.h>
 #include <settings/k2tabhotkeys.h>
 #include <settings/k2tabiomapping.h>
+#include <settings/k2tablaser.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabmotion.h>
 #include <settings/k2tabmpginputs.h>
@@ -204,7 +205,8 @@ const Step Steps[] = {
     made(58, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "ATC Pots"), Own, construct<K2TabATC>),
     placeholder(59, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Lathe"), Own),
     placeholder(60, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Multi Head"), Own),
-    placeholder(61, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Laser control"), Virtual),
+    made(61, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Laser control"), Virtual,
+         construct<K2TabLaser>),
     placeholder(62, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Tangential Knife"), Own),
     placeholder(63, Top, QT_TRANSLATE_NOOP("K2TabSettings", "Camera"), Own),
     group(64, NewSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Special Purpose")),

@@ -24,6 +24,7 @@
 #include <settings/k2tabhardwarecommon.h>
 #include <settings/k2tabethercat.h>
 #include <settings/k2tabiomapping.h>
+#include <settings/k2tablaser.h>
 #include <settings/k2tabxsensors.h>
 #include <settings/k2tab3dprinter.h>
 #include <settings/k2tabsawcutting.h>
@@ -447,6 +448,8 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
                                   << int(K2TabSettings::OwnAccept);
     QTest::newRow("THC") << "THC" << K2TabTHC::staticMetaObject.className()
                          << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Laser control") << "Laser control" << K2TabLaser::staticMetaObject.className()
+                                   << int(K2TabSettings::VirtualAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
