@@ -133,6 +133,7 @@ private slots:
     void accept_data();
     void accept();
     void acceptedAnglesSurviveTheSave();
+    void minAngleAloneShowsInBothAfterTheLoad();
     void liftHeight_data();
     void liftHeight();
     void enableReachesG7005WithoutSideEffects();
@@ -294,6 +295,21 @@ void TstK2TabKnife::acceptedAnglesSurviveTheSave()
     rig.reloadAndShow();
     compareKnifeProbes(rig, {"initial=30.000000", "min=4.000000", "min2=6.25",
                              "value:cnc-gvariable-5456=30"});
+}
+
+void TstK2TabKnife::minAngleAloneShowsInBothAfterTheLoad()
+{
+    KnifeRig rig;
+    K2TabKnife *page = rig.show();
+    rig.core->knife_min_angle2 = 40 * M_PI / 180;
+    page->minAngle->setText("5");
+    page->minAngle2->setText("");
+    page->accept();
+    QCOMPARE(rig.core->knife_min_angle, 5 * M_PI / 180);
+    compareKnifeProbes(rig, {"value:cnc-tangent-knife-min-angle=5", "core.min2=40",
+                             "attr:cnc-tangent-knife-min-angle:min2="});
+    rig.reloadAndShow();
+    compareKnifeProbes(rig, {"min=5.000000", "min2=5.000000", "core.min=5", "core.min2=5"});
 }
 
 void TstK2TabKnife::liftHeight_data()
