@@ -50,7 +50,9 @@ void ZelCNC::tabplasma_init()
 void ZelCNC::tabgascutting_init()
 {
     const KXmlItem *item = R(*this).item(QStringLiteral("cnc-gas-cutting-cfg"));
-    xml_cfg.break_heating_var = item ? R::decimalAttribute(item, "var-break-heating", 15) : 15;
+    // A variable outside 0 to 15 would break preheating off through a setting nobody chose.
+    xml_cfg.break_heating_var =
+        item ? R::decimalAttributeIn(item, "var-break-heating", 0, 15, 15) : 15;
 }
 
 void ZelCNC::tabcutcharts_init()

@@ -4,6 +4,7 @@
 #include <core/numeric.h>
 #include <core/zelcncbase.h>
 
+#include <QDebug>
 #include <cmath>
 #include <limits>
 
@@ -131,6 +132,17 @@ int ZelSettingsReader::decimalAttribute(const KXmlItem *item, const char *attrib
     int n = fallback;
     decimal(item->attribute(QLatin1String(attribute)), n);
     return n;
+}
+
+int ZelSettingsReader::decimalAttributeIn(const KXmlItem *item, const char *attribute, int low,
+                                          int high, int fallback)
+{
+    const int n = decimalAttribute(item, attribute, fallback);
+    if (n >= low && n <= high)
+        return n;
+    qDebug() << "ZelSettingsReader:" << item->attribute(QStringLiteral("name")) << attribute
+             << n << "is outside" << low << "to" << high << "; taken as" << fallback;
+    return fallback;
 }
 
 double ZelSettingsReader::realAttribute(const KXmlItem *item, const char *attribute,

@@ -72,6 +72,10 @@ public:
     // convert.
     static int decimalAttribute(const KXmlItem *item, const char *attribute, int fallback);
     static double realAttribute(const KXmlItem *item, const char *attribute, double fallback);
+    // As decimalAttribute, and a number outside `low` to `high` is taken as one that does not
+    // convert (a debug line names it), so a profile never hands on a choice no control offers.
+    static int decimalAttributeIn(const KXmlItem *item, const char *attribute, int low, int high,
+                                  int fallback);
 
     // Reading one setting: when the item (or its fallback) exists, `target` takes its value in
     // the row's conversion and the result is true; else `target` keeps what it holds.

@@ -13,6 +13,7 @@
 #include <settings/k2tabecservo.h>
 #include <settings/k2tabethercat.h>
 #include <settings/k2tabgamepad.h>
+#include <settings/k2tabgascutting.h>
 #include <settings/k2tabgcodes.h>
 #include <settings/k2tabhardpendant.h>
 #include <settings/k2tabhardwarecommon.h>
@@ -20,6 +21,7 @@
 #include <settings/k2tabhotkeys.h>
 #include <settings/k2tabiomapping.h>
 #include <settings/k2tablaser.h>
+#include <settings/k2tabknife.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabmotion.h>
 #include <settings/k2tabmpginputs.h>
@@ -33,6 +35,7 @@
 #include <settings/k2tabstartstop.h>
 #include <settings/k2tabthc.h>
 #include <settings/k2tabtools.h>
+#include <settings/k2tabtubecutting.h>
 #include <settings/k2tabxsensors.h>
 #include <settings/ktabkeypanel.h>
 
@@ -192,10 +195,12 @@ const Step Steps[] = {
     group(49, NewSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Plasma Cutting")),
     made(49, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Plasma Settings"), Own,
          construct<K2TabPlasma>),
-    placeholder(50, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Tube Cutting"), Own),
+    made(50, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Tube Cutting"), Own,
+         construct<K2TabTubeCutting>),
     named(51, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hypertherm Communication"), Virtual),
     named(52, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hypertherm Diagnostics"), None),
-    placeholder(53, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Gas/Oxyfuel"), Own),
+    made(53, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Gas/Oxyfuel"), Own,
+         construct<K2TabGasCutting>),
     named(54, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Cutcharts"), Own),
     made(55, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "THC"), Own, construct<K2TabTHC>),
     made(56, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Spindle"), Own,
@@ -207,7 +212,8 @@ const Step Steps[] = {
     placeholder(60, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Multi Head"), Own),
     made(61, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Laser control"), Virtual,
          construct<K2TabLaser>),
-    placeholder(62, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Tangential Knife"), Own),
+    made(62, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Tangential Knife"), Own,
+         construct<K2TabKnife>),
     placeholder(63, Top, QT_TRANSLATE_NOOP("K2TabSettings", "Camera"), Own),
     group(64, NewSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Special Purpose")),
     named(64, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Flatbed Correction"), Own),

@@ -130,8 +130,14 @@ void TstZelCNCPlasmaSettings::gasCutting_data()
     QTest::addColumn<QString>("attribute");
     QTest::addColumn<int>("code");
     QTest::newRow("no item") << false << "" << 15;
-    QTest::newRow("20") << true << "20" << 20;
+    QTest::newRow("7") << true << "7" << 7;
+    QTest::newRow("0") << true << "0" << 0;
+    QTest::newRow("15") << true << "15" << 15;
     QTest::newRow("not a number") << true << "x" << 15;
+    // Beyond the sixteen PLC variables: taken as a text that is no number.
+    QTest::newRow("20") << true << "20" << 15;
+    QTest::newRow("99") << true << "99" << 15;
+    QTest::newRow("-1") << true << "-1" << 15;
 }
 
 void TstZelCNCPlasmaSettings::gasCutting()

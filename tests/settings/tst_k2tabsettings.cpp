@@ -18,6 +18,9 @@
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
 #include <settings/k2tabspindle.h>
+#include <settings/k2tabgascutting.h>
+#include <settings/k2tabknife.h>
+#include <settings/k2tabtubecutting.h>
 #include <settings/k2tabstartstop.h>
 #include <settings/k2tabgcodes.h>
 #include <settings/k2tabhardpendant.h>
@@ -450,6 +453,14 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
                          << int(K2TabSettings::OwnAccept);
     QTest::newRow("Laser control") << "Laser control" << K2TabLaser::staticMetaObject.className()
                                    << int(K2TabSettings::VirtualAccept);
+    QTest::newRow("Gas/Oxyfuel") << "Gas/Oxyfuel" << K2TabGasCutting::staticMetaObject.className()
+                                 << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Tangential Knife") << "Tangential Knife"
+                                      << K2TabKnife::staticMetaObject.className()
+                                      << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Tube Cutting") << "Tube Cutting"
+                                  << K2TabTubeCutting::staticMetaObject.className()
+                                  << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
