@@ -21,6 +21,7 @@
 #include <settings/k2tabmotion.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
+#include <settings/k2tabpids.h>
 #include <settings/k2tabplasma.h>
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
@@ -208,7 +209,8 @@ const Step Steps[] = {
          construct<K2Tab2Multidev>),
     placeholder(69, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "RimLaser"), Virtual),
     placeholder(70, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Circular Saw"), Own),
-    placeholder(71, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "PWM PIDs"), Own),
+    made(71, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "PWM PIDs"), Own,
+         construct<K2TabPIDs>),
     placeholder(72, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Modbus servo"), Own),
     placeholder(73, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Exhaust/Extraction control"),
                 Own),
