@@ -30,6 +30,7 @@ constexpr int AddressBoxWidth = 120;
 constexpr int ConsoleButtonSide = 40;
 constexpr int RemoveButtonSide = 20;
 // The G-variable that holds the time of the cutting-oxygen record.
+constexpr int CutOxygenTimeVariable = 7495;
 constexpr const char *CutOxygenTimeItem = "cnc-gvariable-7495";
 
 // The record table's columns: the widgets of a row stand in this order.
@@ -434,6 +435,10 @@ void K2TabPlasma::saveAutogas()
             double time = 0;
             T::readReal(r.timeEdit->text(), time);
             cnc->addItem(QLatin1String(CutOxygenTimeItem), time);
+            // The profile's save writes every G-variable item from its G-variable, which would
+            // put the old time back. The plain store: the variable's effect rewrites the
+            // record's "time" as whole seconds, and the record reaches the task below.
+            cnc->setVariable(CutOxygenTimeVariable, time);
         }
         if (item)
             cnc->readCfgValue(item, value);

@@ -304,6 +304,11 @@ void TstK2TabPlasmaAutogas::saveWritesMarksAndSends()
     // Channel 1's task: mode 4, value 0, time 9 s = 3753 ticks = 0x0EA9.
     QCOMPARE(packets.at(1).toHex(' '),
              QByteArray::fromHex("02 01 03 01 04 FF FF 00 00 A9 0E").toHex(' '));
+
+    // The time is the G-variable's as well, so the profile's save keeps it.
+    QCOMPARE(rig.core->getFVariable(7495), 1.5);
+    rig.reload();
+    QCOMPARE(rig.value("cnc-gvariable-7495"), 1.5);
 }
 
 void TstK2TabPlasmaAutogas::sweep_data()

@@ -13,9 +13,10 @@
 #include <QScrollArea>
 #include <QtTest>
 
-// The plasma page at 1000 x 700 on a real X server: its six styled frames, the title row of the process current drawn
-// on its light blue, the labels of the first column 300 pixels wide ("PWM ratio" keeps its own
-// width), and the process-current control kinds exclusive under the mouse.
+// The plasma page at 1000 x 700 on a real X server: its seven styled frames (the gas console's
+// the last), the title row of the process current drawn on its light blue, the labels of the
+// first column 300 pixels wide ("PWM ratio" keeps its own width), the process-current control
+// kinds exclusive under the mouse, and the gas console's title, headers and a row.
 class TstK2TabPlasmaScreenshot : public QObject
 {
     Q_OBJECT
@@ -117,7 +118,7 @@ void TstK2TabPlasmaScreenshot::drawnConsole()
              QStringLiteral("#c0d0e0"));
 
     const QStringList headers{"Mode", "PID#", "Gas", "Torch channel", "Flow Type", "Value",
-                              "Time", "Min", "Max", "Step", "Comment"};
+                              "Time", "Min",  "Max", "Step",          "Comment"};
     for (int c = 0; c < headers.size(); ++c) {
         QLayoutItem *cell = page->recordTable->itemAtPosition(0, c);
         auto *header = cell ? qobject_cast<QLabel *>(cell->widget()) : nullptr;
