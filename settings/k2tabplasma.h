@@ -137,6 +137,8 @@ private:
     void removeAllRows();
     void dropRow(const pid_record_t &record);
     pid_record_t makeRow(int tableRow);
+    // A new scan under `prefix`, abandoning the one in progress; no step queued yet.
+    void beginScan(const QString &prefix);
     // One scan step; false once the scan has ended.
     bool scanStep();
     void queueScanStep();

@@ -261,6 +261,12 @@ void K2TabPlasma::loadAutogas()
 
 void K2TabPlasma::readAutogasCfg(const QString &prefix)
 {
+    beginScan(prefix);
+    queueScanStep();
+}
+
+void K2TabPlasma::beginScan(const QString &prefix)
+{
     scanPrefix = prefix;
     scanPid = 0;
     scanMode = 0;
@@ -268,7 +274,6 @@ void K2TabPlasma::readAutogasCfg(const QString &prefix)
     scanRow = 1;
     m_scanning = true;
     ++m_scanSerial;
-    queueScanStep();
 }
 
 void K2TabPlasma::queueScanStep()
@@ -364,7 +369,8 @@ void K2TabPlasma::updateAutogas(int index)
     m_scanThen = ScanThen::Nothing;
     removeAllRows();
     m_addressEdited = false;
-    readAutogasCfg(QLatin1String(index == 1 ? SlavePrefix : MainPrefix));
+    // The first step at once, the others queued one after the other.
+    beginScan(QLatin1String(index == 1 ? SlavePrefix : MainPrefix));
     readAutogasCfg_1();
 }
 

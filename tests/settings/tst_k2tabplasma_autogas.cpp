@@ -188,6 +188,10 @@ void TstK2TabPlasmaAutogas::newScanAbandonsTheOld()
         page->readAutogasCfg_1();
     QCOMPARE(page->records.size(), 1);
     page->updateAutogas(0);
+    // The new scan's first step has run, the rest are queued.
+    QCOMPARE(page->records.size(), 0);
+    QCOMPARE(page->scanPid, 0);
+    QCOMPARE(page->scanAddress, 1);
     QVERIFY(page->scanning());
     QVERIFY(waitForScan(page));
     QCOMPARE(rowKeys(page), QStringList({"0 12 3", "1 0 3", "4 23 3"}));
