@@ -167,6 +167,7 @@ void K2TabPlasma::build()
     kerfMethod->addItem(QStringLiteral("#1"));
     kerfMethod->addItem(QStringLiteral("#2"));
 
+    buildAutogas(column);
     column->addStretch();
 
     controlGroup->addButton(dacControl, Dac);
@@ -305,24 +306,4 @@ void K2TabPlasma::accept()
     saveAutogas();
     updateValues();
     sendAutogas();
-}
-
-// The automatic gas console's record table is not on this page yet: these keep its place in
-// the page's load and accept.
-void K2TabPlasma::loadAutogas() {}
-void K2TabPlasma::saveAutogas() {}
-void K2TabPlasma::sendAutogas() {}
-void K2TabPlasma::readAutogasCfg(const QString &prefix)
-{
-    Q_UNUSED(prefix);
-}
-void K2TabPlasma::readAutogasCfg_1() {}
-void K2TabPlasma::addRecord() {}
-void K2TabPlasma::removeRecord(QAbstractButton *button)
-{
-    Q_UNUSED(button);
-}
-void K2TabPlasma::updateAutogas(int index)
-{
-    Q_UNUSED(index);
 }

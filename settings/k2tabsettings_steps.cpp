@@ -27,6 +27,7 @@
 #include <settings/k2tabmpginputs.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
+#include <settings/k2tabpids.h>
 #include <settings/k2tabplasma.h>
 #include <settings/k2tabsawcutting.h>
 #include <settings/k2tabsensors.h>
@@ -226,7 +227,8 @@ const Step Steps[] = {
     placeholder(69, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "RimLaser"), Virtual),
     made(70, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Circular Saw"), Own,
          construct<K2TabSawCutting>),
-    placeholder(71, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "PWM PIDs"), Own),
+    made(71, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "PWM PIDs"), Own,
+         construct<K2TabPIDs>),
     placeholder(72, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Modbus servo"), Own),
     placeholder(73, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Exhaust/Extraction control"),
                 Own),

@@ -1,13 +1,12 @@
 // The plasma page "Plasma Settings": what it loads from the profile into its controls and the
 // core object, what accept writes back (and that a reload shows it again), the process-current
 // control that nobody chose, texts that do not read, and accept while hidden.
-#include "settingspagerig.h"
+#include "plasmapagerig.h"
 
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <screen/kombobox.h>
 #include <settings/k2tabplasma.h>
-#include <support/devicerig.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
@@ -15,36 +14,9 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QtTest>
-#include <memory>
 
 namespace
 {
-
-// The rig's profile on a core object that records what it sends in place of a link, HOME and
-// working directory at temporary folders, and the page shown in a parent of its own.
-struct PlasmaRig : SettingsPageRigOf<RecordingCore> {
-    explicit PlasmaRig(const QByteArray &items = QByteArray())
-        : SettingsPageRigOf<RecordingCore>(items, RigHome::Temporary)
-    {
-    }
-    K2TabPlasma *show()
-    {
-        parent = std::make_unique<QWidget>();
-        parent->resize(1000, 700);
-        page = new K2TabPlasma(parent.get());
-        page->resize(1000, 700);
-        parent->show();
-        return page;
-    }
-    void reloadAndShow()
-    {
-        parent.reset();
-        reload();
-        show();
-    }
-    std::unique_ptr<QWidget> parent;
-    K2TabPlasma *page = nullptr;
-};
 
 // The state of one control or core setting, by a short name.
 QString probe(const PlasmaRig &rig, const QString &key)

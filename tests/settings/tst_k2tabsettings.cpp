@@ -15,6 +15,7 @@
 #include <settings/k2tabmpginputs.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
+#include <settings/k2tabpids.h>
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
 #include <settings/k2tabspindle.h>
@@ -461,6 +462,8 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
     QTest::newRow("Tube Cutting") << "Tube Cutting"
                                   << K2TabTubeCutting::staticMetaObject.className()
                                   << int(K2TabSettings::OwnAccept);
+    QTest::newRow("PWM PIDs") << "PWM PIDs" << K2TabPIDs::staticMetaObject.className()
+                              << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
