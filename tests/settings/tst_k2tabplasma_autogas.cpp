@@ -11,6 +11,7 @@
 #include <support/devicerig.h>
 #include <support/zeltestregistry.h>
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QLineEdit>
