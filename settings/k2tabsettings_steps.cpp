@@ -20,6 +20,7 @@
 #include <settings/k2tabiomapping.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabmotion.h>
+#include <settings/k2tabmodbusservo.h>
 #include <settings/k2tabmpginputs.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
@@ -214,7 +215,8 @@ const Step Steps[] = {
     placeholder(69, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "RimLaser"), Virtual),
     placeholder(70, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Circular Saw"), Own),
     placeholder(71, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "PWM PIDs"), Own),
-    placeholder(72, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Modbus servo"), Own),
+    made(72, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Modbus servo"), Own,
+         construct<K2TabModbusServo>),
     placeholder(73, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Exhaust/Extraction control"),
                 Own),
     placeholder(74, Top, QT_TRANSLATE_NOOP("K2TabSettings", "5 axes RTCP"), Own),
