@@ -5,6 +5,7 @@
 #include <machine/device_var_array_t.h>
 #include <machine/zelcnc.h>
 #include <screen/kombobox.h>
+#include <screen/kscreenmessages.h>
 #include <screen/ksvgdisplay.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
@@ -54,7 +55,10 @@ QPushButton *servoButton(const QString &text, int width)
 
 } // namespace
 
-K2TabModbusServo::K2TabModbusServo(QWidget *parent) : KScrolledPage(parent) {}
+K2TabModbusServo::K2TabModbusServo(QWidget *parent) : KScrolledPage(parent)
+{
+    messages = new KScreenMessages(this);
+}
 
 device_var_array_t *K2TabModbusServo::driveRecord(int k) const
 {

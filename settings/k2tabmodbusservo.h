@@ -5,6 +5,7 @@
 #include <QList>
 #include <array>
 
+class KScreenMessages;
 class KSvgDisplay;
 class KomboBox;
 class QCheckBox;
@@ -52,6 +53,9 @@ public:
     // The device number of each slot's record once found; -1 before.
     std::array<int, Drives> driveDevices{{-1, -1, -1, -1, -1, -1, -1, -1}};
 
+    // The operator's errors (a refused move) over the page while it shows: the settings screen
+    // shows no message log beside its pages.
+    KScreenMessages *messages = nullptr;
     // The controls, null until the first show.
     KSvgDisplay *clock = nullptr;
     QPushButton *upButton = nullptr;

@@ -5,6 +5,7 @@
 #include <machine/device_var_array_t.h>
 #include <machine/zelcnc.h>
 #include <screen/kombobox.h>
+#include <screen/kscreenmessages.h>
 #include <screen/ksvgdisplay.h>
 #include <screen/slabel.h>
 #include <screen/splotwidget.h>
@@ -103,7 +104,10 @@ void setDarkRed(SLabel *label)
 
 } // namespace
 
-K2TabSpindle::K2TabSpindle(QWidget *parent) : KScrolledPage(parent) {}
+K2TabSpindle::K2TabSpindle(QWidget *parent) : KScrolledPage(parent)
+{
+    messages = new KScreenMessages(this);
+}
 
 K2TabSpindle::~K2TabSpindle()
 {

@@ -8,6 +8,7 @@
 #include <array>
 #include <limits>
 
+class KScreenMessages;
 class KSvgDisplay;
 class KomboBox;
 class QCheckBox;
@@ -63,6 +64,9 @@ public:
     static constexpr int NoDevice = std::numeric_limits<int>::min();
     std::array<int, Inverters> inverterDevices{{NoDevice, NoDevice, NoDevice, NoDevice}};
 
+    // The operator's errors (a refused manual write) over the page while it shows: the settings
+    // screen shows no message log beside its pages.
+    KScreenMessages *messages = nullptr;
     // The voltage curve: the points (rpm, V) the plot's one curve refers to.
     SPlotWidget *plot = nullptr;
     QList<double> xValues;

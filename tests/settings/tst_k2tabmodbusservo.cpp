@@ -7,11 +7,13 @@
 #include <machine/device_var_array_t.h>
 #include <machine/zelcnc.h>
 #include <screen/kombobox.h>
+#include <screen/kscreenmessages.h>
 #include <screen/ksvgdisplay.h>
 #include <screen/slabel.h>
 #include <settings/k2tabmodbusservo.h>
 #include <support/devicerig.h>
 #include <support/messagecollector.h>
+#include <support/messagequeuescope.h>
 #include <support/zeltestregistry.h>
 
 #include <QAbstractEventDispatcher>
@@ -94,6 +96,7 @@ private slots:
     void firstShowLoadsAndSendsNothing();
     void moves_data();
     void moves();
+    void refusedMoveShowsOnThePage();
     void valueChanges_data();
     void valueChanges();
     void enableSwitchesTheSettingRows();
@@ -190,6 +193,17 @@ void TstK2TabModbusServo::moves()
     QCOMPARE(collector.texts(), messages);
     for (const MessageCollector::Message &m : collector.messages())
         QCOMPARE(m.level, 1);
+}
+
+void TstK2TabModbusServo::refusedMoveShowsOnThePage()
+{
+    ServoRig rig;
+    K2TabModbusServo *page = rig.show();
+    MessageQueueScope queue;
+    QVERIFY(page->messages->lines().isEmpty());
+    page->moveToDown();
+    QTRY_COMPARE(page->messages->lines().size(), 1);
+    QVERIFY(page->messages->lines().first().endsWith(NotEnabled));
 }
 
 void TstK2TabModbusServo::valueChanges_data()

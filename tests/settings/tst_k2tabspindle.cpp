@@ -8,6 +8,7 @@
 #include <machine/device_var_array_t.h>
 #include <machine/zelcnc.h>
 #include <screen/kombobox.h>
+#include <screen/kscreenmessages.h>
 #include <screen/ksvgdisplay.h>
 #include <screen/slabel.h>
 #include <screen/splotwidget.h>
@@ -15,6 +16,7 @@
 #include <support/devicerig.h>
 #include <support/mailboxrecords.h>
 #include <support/messagecollector.h>
+#include <support/messagequeuescope.h>
 #include <support/zeltestregistry.h>
 
 #include <QAbstractEventDispatcher>
@@ -223,6 +225,7 @@ private slots:
     void presets();
     void send_data();
     void send();
+    void refusedSendShowsOnThePage();
     void inverterBoxEnablesTheInverter();
     void diagnosticsSwitch();
     void diagnosticLines_data();
@@ -976,6 +979,20 @@ void TstK2TabSpindle::send()
     QCOMPARE(collector.texts(), messages);
     for (const MessageCollector::Message &m : collector.messages())
         QCOMPARE(m.level, 1);
+}
+
+void TstK2TabSpindle::refusedSendShowsOnThePage()
+{
+    SpindleRig rig;
+    K2TabSpindle *page = rig.show();
+    spindleSelect(page, "0100", {16, 3});
+    page->writeValues[0]->setText("1");
+    MessageQueueScope queue;
+    QVERIFY(page->messages->lines().isEmpty());
+    QTest::mouseClick(page->sendButtons[0], Qt::LeftButton);
+    QTRY_COMPARE(page->messages->lines().size(), 1);
+    QVERIFY(page->messages->lines().first().endsWith(
+        "Inverter 2: address 3 is not a Modbus address (16 or more); nothing sent."));
 }
 
 void TstK2TabSpindle::inverterBoxEnablesTheInverter()
