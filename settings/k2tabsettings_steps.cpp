@@ -24,6 +24,7 @@
 #include <settings/k2tabknife.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabmotion.h>
+#include <settings/k2tabmodbusservo.h>
 #include <settings/k2tabmpginputs.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
@@ -229,7 +230,8 @@ const Step Steps[] = {
          construct<K2TabSawCutting>),
     made(71, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "PWM PIDs"), Own,
          construct<K2TabPIDs>),
-    placeholder(72, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Modbus servo"), Own),
+    made(72, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Modbus servo"), Own,
+         construct<K2TabModbusServo>),
     placeholder(73, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Exhaust/Extraction control"),
                 Own),
     placeholder(74, Top, QT_TRANSLATE_NOOP("K2TabSettings", "5 axes RTCP"), Own),

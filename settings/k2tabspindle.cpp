@@ -5,6 +5,7 @@
 #include <machine/device_var_array_t.h>
 #include <machine/zelcnc.h>
 #include <screen/kombobox.h>
+#include <screen/kscreenmessages.h>
 #include <screen/ksvgdisplay.h>
 #include <screen/slabel.h>
 #include <screen/splotwidget.h>
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
-#include <QTimerEvent>
 
 namespace
 {
@@ -104,7 +104,10 @@ void setDarkRed(SLabel *label)
 
 } // namespace
 
-K2TabSpindle::K2TabSpindle(QWidget *parent) : KScrolledPage(parent) {}
+K2TabSpindle::K2TabSpindle(QWidget *parent) : KScrolledPage(parent)
+{
+    messages = new KScreenMessages(this);
+}
 
 K2TabSpindle::~K2TabSpindle()
 {
@@ -118,12 +121,9 @@ K2TabSpindle::~K2TabSpindle()
 device_var_array_t *K2TabSpindle::inverterRecord(int n) const
 {
     ZelCNC *cnc = spindleCore();
-    if (!cnc || n < 0 || n >= Inverters || inverterDevices[size_t(n)] < 0)
+    if (!cnc || n < 0 || n >= Inverters || inverterDevices[size_t(n)] == NoDevice)
         return nullptr;
-    for (device_var_array_t &record : cnc->deviceVariables)
-        if (record.device == inverterDevices[size_t(n)])
-            return &record;
-    return nullptr;
+    return findDeviceRecord(cnc->deviceVariables, inverterDevices[size_t(n)]);
 }
 
 void K2TabSpindle::showEvent(QShowEvent *event)
@@ -665,43 +665,4 @@ void K2TabSpindle::updatePlot()
     plot->updateRange();
     plot->showGridX();
     plot->update();
-}
-
-void K2TabSpindle::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() != m_pollTimer) {
-        KScrolledPage::timerEvent(event);
-        return;
-    }
-    // The inverters' reported values, counters and diagnostic lines are shown by the test
-    // panel, which this page does not fill yet.
-}
-
-// The test panel's actions: the register presets, the manual writes, the inverter selection
-// and the diagnostics switch act with the test panel, which this page does not fill yet.
-void K2TabSpindle::setYaskawaV1000() {}
-void K2TabSpindle::setYaskawaV7() {}
-void K2TabSpindle::setDelta() {}
-void K2TabSpindle::setMitsubishi() {}
-void K2TabSpindle::setLenze() {}
-void K2TabSpindle::setFuling() {}
-
-void K2TabSpindle::headEnableClicked(int n)
-{
-    Q_UNUSED(n);
-}
-
-void K2TabSpindle::sendClicked(int n)
-{
-    Q_UNUSED(n);
-}
-
-void K2TabSpindle::checkEnabled(int n)
-{
-    Q_UNUSED(n);
-}
-
-void K2TabSpindle::modbusDebugChanged(int s)
-{
-    Q_UNUSED(s);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <settings/inverterpresets.h>
 #include <settings/kscrolledpage.h>
 
 #include <QList>
+#include <QStringList>
 #include <array>
+#include <limits>
 
+class KScreenMessages;
 class KSvgDisplay;
 class KomboBox;
 class QCheckBox;
@@ -55,9 +59,14 @@ public:
     // device number the page keeps for it (the list may grow and move its records); null while
     // the page knows no record of that inverter or the list has none of that device.
     device_var_array_t *inverterRecord(int n) const;
-    // The device number of each inverter's record; -1 while none is known.
-    std::array<int, Inverters> inverterDevices{{-1, -1, -1, -1}};
+    // The device number of each inverter's record; NoDevice while none is known. A record,
+    // once known, stays with its inverter when the address changes later.
+    static constexpr int NoDevice = std::numeric_limits<int>::min();
+    std::array<int, Inverters> inverterDevices{{NoDevice, NoDevice, NoDevice, NoDevice}};
 
+    // The operator's errors (a refused manual write) over the page while it shows: the settings
+    // screen shows no message log beside its pages.
+    KScreenMessages *messages = nullptr;
     // The voltage curve: the points (rpm, V) the plot's one curve refers to.
     SPlotWidget *plot = nullptr;
     QList<double> xValues;
@@ -119,11 +128,23 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    // The inverters' poll, every 500 ms from the first show.
+    // The inverters' poll, every 500 ms from the first show (any timer event of the page is a
+    // tick): while shown with the Modbus output, the board's diagnostic lines move from the core
+    // object's list into the text box, one selected inverter without a record is given one,
+    // inverter 0's counters and every selected inverter's register values are shown.
     void timerEvent(QTimerEvent *event) override;
 
 private:
     void build();
+    // The preset's register numbers into the slots, the slots of the bits of `onSlots` on and the
+    // others off; with `bus` 0 or more the Modbus output and that bus speed entry.
+    void applyPreset(const InverterRegisters &registers, unsigned onSlots, int bus);
+    // Takes every line from the front of `lines` into the text box: red a received frame
+    // ("<"), blue a sent one.
+    void showDiagnosticLines(QStringList &lines);
+    // Finds or makes the record of the first selected inverter that has none; true when every
+    // selected inverter has one.
+    bool resolveInverterRecord();
     void showCoreSettings();
     void loadModbus();
     void acceptModbus();

@@ -11,6 +11,7 @@
 #include <settings/k2tabatc.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tablimits.h>
+#include <settings/k2tabmodbusservo.h>
 #include <settings/k2tabmotion.h>
 #include <settings/k2tabmpginputs.h>
 #include <settings/k2taboffsets.h>
@@ -464,6 +465,9 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
                                   << int(K2TabSettings::OwnAccept);
     QTest::newRow("PWM PIDs") << "PWM PIDs" << K2TabPIDs::staticMetaObject.className()
                               << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Modbus servo") << "Modbus servo"
+                                  << K2TabModbusServo::staticMetaObject.className()
+                                  << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);

@@ -8,16 +8,25 @@
 #include <machine/device_var_array_t.h>
 #include <machine/zelcnc.h>
 #include <screen/kombobox.h>
+#include <screen/kscreenmessages.h>
+#include <screen/ksvgdisplay.h>
+#include <screen/slabel.h>
 #include <screen/splotwidget.h>
 #include <settings/k2tabspindle.h>
 #include <support/devicerig.h>
 #include <support/mailboxrecords.h>
+#include <support/messagecollector.h>
+#include <support/messagequeuescope.h>
 #include <support/zeltestregistry.h>
 
 #include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimerEvent>
 #include <QtTest>
 #include <memory>
 
@@ -145,6 +154,40 @@ QByteArray spindleModbusItem(const QByteArray &attributes)
 
 using SpindleRecords = QList<QVector<quint16>>;
 
+// One tick of the page's poll.
+void spindleTick(K2TabSpindle *page)
+{
+    QTimerEvent tick(0);
+    QCoreApplication::sendEvent(page, &tick);
+}
+
+// The writes to board and slave variables as "slave first value", one per value.
+QStringList spindleSlaveWrites(const RecordingCore &cnc)
+{
+    QStringList out;
+    for (const VariableWrite &w : cnc.writes())
+        for (int k = 0; k < w.values.size(); ++k)
+            out << QStringLiteral("%1 %2 %3").arg(w.slave).arg(w.first + k).arg(w.values.at(k));
+    return out;
+}
+
+QStringList spindleValueTexts(const K2TabSpindle *page)
+{
+    QStringList out;
+    for (const SLabel *label : page->valueLabels)
+        out << label->text();
+    return out;
+}
+
+// Selects the inverters of `bits` ("1010": 0 and 2) at `addresses`, as a load would.
+void spindleSelect(K2TabSpindle *page, const QString &bits, const QList<int> &addresses)
+{
+    for (int n = 0; n < K2TabSpindle::Inverters; ++n) {
+        page->addressBoxes[size_t(n)]->setValue(addresses.value(n, -1));
+        page->inverterBoxes[size_t(n)]->setChecked(bits.at(n) == QLatin1Char('1'));
+    }
+}
+
 } // namespace
 
 class TstK2TabSpindle : public QObject
@@ -178,6 +221,17 @@ private slots:
     void inverterRecordFollowsTheDevice();
     void hiddenAcceptChangesNothing();
     void pollTimerFromTheFirstShow();
+    void presets_data();
+    void presets();
+    void send_data();
+    void send();
+    void refusedSendShowsOnThePage();
+    void inverterBoxEnablesTheInverter();
+    void diagnosticsSwitch();
+    void diagnosticLines_data();
+    void diagnosticLines();
+    void countersAndValues();
+    void recordStaysWithItsInverter();
 };
 
 void TstK2TabSpindle::plot_data()
@@ -795,6 +849,356 @@ void TstK2TabSpindle::pollTimerFromTheFirstShow()
     timers = dispatcher->registeredTimers(page);
     QCOMPARE(timers.size(), 1);
     QCOMPARE(timers.first().interval, 500);
+}
+
+void TstK2TabSpindle::presets_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("registers");
+    QTest::addColumn<QString>("onSlots");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("bus");
+    // Before the press: every register 7, slots 0, 2, 4, 6 and 7 on, DAC 10V at 115200.
+    const QString yaskawa = "1,2,32,33,35,36,38,39";
+    QTest::newRow("Yaskawa/v1000") << "Yaskawa/v1000" << yaskawa << "11110100" << "Modbus"
+                                   << "9600";
+    QTest::newRow("Yaskawa/v7") << "Yaskawa/v7" << yaskawa << "11110100" << "Modbus" << "9600";
+    QTest::newRow("Delta/VFD") << "Delta/VFD" << "8192,8193,8448,8449,8450,8451,8452,8458"
+                               << "11110100" << "Modbus" << "19200";
+    QTest::newRow("Fuling/DZB") << "Fuling/DZB" << "4096,8192,4097,20481,12288,12289,12290,12293"
+                                << "11000000" << "Modbus" << "19200";
+    QTest::newRow("Mitsubishi/VR-D700") << "Mitsubishi/VR-D700" << "8,13,9,213,204,200,201,202"
+                                        << "11000000" << "DAC 10V" << "115200";
+    QTest::newRow("Lenze") << "Lenze" << yaskawa << "11111111" << "DAC 10V" << "115200";
+}
+
+void TstK2TabSpindle::presets()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, registers);
+    QFETCH(QString, onSlots);
+    QFETCH(QString, output);
+    QFETCH(QString, bus);
+    SpindleRig rig;
+    K2TabSpindle *page = rig.show();
+    for (int i = 0; i < K2TabSpindle::RegisterSlots; ++i) {
+        page->registerBoxes[size_t(i)]->setValue(7);
+        page->slotBoxes[size_t(i)]->setChecked(i % 2 == 0 || i == 7);
+    }
+    page->output->setCurrentIndex(0);
+    page->busSpeed->setCurrentIndex(8);
+    spindleSelect(page, "0110", {-1, 17, 18, 40});
+    page->dataBits->setCurrentIndex(0);
+    page->parity->setCurrentIndex(1);
+    page->stopBits->setCurrentIndex(0);
+    page->speedRatio->setText("1.5");
+    rig.core->clear();
+    QPushButton *pressed = nullptr;
+    for (QPushButton *b : page->presetButtons)
+        if (b->text() == button)
+            pressed = b;
+    QVERIFY(pressed);
+    QTest::mousePress(pressed, Qt::LeftButton);
+    QTest::mouseRelease(pressed, Qt::LeftButton);
+    compareSpindleProbes(rig, {"registers=" + registers, "slots=" + onSlots, "output=" + output,
+                               "bus=" + bus, "inverters=0110", "addresses=-1,17,18,40",
+                               "frame=7O1", "speedRatio=1.5"});
+    QVERIFY(rig.core->records().isEmpty());
+    QVERIFY(!rig.core->getItem("spindle-modbus-config"));
+}
+
+void TstK2TabSpindle::send_data()
+{
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QList<int>>("addresses");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("reg");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QList<QVector<int>>>("reads");
+    QTest::addColumn<QStringList>("messages");
+    const QList<int> at16To19{16, 17, 18, 19};
+    const QList<QVector<int>> none;
+    QTest::newRow("5000 to 16, then 18")
+        << "1010" << at16To19 << 1 << 8193 << "5000"
+        << QStringList{"16 8193 5000", "18 8193 5000"} << none << QStringList();
+    QTest::newRow("operate, blanks around")
+        << "0100" << at16To19 << 0 << 8192 << " 18 " << QStringList{"17 8192 18"} << none
+        << QStringList();
+    QTest::newRow("70000 sends its low bits")
+        << "1010" << at16To19 << 1 << 2 << "70000" << QStringList{"16 2 4464", "18 2 4464"}
+        << none << QStringList();
+    QTest::newRow("-1 is 0xFFFF") << "1000" << at16To19 << 1 << 2 << "-1"
+                                  << QStringList{"16 2 65535"} << none << QStringList();
+    QTest::newRow("65536 is 0") << "1000" << at16To19 << 1 << 2 << "65536"
+                                << QStringList{"16 2 0"} << none << QStringList();
+    for (const char *text : {"5.5", "", "0x10", "abc"})
+        QTest::newRow(qPrintable(QStringLiteral("\"%1\" sends nothing").arg(text)))
+            << "1111" << at16To19 << 1 << 2 << text << QStringList() << none << QStringList();
+    QTest::newRow("no inverter selected") << "0000" << at16To19 << 1 << 2 << "5000"
+                                          << QStringList() << none << QStringList();
+    QTest::newRow("65535 asks for register v")
+        << "1010" << at16To19 << 1 << 65535 << "8449" << QStringList()
+        << QList<QVector<int>>{{16, 1, 8449}, {18, 1, 8449}} << QStringList();
+    QTest::newRow("address 5 is the board's")
+        << "1110" << QList<int>{16, 5, 18, 19} << 1 << 2 << "5000"
+        << QStringList{"16 2 5000", "18 2 5000"} << none
+        << QStringList{"Inverter 2: address 5 is not a Modbus address (16 or more); nothing "
+                       "sent."};
+    QTest::newRow("address -1 is none")
+        << "1001" << QList<int>{-1, 17, 18, 40} << 1 << 2 << "5000" << QStringList{"40 2 5000"}
+        << none
+        << QStringList{"Inverter 1: address -1 is not a Modbus address (16 or more); nothing "
+                       "sent."};
+    QTest::newRow("two refused, one message")
+        << "1100" << QList<int>{0, 15, 18, 19} << 0 << 1 << "1" << QStringList() << none
+        << QStringList{"Inverter 1: address 0 is not a Modbus address (16 or more); nothing "
+                       "sent."};
+}
+
+void TstK2TabSpindle::send()
+{
+    QFETCH(QString, selected);
+    QFETCH(QList<int>, addresses);
+    QFETCH(int, slot);
+    QFETCH(int, reg);
+    QFETCH(QString, text);
+    QFETCH(QStringList, writes);
+    QFETCH(QList<QVector<int>>, reads);
+    QFETCH(QStringList, messages);
+    SpindleRig rig;
+    K2TabSpindle *page = rig.show();
+    spindleSelect(page, selected, addresses);
+    page->registerBoxes[size_t(slot)]->setValue(reg);
+    page->writeValues[size_t(slot)]->setText(text);
+    rig.core->clear();
+    MessageCollector collector;
+    QTest::mouseClick(page->sendButtons[size_t(slot)], Qt::LeftButton);
+    QCOMPARE(spindleSlaveWrites(*rig.core), writes);
+    QCOMPARE(rig.core->reads(), reads);
+    QCOMPARE(collector.texts(), messages);
+    for (const MessageCollector::Message &m : collector.messages())
+        QCOMPARE(m.level, 1);
+}
+
+void TstK2TabSpindle::refusedSendShowsOnThePage()
+{
+    SpindleRig rig;
+    K2TabSpindle *page = rig.show();
+    spindleSelect(page, "0100", {16, 3});
+    page->writeValues[0]->setText("1");
+    MessageQueueScope queue;
+    QVERIFY(page->messages->lines().isEmpty());
+    QTest::mouseClick(page->sendButtons[0], Qt::LeftButton);
+    QTRY_COMPARE(page->messages->lines().size(), 1);
+    QVERIFY(page->messages->lines().first().endsWith(
+        "Inverter 2: address 3 is not a Modbus address (16 or more); nothing sent."));
+}
+
+void TstK2TabSpindle::inverterBoxEnablesTheInverter()
+{
+    SpindleRig rig;
+    // No box changes state at the show: the address boxes keep their first state, enabled.
+    rig.core->setVariable(7221, 0);
+    K2TabSpindle *page = rig.show();
+    for (int n = 0; n < K2TabSpindle::Inverters; ++n) {
+        QVERIFY(!page->inverterBoxes[size_t(n)]->isChecked());
+        QVERIFY(page->addressBoxes[size_t(n)]->isEnabled());
+    }
+    auto enabledBoxes = [page] {
+        QString bits;
+        for (const QSpinBox *box : page->addressBoxes)
+            bits += box->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return bits;
+    };
+    rig.core->clear();
+    page->inverterBoxes[1]->click();
+    QCOMPARE(rig.core->getFVariable(7222), 1.0);
+    QCOMPARE(rig.value("cnc-gvariable-7222"), 1.0);
+    QList<quint16> codes;
+    for (const QVector<quint16> &r : mailboxRecords(*rig.core))
+        codes << r.value(0);
+    QCOMPARE(codes, (QList<quint16>{53, 98}));
+    QCOMPARE(enabledBoxes(), QStringLiteral("0100"));
+    QCOMPARE(rig.core->getFVariable(7221), 0.0);
+
+    page->inverterBoxes[1]->click();
+    QCOMPARE(rig.core->getFVariable(7222), 0.0);
+    QCOMPARE(rig.value("cnc-gvariable-7222"), 0.0);
+    QCOMPARE(enabledBoxes(), QStringLiteral("0000"));
+}
+
+void TstK2TabSpindle::diagnosticsSwitch()
+{
+    SpindleRig rig;
+    K2TabSpindle *page = rig.show();
+    page->diagnosticsText->setPlainText("old lines");
+    rig.core->clear();
+    page->diagnostics->setChecked(true);
+    QCOMPARE(mailboxRecords(*rig.core), (SpindleRecords{{102, 2, 0}}));
+    QVERIFY(page->diagnosticsText->toPlainText().isEmpty());
+    page->diagnosticsText->setPlainText("more lines");
+    rig.core->clear();
+    page->diagnostics->setChecked(false);
+    QCOMPARE(mailboxRecords(*rig.core), (SpindleRecords{{102, 0, 0}}));
+    QVERIFY(page->diagnosticsText->toPlainText().isEmpty());
+}
+
+void TstK2TabSpindle::diagnosticLines_data()
+{
+    QTest::addColumn<int>("output");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<QStringList>("lines");
+    // The colours of the lines shown; none when the poll does not run, and the lines stay.
+    QTest::addColumn<QStringList>("colours");
+    const QStringList two{"<01 03 00 21", "12:00:01> 01 06 00 02 13 88"};
+    QTest::newRow("received red, sent blue") << 1 << false << two << QStringList{"red", "blue"};
+    QStringList full;
+    QStringList colours;
+    for (int i = 0; i < 64; ++i) {
+        full << (i % 3 == 0 ? QStringLiteral("< %1").arg(i, 2, 16, QLatin1Char('0'))
+                            : QStringLiteral("12:00:%1> 01").arg(i % 60, 2, 10, QLatin1Char('0')));
+        colours << (i % 3 == 0 ? "red" : "blue");
+    }
+    QTest::newRow("64 lines in one tick") << 1 << false << full << colours;
+    QTest::newRow("markup stays text") << 1 << false << QStringList{"<b>01</b>"}
+                                       << QStringList{"red"};
+    QTest::newRow("hidden") << 1 << true << two << QStringList();
+    QTest::newRow("DAC 10V") << 0 << false << two << QStringList();
+    QTest::newRow("Servo Spindle") << 2 << false << two << QStringList();
+}
+
+void TstK2TabSpindle::diagnosticLines()
+{
+    QFETCH(int, output);
+    QFETCH(bool, hidden);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, colours);
+    SpindleRig rig;
+    K2TabSpindle *page = rig.show();
+    page->output->setCurrentIndex(output);
+    spindleSelect(page, "1000", {16});
+    if (hidden)
+        page->hide();
+    rig.core->trafficLog = lines;
+    const int records = rig.core->deviceVariables.size();
+    spindleTick(page);
+    if (colours.isEmpty()) {
+        QCOMPARE(rig.core->trafficLog, lines);
+        QVERIFY(page->diagnosticsText->toPlainText().isEmpty());
+        QCOMPARE(rig.core->deviceVariables.size(), records);
+        return;
+    }
+    QVERIFY(rig.core->trafficLog.isEmpty());
+    QTextDocument *document = page->diagnosticsText->document();
+    QCOMPARE(document->blockCount(), lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const QTextBlock block = document->findBlockByNumber(i);
+        QCOMPARE(block.text(), lines.at(i));
+        const QColor colour = block.begin().fragment().charFormat().foreground().color();
+        QCOMPARE(colour, QColor(colours.at(i)));
+    }
+    // The next lines join the ones shown.
+    rig.core->trafficLog = QStringList{"<02"};
+    spindleTick(page);
+    QCOMPARE(document->blockCount(), lines.size() + 1);
+    QCOMPARE(document->lastBlock().text(), QStringLiteral("<02"));
+}
+
+void TstK2TabSpindle::countersAndValues()
+{
+    SpindleRig rig;
+    K2TabSpindle *page = rig.show();
+    page->output->setCurrentIndex(1);
+    page->setYaskawaV1000();
+    spindleSelect(page, "1110", {16, 17, 18, 19});
+    ZelCNC &cnc = *rig.core;
+    // Inverter 0's record: ten reports (the first makes the record and counts none), five
+    // exception replies, the last of code 4.
+    for (int i = 0; i < 10; ++i)
+        cnc.addDeviceVariable(16, 33, 1234567);
+    for (int i = 0; i < 5; ++i)
+        cnc.addDeviceException(16, 4);
+    QCOMPARE(cnc.deviceVariables.size(), 1);
+    QCOMPARE(cnc.deviceVariables.first().updates, 9);
+
+    // Three selected inverters: three ticks resolve the records, one each.
+    const double before = page->messagesDisplay->lastValue;
+    for (int tick = 1; tick <= 3; ++tick) {
+        spindleTick(page);
+        QCOMPARE(page->messagesDisplay->lastValue, before);
+        QVERIFY(page->status->text().isEmpty());
+        QCOMPARE(cnc.deviceVariables.size(), tick == 1 ? 1 : tick);
+    }
+    QCOMPARE(cnc.deviceVariables.at(1).device, 17);
+    QCOMPARE(cnc.deviceVariables.at(2).device, 18);
+    for (int i = 1; i < 3; ++i) {
+        const device_var_array_t &made = cnc.deviceVariables.at(i);
+        QCOMPARE(made.updates, 0);
+        QCOMPARE(made.exceptions, 0u);
+        QCOMPARE(made.lastException, 0u);
+        QVERIFY(made.variables.isEmpty());
+    }
+    QVERIFY(spindleValueTexts(page).join("").isEmpty());
+
+    spindleTick(page);
+    // 9 / 4 = 2 and 5 / 4 = 1: the clocks' frames of twelve over 0 to 11.
+    QCOMPARE(page->messagesDisplay->lastValue, 2.0);
+    QCOMPARE(page->exceptionsDisplay->lastValue, 1.0);
+    QCOMPARE(page->status->text(), QStringLiteral("4"));
+    QCOMPARE(spindleValueTexts(page),
+             (QStringList{"", "", "", "1.23457e+06", "", "", "", ""}));
+
+    // A later inverter's value of the same register wins; a record of 100 values fills every
+    // slot whose register it holds.
+    cnc.addDeviceVariable(18, 33, 77);
+    for (int number = 1; number <= 100; ++number)
+        cnc.addDeviceVariable(17, quint32(number), number * 10);
+    cnc.addDeviceException(16, 0);
+    spindleTick(page);
+    QCOMPARE(spindleValueTexts(page),
+             (QStringList{"10", "20", "320", "77", "350", "360", "380", "390"}));
+    QVERIFY(page->status->text().isEmpty());
+    // Inverter 0 selected again later still owns the counters; values of a deselected
+    // inverter stay as shown.
+    page->inverterBoxes[2]->setChecked(false);
+    cnc.addDeviceVariable(18, 36, 5);
+    spindleTick(page);
+    QCOMPARE(page->valueLabels[5]->text(), QStringLiteral("360"));
+}
+
+void TstK2TabSpindle::recordStaysWithItsInverter()
+{
+    SpindleRig rig;
+    K2TabSpindle *page = rig.show();
+    page->output->setCurrentIndex(1);
+    spindleSelect(page, "1000", {-1});
+    ZelCNC &cnc = *rig.core;
+    // Address -1 selected: the poll gives it a record of device -1, as for any address.
+    spindleTick(page);
+    QCOMPARE(cnc.deviceVariables.size(), 1);
+    QCOMPARE(cnc.deviceVariables.first().device, -1);
+    cnc.deviceVariables.first().updates = 8;
+    spindleTick(page);
+    QCOMPARE(cnc.deviceVariables.size(), 1);
+    QCOMPARE(page->messagesDisplay->lastValue, 2.0);
+
+    // A new address does not move the record; deselected, inverter 0 keeps the counters.
+    page->addressBoxes[0]->setValue(20);
+    for (int i = 0; i < 13; ++i)
+        cnc.addDeviceVariable(20, 1, i);
+    spindleTick(page);
+    QCOMPARE(page->inverterRecord(0)->device, -1);
+    QCOMPARE(page->messagesDisplay->lastValue, 2.0);
+    page->inverterBoxes[0]->setChecked(false);
+    cnc.deviceVariables.first().updates = 16;
+    spindleTick(page);
+    QCOMPARE(page->messagesDisplay->lastValue, 4.0);
+    // Hidden, the counters keep what they show.
+    cnc.deviceVariables.first().updates = 40;
+    page->hide();
+    spindleTick(page);
+    QCOMPARE(page->messagesDisplay->lastValue, 4.0);
 }
 
 ZEL_TEST(TstK2TabSpindle)

@@ -6,13 +6,15 @@
 #include <settings/k2tabspindle.h>
 #include <support/zeltestregistry.h>
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QtTest>
 
 // The spindle page at 1100 x 1000 on a real X server: the plot drawn at 400 x 200 with its red
 // curve, the note under the inverter addresses in dark red, the six preset buttons 140 pixels
-// wide and the two activity clocks 20 x 20 with their twelve frames.
+// wide, the register slots' captions beside their boxes and the two activity clocks 20 x 20
+// with their twelve frames.
 class TstK2TabSpindleScreenshot : public QObject
 {
     Q_OBJECT
@@ -56,6 +58,29 @@ void TstK2TabSpindleScreenshot::drawnPage()
     const QImage note = page->note->grab().toImage();
     QVERIFY(spindlePixelsOf(note, qRgb(0x8b, 0, 0)) > 0);
     QCOMPARE(spindlePixelsOf(note, qRgb(0, 0, 0)), 0);
+
+    QCOMPARE(page->note->text(),
+             QStringLiteral("Inverter Modbus address should be 16 or more. Addresses 0...15 "
+                            "reserved for Non-Modbus devices."));
+    // The register slots' captions, left of each slot's check box, top to bottom.
+    QStringList captions;
+    for (const QCheckBox *box : page->slotBoxes) {
+        QVERIFY(box->isVisible());
+        const QPoint centre = box->mapTo(page->page, box->rect().center());
+        const SLabel *found = nullptr;
+        for (const SLabel *label : page->page->findChildren<SLabel *>()) {
+            const QRect r(label->mapTo(page->page, QPoint(0, 0)), label->size());
+            if (label->isVisible() && r.right() < centre.x() && r.top() <= centre.y() &&
+                r.bottom() >= centre.y())
+                found = label;
+        }
+        QVERIFY(found);
+        captions << found->text();
+    }
+    QCOMPARE(captions, (QStringList{"WR/Operate", "WR/Frequency", "RD/Drive Status",
+                                    "RD/Fault Content", "RD/Frequency reference",
+                                    "RD/Output frequency", "RD/Output current",
+                                    "RD/Output power"}));
 
     QStringList texts;
     for (const QPushButton *button : page->presetButtons) {
