@@ -14,6 +14,7 @@
 #include <settings/k2tabethercat.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tabgcodes.h>
+#include <settings/k2tabgearcutting.h>
 #include <settings/k2tabhardpendant.h>
 #include <settings/k2tabhardwarecommon.h>
 #include <settings/k2tabhardkeys.h>
@@ -22,9 +23,11 @@
 #include <settings/k2tablimits.h>
 #include <settings/k2tabmotion.h>
 #include <settings/k2tabmpginputs.h>
+#include <settings/k2tabmultihead.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
 #include <settings/k2tabplasma.h>
+#include <settings/k2tabrtcp.h>
 #include <settings/k2tabsawcutting.h>
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
@@ -203,14 +206,16 @@ const Step Steps[] = {
     placeholder(57, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Machine Limits for Tools"), Own),
     made(58, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "ATC Pots"), Own, construct<K2TabATC>),
     placeholder(59, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Lathe"), Own),
-    placeholder(60, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Multi Head"), Own),
+    made(60, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Multi Head"), Own,
+         construct<K2TabMultiHead>),
     placeholder(61, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Laser control"), Virtual),
     placeholder(62, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Tangential Knife"), Own),
     placeholder(63, Top, QT_TRANSLATE_NOOP("K2TabSettings", "Camera"), Own),
     group(64, NewSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Special Purpose")),
     named(64, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Flatbed Correction"), Own),
     placeholder(65, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Height Map"), Own),
-    placeholder(66, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Gear Cutting"), Own),
+    made(66, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Gear Cutting"), Own,
+         construct<K2TabGearCutting>),
     made(67, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "3D Printer"), Own,
          construct<K2Tab3DPrinter>),
     made(68, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Multi-Device"), Own,
@@ -222,7 +227,7 @@ const Step Steps[] = {
     placeholder(72, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Modbus servo"), Own),
     placeholder(73, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Exhaust/Extraction control"),
                 Own),
-    placeholder(74, Top, QT_TRANSLATE_NOOP("K2TabSettings", "5 axes RTCP"), Own),
+    made(74, Top, QT_TRANSLATE_NOOP("K2TabSettings", "5 axes RTCP"), Own, construct<K2TabRTCP>),
     group(75, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Panel/Pendant")),
     placeholder(75, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Wireless Pendant/XHC"), Own),
     // The page hands the core object a copy of its key rows whenever it parses them (its load
