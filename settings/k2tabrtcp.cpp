@@ -9,6 +9,7 @@
 #include <settings/ksettingstext.h>
 
 #include <QCheckBox>
+#include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -212,9 +213,15 @@ void K2TabRTCP::accept()
         enabledItem->setAttribute(QStringLiteral("debug"), T::yesNo(debug->isChecked()));
     cnc->rtcp_debug = debug->isChecked() ? 1 : 0;
 
+    // A stored formula number the choice does not offer shows no choice; storing that as -1
+    // would switch the board on with kinematics 0xffff, so the number in force stays.
     const int choice = kinematics->currentIndex();
-    storeValue(cnc, QStringLiteral("cnc-rtcp-kinematics"), choice);
-    cnc->rtcp_kinematics = choice;
+    if (choice >= 0) {
+        storeValue(cnc, QStringLiteral("cnc-rtcp-kinematics"), choice);
+        cnc->rtcp_kinematics = choice;
+    } else {
+        qDebug() << "K2TabRTCP: no kinematics chosen, the stored one kept:" << cnc->rtcp_kinematics;
+    }
 
     const int mask = (signX->isChecked() ? 1 : 0) + (signY->isChecked() ? 2 : 0) +
                      (signZ->isChecked() ? 4 : 0);

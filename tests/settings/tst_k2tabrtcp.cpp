@@ -74,6 +74,7 @@ private slots:
     void armLength_data();
     void armLength();
     void loadAndAccept();
+    void kinematicsNotOfferedIsKept();
     void acceptSendsTheGeometry();
     void configPushSendsTheGeometry();
     void buttons();
@@ -182,6 +183,24 @@ void TstK2TabRTCP::loadAndAccept()
     QVERIFY(!rig.page->enabled->isChecked());
     QVERIFY(!rig.page->debug->isChecked());
     QCOMPARE(rig.page->kinematics->currentText(), QStringLiteral("1"));
+    QCOMPARE(rig.core->rtcp_kinematics, 1);
+}
+
+void TstK2TabRTCP::kinematicsNotOfferedIsKept()
+{
+    RtcpRig rig(rtcpValue("cnc-rtcp-enabled", "1") + rtcpValue("cnc-rtcp-kinematics", "3"));
+    K2TabRTCP *page = rig.show();
+    QCOMPARE(page->kinematics->currentIndex(), -1);
+    page->accept();
+    QCOMPARE(rig.value("cnc-rtcp-kinematics"), 3.0);
+    QCOMPARE(rig.core->rtcp_kinematics, 3);
+    rig.core->clear();
+    QTest::mouseClick(page->rtcpOn, Qt::LeftButton);
+    QCOMPARE(rig.switches(), (QList<QVector<quint16>>{{3, 0}}));
+    // A choice made is stored.
+    page->kinematics->setCurrentIndex(1);
+    page->accept();
+    QCOMPARE(rig.value("cnc-rtcp-kinematics"), 1.0);
     QCOMPARE(rig.core->rtcp_kinematics, 1);
 }
 
