@@ -279,8 +279,9 @@ void ZelCNC::readColorCode(QList<CZelcolorCode> &table, const QString &text)
 void ZelCNC::readHeadUnit(KXmlItem *item, const QString &name, const QString &rest,
                           const QString &text)
 {
+    // Units 1 to 8, as many as the multi-head page writes.
     int unit = 0;
-    if (!readCStyleInt(rest, unit) || unit > 7)
+    if (!readCStyleInt(rest, unit) || unit > 8)
         return;
     if (!yesFlag(item->attribute(QStringLiteral("enabled"))))
         return;

@@ -15,6 +15,7 @@
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tabgascutting.h>
 #include <settings/k2tabgcodes.h>
+#include <settings/k2tabgearcutting.h>
 #include <settings/k2tabhardpendant.h>
 #include <settings/k2tabhardwarecommon.h>
 #include <settings/k2tabhardkeys.h>
@@ -26,10 +27,12 @@
 #include <settings/k2tabmotion.h>
 #include <settings/k2tabmodbusservo.h>
 #include <settings/k2tabmpginputs.h>
+#include <settings/k2tabmultihead.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
 #include <settings/k2tabpids.h>
 #include <settings/k2tabplasma.h>
+#include <settings/k2tabrtcp.h>
 #include <settings/k2tabsawcutting.h>
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
@@ -211,7 +214,8 @@ const Step Steps[] = {
     placeholder(57, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Machine Limits for Tools"), Own),
     made(58, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "ATC Pots"), Own, construct<K2TabATC>),
     placeholder(59, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Lathe"), Own),
-    placeholder(60, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Multi Head"), Own),
+    made(60, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Multi Head"), Own,
+         construct<K2TabMultiHead>),
     made(61, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Laser control"), Virtual,
          construct<K2TabLaser>),
     made(62, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Tangential Knife"), Own,
@@ -220,7 +224,8 @@ const Step Steps[] = {
     group(64, NewSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Special Purpose")),
     named(64, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Flatbed Correction"), Own),
     placeholder(65, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Height Map"), Own),
-    placeholder(66, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Gear Cutting"), Own),
+    made(66, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Gear Cutting"), Own,
+         construct<K2TabGearCutting>),
     made(67, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "3D Printer"), Own,
          construct<K2Tab3DPrinter>),
     made(68, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Multi-Device"), Own,
@@ -234,7 +239,7 @@ const Step Steps[] = {
          construct<K2TabModbusServo>),
     placeholder(73, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Exhaust/Extraction control"),
                 Own),
-    placeholder(74, Top, QT_TRANSLATE_NOOP("K2TabSettings", "5 axes RTCP"), Own),
+    made(74, Top, QT_TRANSLATE_NOOP("K2TabSettings", "5 axes RTCP"), Own, construct<K2TabRTCP>),
     group(75, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Panel/Pendant")),
     placeholder(75, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Wireless Pendant/XHC"), Own),
     // The page hands the core object a copy of its key rows whenever it parses them (its load

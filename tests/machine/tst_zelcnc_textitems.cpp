@@ -356,7 +356,8 @@ void TstZelCNCTextItems::headUnit_data()
                              << -2.25 << "";
     QTest::newRow("unit 0x7") << "cnc-multihead-unit-0x7" << "yes" << "T5;3;4" << 3.0 << 4.0
                               << "";
-    QTest::newRow("unit 8") << "cnc-multihead-unit-8" << "yes" << "T5;3;4" << 0.0 << 0.0 << "";
+    QTest::newRow("unit 8") << "cnc-multihead-unit-8" << "yes" << "T5;3;4" << 3.0 << 4.0 << "";
+    QTest::newRow("unit 9") << "cnc-multihead-unit-9" << "yes" << "T5;3;4" << 0.0 << 0.0 << "";
     QTest::newRow("not enabled") << "cnc-multihead-unit-2" << "Yes" << "T5;3;4" << 0.0 << 0.0
                                  << "";
     QTest::newRow("bad y") << "cnc-multihead-unit-1" << "yes" << "T5;3;y" << 0.0 << 0.0

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QMutex>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QtTest>
 #include <memory>
 #include <type_traits>
@@ -150,3 +151,33 @@ struct SettingsPageRigOf {
 };
 
 using SettingsPageRig = SettingsPageRigOf<SettingsPageCore>;
+
+// The rig with a page of type `Page` shown in a parent of its own, both of `size`; a reload
+// destroys the page, saves and loads the profile into a new core, and shows a new page.
+template <class Page, class Core>
+struct ShownPageRigOf : SettingsPageRigOf<Core> {
+    explicit ShownPageRigOf(const QByteArray &items = QByteArray(),
+                            const RigDocuments &documents = RigDocuments(),
+                            const QSize &pageSize = QSize(1000, 800))
+        : SettingsPageRigOf<Core>(items, RigHome::Temporary, documents), size(pageSize)
+    {
+    }
+    Page *show()
+    {
+        parent = std::make_unique<QWidget>();
+        parent->resize(size);
+        page = new Page(parent.get());
+        page->resize(size);
+        parent->show();
+        return page;
+    }
+    void reloadAndShow()
+    {
+        parent.reset();
+        this->reload();
+        show();
+    }
+    QSize size;
+    std::unique_ptr<QWidget> parent;
+    Page *page = nullptr;
+};

@@ -35,6 +35,9 @@
 #include <settings/k2tabsawcutting.h>
 #include <settings/k2tabsettings.h>
 #include <settings/k2tabthc.h>
+#include <settings/k2tabgearcutting.h>
+#include <settings/k2tabmultihead.h>
+#include <settings/k2tabrtcp.h>
 #include <settings/k2tabtools.h>
 #include <settings/ktabkeypanel.h>
 #include <settings/ktreesettingsitem.h>
@@ -468,6 +471,13 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
     QTest::newRow("Modbus servo") << "Modbus servo"
                                   << K2TabModbusServo::staticMetaObject.className()
                                   << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Multi Head") << "Multi Head" << K2TabMultiHead::staticMetaObject.className()
+                                << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Gear Cutting") << "Gear Cutting"
+                                  << K2TabGearCutting::staticMetaObject.className()
+                                  << int(K2TabSettings::OwnAccept);
+    QTest::newRow("5 axes RTCP") << "5 axes RTCP" << K2TabRTCP::staticMetaObject.className()
+                                 << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
