@@ -19,6 +19,7 @@
 #include <settings/k2tabhardkeys.h>
 #include <settings/k2tabhotkeys.h>
 #include <settings/k2tabiomapping.h>
+#include <settings/k2tablathe.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabmotion.h>
 #include <settings/k2tabmpginputs.h>
@@ -31,6 +32,7 @@
 #include <settings/k2tabspindle.h>
 #include <settings/k2tabstartstop.h>
 #include <settings/k2tabthc.h>
+#include <settings/k2tabtoollimits.h>
 #include <settings/k2tabtools.h>
 #include <settings/k2tabxsensors.h>
 #include <settings/ktabkeypanel.h>
@@ -200,9 +202,10 @@ const Step Steps[] = {
     made(56, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Spindle"), Own,
          construct<K2TabSpindle>),
     made(57, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Tools"), Own, construct<K2TabTools>),
-    placeholder(57, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Machine Limits for Tools"), Own),
+    made(57, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Machine Limits for Tools"), Own,
+         construct<K2TabToolLimits>),
     made(58, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "ATC Pots"), Own, construct<K2TabATC>),
-    placeholder(59, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Lathe"), Own),
+    made(59, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Lathe"), Own, construct<K2TabLathe>),
     placeholder(60, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Multi Head"), Own),
     placeholder(61, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Laser control"), Virtual),
     placeholder(62, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Tangential Knife"), Own),
