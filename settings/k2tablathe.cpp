@@ -10,6 +10,7 @@
 #include <settings/ktoolrowsgrid.h>
 
 #include <QCheckBox>
+#include <QDebug>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStringList>
+#include <utility>
 
 namespace
 {
@@ -210,19 +212,29 @@ void K2TabLathe::init()
             g96MaxSpeed->setValue(n);
             cnc->lathe_g96_max_speed = g96MaxSpeed->value();
         }
-        if (T::readInt(attribute("g96-mode"), n)) {
+        // A stored choice the box does not offer reads as no number: the box would show none
+        // and a save would store -1.
+        auto choice = [&](const char *name, const KomboBox *box, int &index) {
+            if (!T::readInt(attribute(name), index))
+                return false;
+            if (index >= 0 && index < box->count())
+                return true;
+            qDebug() << "K2TabLathe: no such choice of" << name << ":" << index;
+            return false;
+        };
+        if (choice("g96-mode", g96Mode, n)) {
             g96Mode->setCurrentIndex(n);
             cnc->lathe_g96_mode = g96Mode->currentIndex();
         }
         const bool diameter = T::isYes(attribute("x-diameter"));
         xDiameter->setChecked(diameter);
         cnc->lathe_x_diameter = diameter;
-        if (!T::readInt(attribute("infeed"), n))
+        if (!choice("infeed", infeed, n))
             n = 0;
         infeed->setCurrentIndex(n);
         cnc->lathe_infeed = infeed->currentIndex();
         twoLinesG76->setChecked(T::isYes(attribute("two-lines-g76")));
-        if (T::readInt(attribute("t-format"), n)) {
+        if (choice("t-format", toolFormat, n)) {
             toolFormat->setCurrentIndex(n);
             cnc->lathe_t_format = toolFormat->currentIndex();
         }

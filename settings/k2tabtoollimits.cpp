@@ -89,7 +89,7 @@ void K2TabToolLimits::build()
     }
 }
 
-QList<int> K2TabToolLimits::itemIndexes() const
+QList<int> K2TabToolLimits::itemIndexes(bool repeats) const
 {
     ZelCNC *cnc = limitsCore();
     QList<int> indexes;
@@ -111,7 +111,8 @@ QList<int> K2TabToolLimits::itemIndexes() const
         const QString digits = name.mid(prefix.size());
         bool ok = false;
         const int index = digits.toInt(&ok);
-        if (ok && index >= 0 && QString::number(index) == digits && !indexes.contains(index))
+        if (ok && index >= 0 && QString::number(index) == digits &&
+            (repeats || !indexes.contains(index)))
             indexes.append(index);
     }
     std::sort(indexes.begin(), indexes.end());
@@ -188,7 +189,8 @@ void K2TabToolLimits::accept()
     ZelCNC *cnc = limitsCore();
     if (!cnc || !rows || !isVisible())
         return;
-    for (int index : itemIndexes())
+    // An index the profile holds twice is removed twice: no stale copy outlives the save.
+    for (int index : itemIndexes(true))
         cnc->removeItem(limitItemName(index));
     cnc->tool_limits.clear();
     const QList<int> shown = rows->tools();

@@ -37,8 +37,9 @@ public:
     // Shows the first record of (tool, axis, side) in `edit`, or leaves it empty.
     void fillLine(QLineEdit *edit, int tool, int axis, int max);
 
-    // The names of the limit items present, by index.
-    QList<int> itemIndexes() const;
+    // The indexes of the limit items present, in order; with `repeats` an index held by two
+    // items is listed twice.
+    QList<int> itemIndexes(bool repeats = false) const;
 
     // Null until the first show.
     KToolRowsGrid *rows = nullptr;

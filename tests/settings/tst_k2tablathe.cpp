@@ -92,6 +92,8 @@ class TstK2TabLathe : public QObject
 
 private slots:
     void loadFillsControlsAndCore();
+    void storedChoiceOutOfRange_data();
+    void storedChoiceOutOfRange();
     void toolListGivesRows_data();
     void toolListGivesRows();
     void toolDataAndCompensations();
@@ -151,6 +153,41 @@ void TstK2TabLathe::loadFillsControlsAndCore()
     page->show();
     QCOMPARE(toolLabels(), 2);
     QCOMPARE(latheDirectEdits(page), 2 + 2 * K2TabLathe::Cells);
+}
+
+void TstK2TabLathe::storedChoiceOutOfRange_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("stored");
+    // A choice the box does not offer: the infeed is radial, the others keep what they show
+    // (a new page shows the first); a save stores what the box shows, never -1.
+    QTest::newRow("infeed past the choices") << QByteArray("infeed=\"9\"") << "infeed" << 0 << "0";
+    QTest::newRow("infeed below") << QByteArray("infeed=\"-1\"") << "infeed" << 0 << "0";
+    QTest::newRow("G96 mode below") << QByteArray("g96-mode=\"-1\"") << "g96-mode" << 0 << "0";
+    QTest::newRow("G96 mode past") << QByteArray("g96-mode=\"2\"") << "g96-mode" << 0 << "0";
+    QTest::newRow("tool format past") << QByteArray("t-format=\"3\"") << "t-format" << 0 << "0";
+    QTest::newRow("tool format kept") << QByteArray("t-format=\"2\"") << "t-format" << 2 << "2";
+}
+
+void TstK2TabLathe::storedChoiceOutOfRange()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QString, attribute);
+    QFETCH(int, index);
+    QFETCH(QString, stored);
+    LatheRig rig(latheItems("Lathe", "tools=\"\" " + config));
+    K2TabLathe *page = rig.show();
+    KomboBox *box = attribute == "infeed"     ? page->infeed
+                    : attribute == "g96-mode" ? page->g96Mode
+                                              : page->toolFormat;
+    QCOMPARE(box->currentIndex(), index);
+    page->accept();
+    QCOMPARE(rig.attribute("cnc-lathe-config", attribute), stored);
+    QVERIFY(int(rig.core->lathe_infeed) >= 0);
+    QVERIFY(int(rig.core->lathe_g96_mode) >= 0);
+    QVERIFY(rig.core->lathe_t_format >= 0);
 }
 
 void TstK2TabLathe::toolListGivesRows_data()

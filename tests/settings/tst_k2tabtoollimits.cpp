@@ -144,7 +144,7 @@ void TstK2TabToolLimits::loadReadsEveryRecord()
 void TstK2TabToolLimits::acceptStoresTheCells()
 {
     ToolLimitsRig rig(limitItem(0, "-5", "4", "0", "0") + limitItem(1, "50", "4", "0", "1") +
-                      limitItem(40, "600", "20", "1", "1"));
+                      limitItem(40, "600", "20", "1", "1") + limitItem(40, "7", "20", "1", "1"));
     K2TabToolLimits *page = rig.show();
     page->rows->listEdit->setText(QStringLiteral("3"));
     QTest::mouseClick(page->rows->refreshButton, Qt::LeftButton);
@@ -158,7 +158,8 @@ void TstK2TabToolLimits::acceptStoresTheCells()
     QCOMPARE(item->attribute("tool"), QStringLiteral("3"));
     QCOMPARE(item->attribute("axis"), QStringLiteral("0"));
     QCOMPARE(item->attribute("max"), QStringLiteral("0"));
-    // Every stale record is gone, the one past the first 32 too.
+    // Every stale record is gone, the one past the first 32 too, and both items of an index
+    // held twice.
     QVERIFY(!rig.core->getItem("cnc-tools-limits-1"));
     QVERIFY(!rig.core->getItem("cnc-tools-limits-40"));
 
