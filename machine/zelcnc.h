@@ -4251,7 +4251,7 @@ public:
     ZelXPoint softLimitsMin();
     ZelXPoint softLimitsMax();
     // The limit of the current tool (G-variable 5400) from tool_limits, as stored, else the
-    // working-area limit.
+    // working-area limit; with tool 0 always the working-area limit.
     double toolSoftLimitMin(int axis);
     double toolSoftLimitMax(int axis);
     // The working-area limits of X, Y and Z to the board, without clearing the others.

@@ -431,7 +431,10 @@ ZelXPoint ZelCNC::softLimitsMax()
 double ZelCNC::toolSoftLimitMin(int axis)
 {
     const int tool = getIVariable(GVarToolNumber);
+    // Tool 0 is no tool in the spindle: the axes' own limits hold, whatever records name it.
     for (const tool_limit_t &limit : tool_limits) {
+        if (tool == 0)
+            break;
         if (limit.limit_tool == tool && limit.limit_axis == axis && limit.limit_max == 0)
             return limit.limit_value;
     }
@@ -441,7 +444,10 @@ double ZelCNC::toolSoftLimitMin(int axis)
 double ZelCNC::toolSoftLimitMax(int axis)
 {
     const int tool = getIVariable(GVarToolNumber);
+    // Tool 0 is no tool in the spindle: the axes' own limits hold, whatever records name it.
     for (const tool_limit_t &limit : tool_limits) {
+        if (tool == 0)
+            break;
         if (limit.limit_tool == tool && limit.limit_axis == axis && limit.limit_max != 0)
             return limit.limit_value;
     }

@@ -23,6 +23,7 @@
 #include <settings/k2tabiomapping.h>
 #include <settings/k2tablaser.h>
 #include <settings/k2tabknife.h>
+#include <settings/k2tablathe.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabmotion.h>
 #include <settings/k2tabmodbusservo.h>
@@ -39,6 +40,7 @@
 #include <settings/k2tabspindle.h>
 #include <settings/k2tabstartstop.h>
 #include <settings/k2tabthc.h>
+#include <settings/k2tabtoollimits.h>
 #include <settings/k2tabtools.h>
 #include <settings/k2tabtubecutting.h>
 #include <settings/k2tabxsensors.h>
@@ -211,9 +213,10 @@ const Step Steps[] = {
     made(56, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Spindle"), Own,
          construct<K2TabSpindle>),
     made(57, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Tools"), Own, construct<K2TabTools>),
-    placeholder(57, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Machine Limits for Tools"), Own),
+    made(57, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Machine Limits for Tools"), Own,
+         construct<K2TabToolLimits>),
     made(58, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "ATC Pots"), Own, construct<K2TabATC>),
-    placeholder(59, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Lathe"), Own),
+    made(59, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Lathe"), Own, construct<K2TabLathe>),
     made(60, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Multi Head"), Own,
          construct<K2TabMultiHead>),
     made(61, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Laser control"), Virtual,

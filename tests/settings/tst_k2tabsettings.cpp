@@ -10,6 +10,7 @@
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabatc.h>
 #include <settings/k2tabgamepad.h>
+#include <settings/k2tablathe.h>
 #include <settings/k2tablimits.h>
 #include <settings/k2tabmodbusservo.h>
 #include <settings/k2tabmotion.h>
@@ -38,6 +39,7 @@
 #include <settings/k2tabgearcutting.h>
 #include <settings/k2tabmultihead.h>
 #include <settings/k2tabrtcp.h>
+#include <settings/k2tabtoollimits.h>
 #include <settings/k2tabtools.h>
 #include <settings/ktabkeypanel.h>
 #include <settings/ktreesettingsitem.h>
@@ -478,6 +480,11 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
                                   << int(K2TabSettings::OwnAccept);
     QTest::newRow("5 axes RTCP") << "5 axes RTCP" << K2TabRTCP::staticMetaObject.className()
                                  << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Machine Limits for Tools")
+        << "Machine Limits for Tools" << K2TabToolLimits::staticMetaObject.className()
+        << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Lathe") << "Lathe" << K2TabLathe::staticMetaObject.className()
+                           << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
