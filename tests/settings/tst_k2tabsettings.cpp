@@ -8,6 +8,7 @@
 #include <screen/swidget.h>
 #include <screen/zelviewfactories.h>
 #include <settings/k2tabadcjog.h>
+#include <settings/k2tabadcmapping.h>
 #include <settings/k2tabatc.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tablimits.h>
@@ -31,6 +32,7 @@
 #include <settings/k2tabsettings.h>
 #include <settings/k2tabthc.h>
 #include <settings/k2tabtools.h>
+#include <settings/k2uisettings.h>
 #include <settings/ktabkeypanel.h>
 #include <settings/ktreesettingsitem.h>
 #include <support/zeltestregistry.h>
@@ -450,6 +452,10 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
                          << int(K2TabSettings::OwnAccept);
     QTest::newRow("Laser control") << "Laser control" << K2TabLaser::staticMetaObject.className()
                                    << int(K2TabSettings::VirtualAccept);
+    QTest::newRow("ADC Mapping") << "ADC Mapping" << K2TabADCMapping::staticMetaObject.className()
+                                 << int(K2TabSettings::OwnAccept);
+    QTest::newRow("UI Settings") << "UI Settings" << K2UISettings::staticMetaObject.className()
+                                 << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
