@@ -8,6 +8,7 @@
 #include <settings/k2tab2multidev.h>
 #include <settings/k2tab3dprinter.h>
 #include <settings/k2tabadcjog.h>
+#include <settings/k2tabadcmapping.h>
 #include <settings/k2tabatc.h>
 #include <settings/k2tabdebug.h>
 #include <settings/k2tabecservo.h>
@@ -44,6 +45,7 @@
 #include <settings/k2tabtools.h>
 #include <settings/k2tabtubecutting.h>
 #include <settings/k2tabxsensors.h>
+#include <settings/k2uisettings.h>
 #include <settings/ktabkeypanel.h>
 
 #include <QTimer>
@@ -148,7 +150,8 @@ const Step Steps[] = {
          construct<K2TabADCJog>),
     made(9, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "I/O Expand cards mapping"), Own,
          construct<K2TabIOMapping>),
-    placeholder(11, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "ADC Mapping"), Own),
+    made(11, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "ADC Mapping"), Own,
+         construct<K2TabADCMapping>),
     placeholder(12, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Connections"), Own),
     made(13, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "EtherCAT"), Virtual,
          construct<K2TabEtherCAT>),
@@ -268,7 +271,8 @@ const Step Steps[] = {
     group(87, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Advanced")),
     named(88, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Profile")),
     made(89, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Debug"), Own, construct<K2TabDebug>),
-    placeholder(90, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "UI Settings"), Own),
+    made(90, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "UI Settings"), Own,
+         construct<K2UISettings>),
 };
 
 } // namespace

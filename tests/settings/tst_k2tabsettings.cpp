@@ -8,6 +8,7 @@
 #include <screen/swidget.h>
 #include <screen/zelviewfactories.h>
 #include <settings/k2tabadcjog.h>
+#include <settings/k2tabadcmapping.h>
 #include <settings/k2tabatc.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tablathe.h>
@@ -41,6 +42,7 @@
 #include <settings/k2tabrtcp.h>
 #include <settings/k2tabtoollimits.h>
 #include <settings/k2tabtools.h>
+#include <settings/k2uisettings.h>
 #include <settings/ktabkeypanel.h>
 #include <settings/ktreesettingsitem.h>
 #include <support/zeltestregistry.h>
@@ -485,6 +487,10 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
         << int(K2TabSettings::OwnAccept);
     QTest::newRow("Lathe") << "Lathe" << K2TabLathe::staticMetaObject.className()
                            << int(K2TabSettings::OwnAccept);
+    QTest::newRow("ADC Mapping") << "ADC Mapping" << K2TabADCMapping::staticMetaObject.className()
+                                 << int(K2TabSettings::OwnAccept);
+    QTest::newRow("UI Settings") << "UI Settings" << K2UISettings::staticMetaObject.className()
+                                 << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
