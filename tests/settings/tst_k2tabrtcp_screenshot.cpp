@@ -1,5 +1,6 @@
 #include "settingspagerig.h"
 
+#include <screen/kombobox.h>
 #include <screen/slabel.h>
 #include <settings/k2tabrtcp.h>
 #include <support/zeltestregistry.h>

@@ -1,6 +1,7 @@
 #include "settingspagerig.h"
 
 #include <screen/kframe.h>
+#include <screen/kombobox.h>
 #include <screen/slabel.h>
 #include <settings/k2tabadcmapping.h>
 #include <settings/k2uisettings.h>
