@@ -149,21 +149,48 @@ function(zel_precompile_test target)
     _zel_pch_skip_empty_mocs(${target})
 endfunction()
 
+# _zel_declares_metaobject(out folder source ...): whether a header among the sources (paths
+# relative to `folder`) declares a meta-object, which moc collects into mocs_compilation.cpp.
+function(_zel_declares_metaobject out folder)
+    set(${out} FALSE PARENT_SCOPE)
+    foreach(source IN LISTS ARGN)
+        if(source MATCHES "\\.h$")
+            get_filename_component(path ${source} ABSOLUTE BASE_DIR ${folder})
+            file(STRINGS ${path} metaobject REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+            if(metaobject)
+                set(${out} TRUE PARENT_SCOPE)
+                return()
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
+# A test that joins a shared program (zel_test_program) may bring a header that declares a
+# meta-object: the program's collected meta-objects then compile with its set after all.
+function(zel_test_moc_headers target)
+    if(NOT ZEL_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    get_target_property(folder ${target} SOURCE_DIR)
+    _zel_declares_metaobject(declares ${folder} ${ARGN})
+    if(declares)
+        get_target_property(binary ${target} BINARY_DIR)
+        # Unset, not OFF: CMake skips the set for a file that has the property at all.
+        set_property(SOURCE ${binary}/${target}_autogen/mocs_compilation.cpp
+            TARGET_DIRECTORY ${target} PROPERTY SKIP_PRECOMPILE_HEADERS)
+    endif()
+endfunction()
+
 # The collected meta-objects of a test or fuzz program (moc's mocs_compilation.cpp) hold nothing
 # unless one of its headers declares a meta-object: its test files include their own moc files.
 # Loading a precompiled set takes about a second, far longer than compiling the empty file.
 function(_zel_pch_skip_empty_mocs target)
     get_target_property(sources ${target} SOURCES)
     get_target_property(folder ${target} SOURCE_DIR)
-    foreach(source IN LISTS sources)
-        if(source MATCHES "\\.h$")
-            get_filename_component(path ${source} ABSOLUTE BASE_DIR ${folder})
-            file(STRINGS ${path} metaobject REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
-            if(metaobject)
-                return()
-            endif()
-        endif()
-    endforeach()
+    _zel_declares_metaobject(declares ${folder} ${sources})
+    if(declares)
+        return()
+    endif()
     get_target_property(binary ${target} BINARY_DIR)
     set_source_files_properties(${binary}/${target}_autogen/mocs_compilation.cpp
         TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)

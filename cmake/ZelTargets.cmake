@@ -133,10 +133,27 @@ function(zel_sanitizer_support target)
     endif()
 endfunction()
 
-# zel_add_test(name LABEL area SOURCES ... [LIBS ...] [DISPLAY])
+# zel_test_program(program test ...): the tests named after `program`, each given by its own
+# zel_add_test further down in the same folder, build as one executable of that name. Every
+# test keeps its CTest name, label, timeout and environment and runs the classes its own files
+# register (ZEL_TEST_FILES, tests/support/zeltestregistry.h), so they still run side by side,
+# one process each; the suite compiles their files as one unity batch, scans them for moc and
+# links them once where it did it once a test. The tests of a program link the same libraries
+# and run alike (all DISPLAY or none); a test whose target needs settings of its own (a child
+# mode, its own allocator, resources compiled in, include folders) stays a program of its own,
+# and definitions a program's tests share are given to the program. A test joins a program
+# only when its line names it.
+function(zel_test_program program)
+    foreach(test IN LISTS ARGN)
+        set(ZEL_TEST_PROGRAM_OF_${test} ${program} PARENT_SCOPE)
+    endforeach()
+endfunction()
+
+# zel_add_test(name LABEL area SOURCES ... [LIBS ...] [DISPLAY] [TIMEOUT s])
 # A Qt Test executable built from test classes that register themselves with the shared runner.
 # Tests run on the offscreen platform; a DISPLAY test runs on the X server of its environment
-# (xvfb-run) and reports itself skipped where there is none.
+# (xvfb-run) and reports itself skipped where there is none. A test that zel_test_program names
+# adds its files to that program and runs them from it.
 function(zel_add_test name)
     cmake_parse_arguments(ARG "DISPLAY" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_TIMEOUT)
@@ -146,26 +163,42 @@ function(zel_add_test name)
     if(ZEL_SANITIZE)
         math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
     endif()
-    # The shared main first: in a unity batch its weak declaration of zelTestChildMain comes
-    # before a test's definition.
-    add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/support/zeltestmain.cpp ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE zel_test_support ${ARG_LIBS} Qt5::Test)
-    zel_precompile_test(${name} LIBS zel_test_support ${ARG_LIBS})
-    zel_unity_test(${name})
-    zel_test_linker(${name})
-    zel_test_code_optimisation(${name})
-    zel_sanitizer_support(${name})
-    target_compile_definitions(${name} PRIVATE
-        ZEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
-    zel_own_warnings(${name})
-    add_test(NAME ${name} COMMAND ${name})
+    set(program ${name})
+    if(DEFINED ZEL_TEST_PROGRAM_OF_${name})
+        set(program ${ZEL_TEST_PROGRAM_OF_${name}})
+    endif()
+    if(TARGET ${program})
+        # A later test of a shared program: it must be built as the first one was.
+        get_target_property(libs ${program} ZEL_TEST_LIBS)
+        get_target_property(display ${program} ZEL_TEST_DISPLAY)
+        if(NOT "${libs}" STREQUAL "${ARG_LIBS}" OR NOT "${display}" STREQUAL "${ARG_DISPLAY}")
+            message(FATAL_ERROR "Test ${name} links ${ARG_LIBS} (DISPLAY ${ARG_DISPLAY}), but "
+                "the program ${program} it joins links ${libs} (DISPLAY ${display})")
+        endif()
+        target_sources(${program} PRIVATE ${ARG_SOURCES})
+        zel_test_moc_headers(${program} ${ARG_SOURCES})
+    else()
+        _zel_test_executable(${program} DISPLAY ${ARG_DISPLAY} SOURCES ${ARG_SOURCES}
+            LIBS ${ARG_LIBS})
+    endif()
+    add_test(NAME ${name} COMMAND ${program})
     if(ARG_DISPLAY)
         set(environment "")
-        target_compile_definitions(${name} PRIVATE ZEL_TEST_NEEDS_DISPLAY)
         # Their windows share one screen, and a grab takes whatever lies on top: one at a time.
         set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 RESOURCE_LOCK x-server)
     else()
         set(environment "QT_QPA_PLATFORM=offscreen")
+    endif()
+    if(NOT program STREQUAL name)
+        set(files "")
+        foreach(source IN LISTS ARG_SOURCES)
+            if(source MATCHES "\\.cpp$")
+                get_filename_component(file ${source} NAME)
+                list(APPEND files ${file})
+            endif()
+        endforeach()
+        string(REPLACE ";" "," files "${files}")
+        list(APPEND environment "ZEL_TEST_FILES=${files}")
     endif()
     if(ZEL_SANITIZE MATCHES "address")
         # Full stacks, so that the leaks Qt's own plugins leave can be told from ours.
@@ -186,6 +219,28 @@ function(zel_add_test name)
         LABELS "${ARG_LABEL}"
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "${environment}")
+endfunction()
+
+# The executable of one or more tests (zel_add_test).
+function(_zel_test_executable name)
+    cmake_parse_arguments(ARG "" "DISPLAY" "SOURCES;LIBS" ${ARGN})
+    # The shared main first: in a unity batch its weak declaration of zelTestChildMain comes
+    # before a test's definition.
+    add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/support/zeltestmain.cpp ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES ZEL_TEST_LIBS "${ARG_LIBS}"
+        ZEL_TEST_DISPLAY "${ARG_DISPLAY}")
+    target_link_libraries(${name} PRIVATE zel_test_support ${ARG_LIBS} Qt5::Test)
+    zel_precompile_test(${name} LIBS zel_test_support ${ARG_LIBS})
+    zel_unity_test(${name})
+    zel_test_linker(${name})
+    zel_test_code_optimisation(${name})
+    zel_sanitizer_support(${name})
+    target_compile_definitions(${name} PRIVATE
+        ZEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    zel_own_warnings(${name})
+    if(ARG_DISPLAY)
+        target_compile_definitions(${name} PRIVATE ZEL_TEST_NEEDS_DISPLAY)
+    endif()
 endfunction()
 
 # The core object's topic files (zelcnc_<topic>.cpp) hold no Qt meta-objects of their own: its

@@ -1,6 +1,9 @@
-# Unity builds of the test programs. At -O2 -g most of a test file's compile time goes into
-# generating code, much of it the same Qt and Qt Test templates and inline functions in every
-# file; compiled in batches of a few files each, a program generates them once per batch.
+# Unity builds of the test programs. Most of a test file's compile time goes into instantiating
+# and generating code, much of it the same Qt and Qt Test templates, inline functions and rigs in
+# every file; compiled together, a program generates them once per batch. By default a program's
+# files are one batch (ZEL_UNITY_BATCH_SIZE 0): 64 files of tst_machine took 36 processor
+# seconds as one translation unit (770 MB), 46 as two of 32 and 69 as four of 16. A smaller
+# size recompiles less after a change to one test file, at that cost.
 #
 # A batch is one translation unit, so the files of one test program keep their file-local
 # helpers (anonymous namespaces, static functions and variables) apart by name: two files of a
@@ -13,9 +16,9 @@
 # what it uses.
 
 option(ZEL_UNITY_TESTS "Compile the files of each test program in batches (unity build)" ON)
-set(ZEL_UNITY_BATCH_SIZE 16 CACHE STRING "Files of a test program in one unity batch")
+set(ZEL_UNITY_BATCH_SIZE 0 CACHE STRING "Files of a test program in one unity batch (0: all)")
 
-# zel_unity_test(target): the target's files compile in batches of ZEL_UNITY_BATCH_SIZE.
+# zel_unity_test(target): the target's files compile in batches of ZEL_UNITY_BATCH_SIZE (0: one).
 function(zel_unity_test target)
     if(NOT ZEL_UNITY_TESTS)
         return()

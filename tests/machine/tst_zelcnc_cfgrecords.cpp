@@ -9,7 +9,6 @@
 #include <cmath>
 
 using CfgRecords = QList<QVector<quint16>>;
-Q_DECLARE_METATYPE(QVector<quint16>)
 
 // The value written to board variable `number` of the main board by a single-variable write.
 static int boardVariable(const RecordingCore &cnc, int number, bool &found)

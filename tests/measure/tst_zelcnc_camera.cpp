@@ -24,7 +24,6 @@
 #include <QtTest>
 #include <memory>
 
-Q_DECLARE_METATYPE(QList<QPointF>)
 Q_DECLARE_METATYPE(camera_calibration_t)
 Q_DECLARE_METATYPE(QList<camera_calibration_t>)
 

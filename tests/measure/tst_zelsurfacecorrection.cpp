@@ -102,7 +102,6 @@ QList<QPointF> pointList(const QVector<double> &xy)
 
 } // namespace
 
-Q_DECLARE_METATYPE(QList<QPointF>)
 
 // The probing jobs and the corrected jobs of the surface correction on the real core object of
 // the fixture profile: jobs parsed from hand-written files, the written files read back.
