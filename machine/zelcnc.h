@@ -3512,6 +3512,9 @@ public:
     // (zelcnc_restart.cpp). GUI thread.
     // The next stage of the push, 0..25; above 25 the push ends on the next tick.
     int configureStage() const { return m_configureStage; }
+    // The link serves the built-in simulator (master modes 0 and 5), which takes no
+    // configuration, whatever firmware it reports.
+    bool linkedToSimulator() const;
     // The short re-send after `delayMs`, from its first step.
     void configure1(int delayMs);
     // The board's PLC ROM image: "plc/hard/eeprom.rom" of the profile while the PLC builder

@@ -93,14 +93,18 @@ void ZelCNC::showCurrentLine()
         m_dncLineTimer.start(LineDisplayMs);
 }
 
+bool ZelCNC::linkedToSimulator() const
+{
+    return kglobal.linkMode == 0 || (Moving && Moving->simulator);
+}
+
 void ZelCNC::doConfigureStage()
 {
     if (m_progressBoxOpen) {
         if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
             dialogs->incProgress();
     }
-    // The simulator (master modes 0 and 5) needs no configuration, whatever firmware it reports.
-    const bool simulator = kglobal.linkMode == 0 || (Moving && Moving->simulator);
+    const bool simulator = linkedToSimulator();
     if (firmwareVersion() < 1 || simulator) {
         m_configureStageTimer->stop();
         unsigned char zero = 0;

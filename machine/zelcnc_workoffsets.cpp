@@ -285,7 +285,9 @@ void ZelCNC::workOffsetData(const unsigned char *values, unsigned char count, in
         m_softLimitsChecker->test(1);
     if (!workOffsetsReceived) {
         workOffsetsReceived = true;
-        sendQX5PidData();
+        // The servo records belong to the configuration, which the simulator does not take.
+        if (!linkedToSimulator())
+            sendQX5PidData();
     }
     if (!toolNumberSent)
         configureToolNumber();

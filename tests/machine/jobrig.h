@@ -25,6 +25,7 @@
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
 #include <memory>
 
 // The core object with the ends of its runs recorded, and what the records of FromCore tell
@@ -213,6 +214,21 @@ struct SimulatorCoordinator {
     // The link is up once the core object has answered the coordinator's configuration
     // request and the board's first status was drained (the board waits: code 3).
     bool linkUp() { return moving->threadsStarted() && cnc.devDrive()->code() == 3; }
+    // Sends the mailbox record {code, value} and waits until the simulator has it. The link
+    // keeps the order of the records, so every record the core object sent before it has
+    // reached the board too. False when it did not come within ten seconds.
+    bool mailboxRecordArrives(quint16 code, int value)
+    {
+        CPrivodSimulator *board = moving->simulator;
+        if (!board)
+            return false;
+        const std::array<quint16, 3> record{
+            {code, quint16(quint32(value) & 0xFFFF), quint16(quint32(value) >> 16)}};
+        const int before = board->mailboxWrites.count(record);
+        cnc.sendExtVariable(code, value);
+        return QTest::qWaitFor([&] { return board->mailboxWrites.count(record) > before; },
+                               10000);
+    }
 
     ZelCNC &cnc;
     work_mode_t savedMode;

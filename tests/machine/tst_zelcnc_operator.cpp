@@ -6,6 +6,7 @@
 
 #include <machine/zelcnc.h>
 #include <motion/cprivodcore.h>
+#include <motion/cprivodsimulator.h>
 #include <support/zeltestregistry.h>
 
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@ class TstZelCNCOperator : public QObject
 
 private slots:
     void simulatorReportsTheNewestFirmware();
+    void firstWorkOffsetsSendTheSimulatorNoServoRecords();
     void pauseHoldsThePathAndPlayGoesOn();
     void overrideScalesTheFeed();
     void mdiBeyondTheSoftLimitStopsAtIt();
@@ -83,6 +85,26 @@ void TstZelCNCOperator::simulatorReportsTheNewestFirmware()
     rig.cnc.cmdPendantMove(1, 0.5, false, false);
     QTRY_VERIFY_WITH_TIMEOUT(
         qAbs(rig.cnc.devDrive()->machinePosition().x - (start + 0.5)) <= Tolerance, 20000);
+}
+
+// The simulator takes no configuration: the servo records a board gets with its first work
+// offsets (each channel's slot codes 768 + 32j + 16s to + 10, the following-error and
+// servo-on codes 8360 and 8361, the encoder mode 28) are not sent to it.
+void TstZelCNCOperator::firstWorkOffsetsSendTheSimulatorNoServoRecords()
+{
+    JobRig rig;
+    QTRY_VERIFY_WITH_TIMEOUT(ready(rig), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.cnc.workOffsetsReceived, 10000);
+    // A record after them: once the board has it, it has every record of the start.
+    QVERIFY(rig.link->mailboxRecordArrives(10070, 7));
+    CPrivodSimulator *board = rig.link->moving->simulator;
+    QStringList servo;
+    for (const std::array<quint16, 3> &write : qAsConst(board->mailboxWrites)) {
+        const int code = write[0];
+        if (code == 28 || code == 8360 || code == 8361 || (code >= 768 && code < 768 + 8 * 32))
+            servo << QString::number(code);
+    }
+    QCOMPARE(servo, QStringList());
 }
 
 void TstZelCNCOperator::pauseHoldsThePathAndPlayGoesOn()

@@ -223,6 +223,12 @@ void TstCad3dJob::jobOnTheSimulator()
     if (width > 0.0)
         rig.makeRectangular(width, height);
     rig.core->setVariable(10070, 7);
+    // The records of the start reach the board before the count begins: the motion set-up
+    // sent again a second after the profile's load set the accelerations, the tool's records
+    // sent with the board's first work offsets, and the model's update.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        rig.core->workOffsetsReceived && !rig.core->configure1Timer()->isActive(), 10000);
+    QVERIFY(link.mailboxRecordArrives(10070, 7));
     board->mailboxWrites.clear();
 
     // The load key as the operator presses it.

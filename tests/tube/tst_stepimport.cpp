@@ -54,9 +54,24 @@
 #include <cmath>
 #include <stdexcept>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace stepimport {
 
 const gp_Ax1 xAxis(gp::Origin(), gp::DX());
+
+// The kernel makes a fault its exception by a jump out of its signal handler, past the frames
+// that hold references to the entities they were transferring (a plane, its placement and the
+// placement's directions) and to the failure it raised: those stay allocated, by the kernel's
+// design. The leak check passes over what is allocated while one of these lives (on this
+// thread), and only then.
+struct KernelJumpAllocations {
+#ifdef __SANITIZE_ADDRESS__
+    __lsan::ScopedDisabler leakCheckOff;
+#endif
+};
 
 TopoDS_Shape turnedAboutX(const TopoDS_Shape &shape, double angle)
 {
@@ -475,12 +490,15 @@ void TstStepImport::kernelFaultDoesNotEndTheProgram()
     QCOMPARE(sigaction(SIGSEGV, nullptr, &before), 0);
     initStepTranslator();
     STEPControl_Reader reader;
-    QCOMPARE(reader.ReadFile(QFile::encodeName(path).constData()), IFSelect_RetDone);
-    try {
-        transferStepRoots(reader);
-    } catch (const Standard_Failure &error) {
-        QVERIFY2(QByteArray(error.DynamicType()->Name()).startsWith("OSD_"),
-                 error.DynamicType()->Name());
+    {
+        const KernelJumpAllocations kernelJump;
+        QCOMPARE(reader.ReadFile(QFile::encodeName(path).constData()), IFSelect_RetDone);
+        try {
+            transferStepRoots(reader);
+        } catch (const Standard_Failure &error) {
+            QVERIFY2(QByteArray(error.DynamicType()->Name()).startsWith("OSD_"),
+                     error.DynamicType()->Name());
+        }
     }
     struct sigaction after {};
     QCOMPARE(sigaction(SIGSEGV, nullptr, &after), 0);

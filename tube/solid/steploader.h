@@ -30,7 +30,9 @@ const char *machineStepUnit();
 // empty handle, a division by zero) does not end the program: the kernel takes it as the
 // failure of the entity it was transferring, or it is thrown on as its Standard_Failure
 // (OSD_SIGSEGV, ...) for the caller to catch. The signal handlers in place before are put
-// back when it returns or throws.
+// back when it returns or throws. The kernel gets there by a jump out of its signal handler,
+// past the frames that held its entities: what they held stays allocated (some hundred bytes
+// a fault), the price of a program that goes on.
 void transferStepRoots(STEPControl_Reader &reader);
 
 // True when every entity reference ("#N") in the exchange file `data` names an entity the file
