@@ -3,6 +3,7 @@
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
 #include <machine/zelcnc.h>
+#include <machine/zelsettingsreader.h>
 #include <screen/kframe.h>
 #include <screen/ksvgbutton.h>
 #include <screen/kvisualisationcolor.h>
@@ -19,6 +20,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace
 {
@@ -172,9 +174,13 @@ void K2TabVisualisationColors::init()
     addFixedRow(BgHighlightKind, QStringLiteral("Background Highlight"), "#008080", false);
 
     ZelCNC *cnc = colorsCore();
-    // Every stored row is read back, those past position 99 too, so none is lost.
-    for (int n = 0; cnc; ++n) {
-        const KXmlItem *item = cnc->getItem(colorItemName(n));
+    // Every stored row is read back, those past position 99 too, so none is lost. A row the
+    // operator has not stored is the machine builder's (the factory rulers' colours are).
+    std::unique_ptr<const ZelSettingsReader> reader;
+    if (cnc)
+        reader = std::make_unique<const ZelSettingsReader>(*cnc);
+    for (int n = 0; reader; ++n) {
+        const KXmlItem *item = reader->item(colorItemName(n));
         if (!item) {
             if (n >= StoredRows)
                 break;

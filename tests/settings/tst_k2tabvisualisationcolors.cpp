@@ -41,7 +41,7 @@ struct ColorsPageRig : SettingsPageRigOf<SettingsPageCore> {
     K2TabVisualisationColors *page = nullptr;
 };
 
-QByteArray colorItem(int n, const QByteArray &attributes)
+QByteArray visColorItem(int n, const QByteArray &attributes)
 {
     return "<value name=\"cnc-visualisation-color-" + QByteArray::number(n) + "\" " + attributes +
            ">0</value>";
@@ -50,7 +50,7 @@ QByteArray colorItem(int n, const QByteArray &attributes)
 // A stored tool row at position n with id `id`, tool `tool` and colour `colour`.
 QByteArray toolItem(int n, int id, const QByteArray &tool, const QByteArray &colour)
 {
-    return colorItem(n, "id=\"" + QByteArray::number(id) + "\" tool=\"" + tool +
+    return visColorItem(n, "id=\"" + QByteArray::number(id) + "\" tool=\"" + tool +
                             "\" color0=\"" + colour +
                             "\" color1=\"#ff00ff\" width0=\"2\" width1=\"4\" alfa0=\"200\" "
                             "ctype=\"2\"");
@@ -88,6 +88,7 @@ private slots:
     void storedRows_data();
     void storedRows();
     void manyStoredRowsAreAllKept();
+    void buildersRowsAreRead();
     void acceptWritesRowsAndRebuilds();
     void deletingEveryToolRowBringsToolOneBack();
     void deleteButtonRemovesTheRowLater();
@@ -160,8 +161,8 @@ void TstK2TabVisualisationColors::storedRows()
     QFETCH(int, toolNumber);
     ColorTableScope scope;
     // Position 7's id does not read: that item is passed over.
-    ColorsPageRig rig(colorItem(0, "id=\"0\" tool=\"Background\" color0=\"#102030\"") +
-                      colorItem(6, attributes) + colorItem(7, "id=\"x\" tool=\"9\""));
+    ColorsPageRig rig(visColorItem(0, "id=\"0\" tool=\"Background\" color0=\"#102030\"") +
+                      visColorItem(6, attributes) + visColorItem(7, "id=\"x\" tool=\"9\""));
     LogCapture log;
     K2TabVisualisationColors *page = rig.show();
     QCOMPARE(page->rows.size(), 7);
@@ -200,11 +201,33 @@ void TstK2TabVisualisationColors::manyStoredRowsAreAllKept()
     QCOMPARE(rig.page->rows.size(), 148);
 }
 
+// Rows the operator has not stored come from the machine builder's file: the factory profiles
+// keep their rulers' colours there.
+void TstK2TabVisualisationColors::buildersRowsAreRead()
+{
+    ColorTableScope scope;
+    ColorsPageRig rig(visColorItem(4, "id=\"1002\" tool=\"Ruler Background\" color0=\"#102030\""));
+    for (const char *row : {"3;1001;#eeeeec", "4;1002;#2e3436"}) {
+        const QStringList f = QString::fromLatin1(row).split(QLatin1Char(';'));
+        KXmlItem config;
+        config.Tag = QStringLiteral("value");
+        config.setAttribute(QStringLiteral("name"), "cnc-visualisation-color-" + f.at(0));
+        config.setAttribute(QStringLiteral("id"), f.at(1));
+        config.setAttribute(QStringLiteral("color0"), f.at(2));
+        rig.core->configItems.append(config);
+    }
+    K2TabVisualisationColors *page = rig.show();
+    QCOMPARE(page->rows.at(3)->color->text(), QStringLiteral("#eeeeec"));
+    QCOMPARE(page->rows.at(4)->color->text(), QStringLiteral("#102030"));
+    QCOMPARE(QColor(RulerColor), QColor(0xee, 0xee, 0xec));
+    QCOMPARE(QColor(RulerBgColor), QColor(0x10, 0x20, 0x30));
+}
+
 void TstK2TabVisualisationColors::acceptWritesRowsAndRebuilds()
 {
     ColorTableScope scope;
-    ColorsPageRig rig(colorItem(1, "id=\"1\" tool=\"Fill\" color0=\"#808080\" alfa0=\"255\"") +
-                      colorItem(2, "id=\"2\" tool=\"Rapid (G0)\" color0=\"#ffffff\" alfa0=\"128\"") +
+    ColorsPageRig rig(visColorItem(1, "id=\"1\" tool=\"Fill\" color0=\"#808080\" alfa0=\"255\"") +
+                      visColorItem(2, "id=\"2\" tool=\"Rapid (G0)\" color0=\"#ffffff\" alfa0=\"128\"") +
                       toolItem(6, 40, "3", "#ff0000") + toolItem(7, 41, "5", "#00ff00") +
                       toolItem(8, 42, "7", "#0000ff"));
     K2TabVisualisationColors *page = rig.show();
@@ -255,7 +278,7 @@ void TstK2TabVisualisationColors::deletingEveryToolRowBringsToolOneBack()
 {
     ColorTableScope scope;
     ColorsPageRig rig(toolItem(6, 6, "3", "#ff0000") + toolItem(7, 7, "4", "#00ff00") +
-                      colorItem(30, "id=\"30\" tool=\"9\" color0=\"#0000ff\""));
+                      visColorItem(30, "id=\"30\" tool=\"9\" color0=\"#0000ff\""));
     K2TabVisualisationColors *page = rig.show();
     QCOMPARE(page->rows.size(), 9);
     while (page->rows.size() > 6)
