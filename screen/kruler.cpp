@@ -7,9 +7,6 @@
 #include <QPen>
 #include <cmath>
 
-QColor RulerBgColor;
-QColor RulerColor;
-
 const double KRuler::Ruler_Steps_MM[StepCount] = {
     10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.1, 0.05, 0.01, 0, 0, 0};
 const double KRuler::Ruler_Steps_IN[StepCount] = {

@@ -1,12 +1,11 @@
 #pragma once
 
+#include <screen/kvisualisationcolor.h>
+
 #include <QColor>
 #include <QWidget>
 
-// The rulers' background and their ticks, values and frame; loadVisualisationColors sets them
-// from the profile (fixed defaults without its items). GUI thread.
-extern QColor RulerBgColor;
-extern QColor RulerColor;
+// The rulers paint with RulerColor on RulerBgColor (screen/kvisualisationcolor.h).
 
 // KRuler: a ruler beside a 2D drawing view: major ticks with their values at a step from the
 // step table of the core object's unit system, minor ticks between them, and a white mark at

@@ -8,17 +8,39 @@
 #include <screen/kruler.h>
 
 #include <QStringList>
-#include <array>
 
 KVisualisationColor VisColorBg;
 KVisualisationColor VisColorFill;
 KVisualisationColor VisColorG0;
 KVisualisationColor VisColorBgHighlight;
+KVisualisationColor RulerColor;
+KVisualisationColor RulerBgColor;
+
+QList<KVisualisationColor *> Colors;
+
+KVisualisationColor *tColors[VisualisationCodes] = {};
+QColor *tColorsH[VisualisationCodes] = {};
+float *tColors3[VisualisationCodes] = {};
+double tWidth[VisualisationCodes] = {};
+double tWidthH[VisualisationCodes] = {};
+KVisualisationColor *ColorT1 = nullptr;
+QColor *ColorT1H = nullptr;
+float *tColorT1 = nullptr;
 
 namespace
 {
 
-constexpr int CodeCount = 101; // codes 0 to 100
+// Deletes the entries Colors still holds at exit; made after Colors, so it goes first.
+struct ColorsRelease {
+    ~ColorsRelease()
+    {
+        qDeleteAll(Colors);
+        Colors.clear();
+    }
+} colorsRelease;
+
+// Whether the toolpath colours page filled the table since the last start-state load.
+bool filledByPage = false;
 
 // The fixed defaults of a profile without colour items.
 const QColor DefaultBackground(24, 28, 36);
@@ -37,22 +59,18 @@ constexpr int ColorRows = 100;
 constexpr int RulerTicksRow = 1001;
 constexpr int RulerGroundRow = 1002;
 
-struct ColorTable {
-    KVisualisationColor toolDefault; // code 1, the fallback of every code without an entry
-    std::array<KVisualisationColor *, CodeCount> colors{};
-    std::array<double, CodeCount> widths{};
-    std::array<double, CodeCount> widthsH{};
-};
-
-ColorTable &table()
-{
-    static ColorTable t;
-    return t;
-}
+// Tool 1 of the start state, the fallback of every code until the page fills the table.
+KVisualisationColor StartTool;
 
 int servedCode(int code)
 {
-    return code < 0 || code >= CodeCount ? 1 : code;
+    return code < 0 || code >= VisualisationCodes ? 1 : code;
+}
+
+float pathOpacity()
+{
+    const auto *cnc = dynamic_cast<const ZelCNC *>(zelcnc);
+    return cnc ? cnc->view3dData.path_tuning : 1.0f;
 }
 
 // The operator's item first, else the machine builder's, as every settings reader takes them.
@@ -107,6 +125,13 @@ void loadRulerColors()
     }
 }
 
+// The 3D colours of tools 1 and 2 until the page fills the table: a green and an orange, told
+// apart at a glance.
+float Tool1Color3D[4] = {0.1f, 0.9f, 0.1f, 1.0f};
+float Tool2Color3D[4] = {0.95f, 0.55f, 0.05f, 1.0f};
+// The path colour of a 3D appearance record without a core object.
+interface_3d_data_t DefaultAppearance3D;
+
 } // namespace
 
 float *KVisualisationColor::tColor()
@@ -114,7 +139,7 @@ float *KVisualisationColor::tColor()
     rgba[0] = float(red() / 256.0);
     rgba[1] = float(green() / 256.0);
     rgba[2] = float(blue() / 256.0);
-    rgba[3] = float(alpha() / 256.0);
+    rgba[3] = float(alpha() / 256.0 * pathOpacity());
     return rgba;
 }
 
@@ -148,6 +173,50 @@ KVisualisationSet visualisationSet(const QString &prefix)
     return set;
 }
 
+void resetColorTable()
+{
+    ColorT1 = nullptr;
+    ColorT1H = nullptr;
+    tColorT1 = nullptr;
+    for (int n = 0; n < VisualisationCodes; ++n) {
+        tColors[n] = nullptr;
+        tColorsH[n] = nullptr;
+        tColors3[n] = nullptr;
+        tWidth[n] = 1.0;
+        tWidthH[n] = 1.0;
+    }
+}
+
+void fillColorTable()
+{
+    for (KVisualisationColor *entry : qAsConst(Colors)) {
+        const int n = entry->code;
+        // An entry of a code without a slot (a blank or unreadable tool field) stays listed.
+        if (n < 0 || n >= VisualisationCodes)
+            continue;
+        tColors[n] = entry;
+        tColors3[n] = entry->tColor();
+        tWidth[n] = entry->width;
+        tColorsH[n] = &entry->colorH;
+        tWidthH[n] = entry->widthH;
+        if (n == 1) {
+            ColorT1H = &entry->colorH;
+            ColorT1 = entry;
+            tColorT1 = entry->tColor();
+        }
+    }
+    if (!Colors.isEmpty()) {
+        KVisualisationColor *first = Colors.first();
+        if (!tColorT1)
+            tColorT1 = first->tColor();
+        if (!ColorT1)
+            ColorT1 = first;
+        if (!ColorT1H)
+            ColorT1H = &first->colorH;
+    }
+    filledByPage = true;
+}
+
 void loadVisualisationColors()
 {
     const KVisualisationSet set = visualisationSet(QStringLiteral("2d-"));
@@ -157,74 +226,67 @@ void loadVisualisationColors()
     VisColorG0 = DefaultRapid;
     VisColorG0.tColor();
 
-    ColorTable &t = table();
-    t.colors.fill(nullptr);
-    t.widths.fill(1.0);
-    t.widthsH.fill(1.0);
-    t.toolDefault = set.g123;
-    t.toolDefault.colorH = DefaultTrace;
-    t.toolDefault.code = 1;
-    t.toolDefault.width = iround(set.widthG123);
-    t.toolDefault.tColor();
-    t.colors[1] = &t.toolDefault;
-    t.widths[0] = set.widthG0;
-    t.widths[1] = set.widthG123;
+    resetColorTable();
+    StartTool = set.g123;
+    StartTool.colorH = DefaultTrace;
+    StartTool.code = 1;
+    StartTool.width = iround(set.widthG123);
+    StartTool.widthH = 1;
+    tColors[1] = ColorT1 = &StartTool;
+    tColorsH[1] = ColorT1H = &StartTool.colorH;
+    StartTool.tColor();
+    tColors3[1] = tColorT1 = Tool1Color3D;
+    tColors3[2] = Tool2Color3D;
+    tWidth[0] = set.widthG0;
+    tWidth[1] = set.widthG123;
     loadRulerColors();
+    filledByPage = false;
+}
+
+void loadVisualisationColorsUnlessFilled()
+{
+    if (!filledByPage)
+        loadVisualisationColors();
 }
 
 KVisualisationColor *getColor2D(int code, double &width)
 {
-    ColorTable &t = table();
     code = servedCode(code);
     if (code == 0) {
-        width = t.widths[0];
+        width = tWidth[0];
         return &VisColorG0;
     }
-    if (!t.colors[code])
-        return &t.toolDefault;
-    width = t.widths[code];
-    return t.colors[code];
+    KVisualisationColor *entry = tColors[code];
+    if (!entry)
+        return ColorT1;
+    width = tWidth[code];
+    return entry;
 }
 
 QColor *getColorH2D(int code, double &width)
 {
-    ColorTable &t = table();
     code = servedCode(code);
     if (code == 0) {
-        width = t.widthsH[0];
+        width = tWidthH[0];
         return &VisColorG0;
     }
-    if (!t.colors[code])
-        return &t.toolDefault.colorH;
-    width = t.widthsH[code];
-    return &t.colors[code]->colorH;
+    QColor *colour = tColorsH[code];
+    if (!colour)
+        return ColorT1H;
+    width = tWidthH[code];
+    return colour;
 }
-
-namespace
-{
-
-// The 3D colours of tools 1 and 2 until the settings pages set the table: a green and an
-// orange, told apart at a glance.
-float Tool1Color3D[4] = {0.1f, 0.9f, 0.1f, 1.0f};
-float Tool2Color3D[4] = {0.95f, 0.55f, 0.05f, 1.0f};
-// The path colour of a 3D appearance record without a core object.
-interface_3d_data_t DefaultAppearance3D;
-
-} // namespace
 
 float *getColor3D(int code)
 {
-    static std::array<float *, CodeCount> colors = [] {
-        std::array<float *, CodeCount> c{};
-        c[1] = Tool1Color3D;
-        c[2] = Tool2Color3D;
-        return c;
-    }();
-    if (code > 100 || code < 0)
-        code = 1;
-    if (colors[code])
-        return colors[code];
-    if (auto *cnc = dynamic_cast<ZelCNC *>(zelcnc))
-        return cnc->view3dData.path_color;
-    return DefaultAppearance3D.path_color;
+    if (float *colour = tColors3[servedCode(code)])
+        return colour;
+    // Until the page fills the table, a tool without a colour draws in the path colour of the
+    // 3D appearance (its alpha the path tuning), as the preview always has.
+    if (!filledByPage) {
+        if (auto *cnc = dynamic_cast<ZelCNC *>(zelcnc))
+            return cnc->view3dData.path_color;
+        return DefaultAppearance3D.path_color;
+    }
+    return tColorT1;
 }

@@ -1,4 +1,5 @@
 #include <settings/k2tabsettings.h>
+#include <settings/k2tabvisualisationcolors.h>
 #include <settings/ktreesettingsitem.h>
 
 #include <machine/zelcnc.h>
@@ -27,8 +28,9 @@ QString K2TabSettings::homingPageName(int axis)
 K2TabSettings::K2TabSettings(QWidget *parent) : KTreeSettings(parent)
 {
     // Made now, listed at its step: until then a hidden child of the window.
-    m_visualisationColors = makePlaceholder(QLatin1String(VisualisationColorsPageName),
-                                            tr(VisualisationColorsPageName));
+    m_visualisationColors = new K2TabVisualisationColors(this);
+    m_visualisationColors->setObjectName(QLatin1String(VisualisationColorsPageName));
+    m_visualisationColors->setWindowTitle(tr(VisualisationColorsPageName));
     m_visualisationColors->hide();
     m_buildTimer = new QTimer(this);
     m_buildTimer->setInterval(StepPeriodMs);

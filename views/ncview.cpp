@@ -52,7 +52,7 @@ NCView::NCView(QWidget *parent, const QString &name) : ZelItemsWidget(parent, na
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    loadVisualisationColors();
+    loadVisualisationColorsUnlessFilled();
     initWorkview();
 }
 

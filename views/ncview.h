@@ -252,6 +252,7 @@ private:
     friend class TstNCViewFollow;
     friend class TstNCViewRun;
     friend class TstNCViewGui;
+    friend class TstNCViewColorsGui;
     friend class NCViewFollowBench;
     friend class TstNCViewLoading;
     friend class TstNCViewPainting;

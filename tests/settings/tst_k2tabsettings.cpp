@@ -35,6 +35,7 @@
 #include <settings/k2tabxsensors.h>
 #include <settings/k2tab3dprinter.h>
 #include <settings/k2tabsawcutting.h>
+#include <settings/k2tabvisualisationcolors.h>
 #include <settings/k2tabsettings.h>
 #include <settings/k2tabthc.h>
 #include <settings/k2tabgearcutting.h>
@@ -411,6 +412,9 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
                              << int(K2TabSettings::OwnAccept);
     QTest::newRow("Motion") << "Motion" << K2TabMotion::staticMetaObject.className()
                             << int(K2TabSettings::VirtualAccept);
+    QTest::newRow("Visualisation Colors")
+        << "Visualisation Colors" << K2TabVisualisationColors::staticMetaObject.className()
+        << int(K2TabSettings::VirtualAccept);
     QTest::newRow("Work Offsets") << "Work Offsets" << K2TabOffsets::staticMetaObject.className()
                                   << int(K2TabSettings::VirtualAccept);
     QTest::newRow("Parking") << "Parking Coordinates"
@@ -499,8 +503,6 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
     QTest::newRow("Network") << "Network" << placeholder << int(K2TabSettings::FactoryAccept);
     QTest::newRow("Hardware PLC") << "Hardware PLC" << placeholder << int(K2TabSettings::NoSave);
     QTest::newRow("Homing U") << "Homing U" << placeholder << int(K2TabSettings::OwnAccept);
-    QTest::newRow("Visualisation Colors")
-        << "Visualisation Colors" << placeholder << int(K2TabSettings::VirtualAccept);
 }
 
 void TstK2TabSettings::pagesAreMadeByTheirRows()

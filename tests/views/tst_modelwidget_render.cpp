@@ -500,7 +500,7 @@ private slots:
         QTest::newRow("65535 is 1") << 65535 << 1;
         QTest::newRow("2") << 2 << 2;
         QTest::newRow("0 unset") << 0 << -1;
-        QTest::newRow("100 unset") << 100 << -1;
+        QTest::newRow("100 is 1") << 100 << 1;
     }
 
     void colourTable()

@@ -5,6 +5,7 @@
 #include <screen/kvisualisationcolor.h>
 #include <screen/ncviewbase.h>
 #include <screen/ncviewr.h>
+#include <support/colortablescope.h>
 #include <support/zeltestregistry.h>
 #include <views/ncview.h>
 #include <views/show2dcmd.h>
@@ -38,6 +39,7 @@ private slots:
     void colorsFromConfigFile_data();
     void colorsFromConfigFile();
     void colorsFromProfile();
+    void viewKeepsTheFilledTable();
     void rulerColorsFromProfile_data();
     void rulerColorsFromProfile();
     void highNumWalk_data();
@@ -450,6 +452,28 @@ void TstNCView::colorsFromProfile()
     float *rgba = VisColorG0.tColor();
     QCOMPARE(rgba[0], float(VisColorG0.red() / 256.0));
     QCOMPARE(rgba[3], float(255 / 256.0));
+}
+
+// Once the toolpath colours page filled the table, a view made later paints with it rather than
+// loading the profile's 2D set over it.
+void TstNCView::viewKeepsTheFilledTable()
+{
+    ColorTableScope scope;
+    m_f->cnc->addItem(QStringLiteral("cnc-interface-2d-color-background"),
+                      QStringLiteral("0;0;0.2;1"));
+    VisColorBg = QColor(QStringLiteral("#008080"));
+    auto *entry = new KVisualisationColor(QColor(QStringLiteral("#ff0000")));
+    entry->code = 1;
+    entry->width = 2;
+    Colors.append(entry);
+    resetColorTable();
+    fillColorTable();
+    NCView view(nullptr, QStringLiteral("nc-view"));
+    QCOMPARE(QColor(VisColorBg), QColor(0, 128, 128));
+    QCOMPARE(view.palette().color(view.backgroundRole()), QColor(0, 128, 128));
+    double w = 0;
+    QCOMPARE(getColor2D(1, w), entry);
+    QCOMPARE(getColor2D(7, w), entry);
 }
 
 void TstNCView::highNumWalk_data()
