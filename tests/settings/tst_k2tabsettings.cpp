@@ -15,6 +15,8 @@
 #include <settings/k2tabmpginputs.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
+#include <settings/k2tabpidanalogue.h>
+#include <settings/k2tabpidpulsedir.h>
 #include <settings/k2tabpids.h>
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
@@ -464,6 +466,12 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
                                   << int(K2TabSettings::OwnAccept);
     QTest::newRow("PWM PIDs") << "PWM PIDs" << K2TabPIDs::staticMetaObject.className()
                               << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Analogue Closed Loop")
+        << "Analogue Closed Loop" << K2TabPidAnalogue::staticMetaObject.className()
+        << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Pulse-Dir Closed Loop")
+        << "Pulse-Dir Closed Loop" << K2TabPidPulseDir::staticMetaObject.className()
+        << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
