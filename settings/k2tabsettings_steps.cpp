@@ -32,6 +32,8 @@
 #include <settings/k2tabmultihead.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
+#include <settings/k2tabpidanalogue.h>
+#include <settings/k2tabpidpulsedir.h>
 #include <settings/k2tabpids.h>
 #include <settings/k2tabplasma.h>
 #include <settings/k2tabrtcp.h>
@@ -263,8 +265,10 @@ const Step Steps[] = {
     made(80, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Common Hardware Settings"), Own,
          construct<K2TabHardwareCommon>),
     placeholder(81, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Encoders"), Own),
-    placeholder(82, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Analogue Closed Loop"), Own),
-    placeholder(83, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Pulse-Dir Closed Loop"), Own),
+    made(82, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Analogue Closed Loop"), Own,
+         construct<K2TabPidAnalogue>),
+    made(83, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Pulse-Dir Closed Loop"), Own,
+         construct<K2TabPidPulseDir>),
     placeholder(84, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "QX2/QX4"), Virtual),
     placeholder(85, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "QX15"), None),
     placeholder(86, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Host Modbus"), Own),

@@ -18,6 +18,8 @@
 #include <settings/k2tabmpginputs.h>
 #include <settings/k2taboffsets.h>
 #include <settings/k2tabparking.h>
+#include <settings/k2tabpidanalogue.h>
+#include <settings/k2tabpidpulsedir.h>
 #include <settings/k2tabpids.h>
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
@@ -495,6 +497,12 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
                                  << int(K2TabSettings::OwnAccept);
     QTest::newRow("UI Settings") << "UI Settings" << K2UISettings::staticMetaObject.className()
                                  << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Analogue Closed Loop")
+        << "Analogue Closed Loop" << K2TabPidAnalogue::staticMetaObject.className()
+        << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Pulse-Dir Closed Loop")
+        << "Pulse-Dir Closed Loop" << K2TabPidPulseDir::staticMetaObject.className()
+        << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
