@@ -55,6 +55,7 @@ private slots:
     void reinitWhileDisabledDoesNothing();
     void bitHelpers();
     void floatRoundTrip();
+    void udpEntryOnlyLogs();
 };
 
 void TstZelXModbus::crc16_data()
@@ -383,6 +384,15 @@ void TstZelXModbus::floatRoundTrip()
     QCOMPARE(modbus_get_float(words), 1.5f);
     const uint16_t wordsOf250_75[2] = {0xC000, 0x437A};
     QCOMPARE(modbus_get_float(wordsOf250_75), 250.75f);
+}
+
+void TstZelXModbus::udpEntryOnlyLogs()
+{
+    LogCapture log;
+    udpModbusReadHandler(reinterpret_cast<const uint8_t *>(readResponse.constData()),
+                         readResponse.size());
+    QCOMPARE(log.lines().size(), 1);
+    QVERIFY(log.contains("udpModbusReadHandler=== 7"));
 }
 
 ZEL_TEST(TstZelXModbus)
