@@ -23,6 +23,7 @@ set(ZEL_FOLDER_ORDER
     process
     process/gui
     devices
+    devices/modbus
     measure/engine
     measure/capture
     measure/macrogen

@@ -7,7 +7,7 @@
 #include <core/kmessage.h>
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
-#include <machine/xmodbus_t.h>
+#include <machine/xmodbus_cfg_t.h>
 #include <machine/xstandalone.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelglobals.h>
@@ -139,7 +139,7 @@ void ZelCNC::deviceEffect(int n, double x)
 void ZelCNC::modbusEffect(int n, int v)
 {
     if (n == 5750) {
-        xmodbus.slave = v;
+        xmodbus.server = v;
         return;
     }
     if (n == 5751) {
@@ -147,7 +147,7 @@ void ZelCNC::modbusEffect(int n, int v)
         return;
     }
     if (n == 5761) {
-        xmodbus.destination = v;
+        xmodbus.result = v;
         return;
     }
     // The requests wait for the configured board; the address is stored all the same.
@@ -156,13 +156,13 @@ void ZelCNC::modbusEffect(int n, int v)
         return;
     if (n == 5755) {
         const unsigned short value = static_cast<unsigned short>(xmodbus.value);
-        bus->writeRegisters(xmodbus.slave, v, 1, &value);
+        bus->writeRegisters(xmodbus.server, v, 1, &value);
     } else if (n == 5756) {
-        bus->writeBits(xmodbus.slave, v, 8, xmodbus.value);
+        bus->writeBits(xmodbus.server, v, 8, xmodbus.value);
     } else if (n == 5763) {
-        bus->readInputBits(xmodbus.slave, v, 8, xmodbus.destination);
+        bus->readInputBits(xmodbus.server, v, 8, xmodbus.result);
     } else if (n == 5764) {
-        bus->readRegisters(xmodbus.slave, v, 1, xmodbus.destination);
+        bus->readRegisters(xmodbus.server, v, 1, xmodbus.result);
     }
 }
 

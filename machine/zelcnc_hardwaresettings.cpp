@@ -1,4 +1,4 @@
-#include <machine/xmodbus_t.h>
+#include <machine/xmodbus_cfg_t.h>
 #include <machine/zelcnc.h>
 #include <machine/zelmodbusbase.h>
 #include <machine/zelsettingsreader.h>
@@ -267,17 +267,17 @@ void ZelCNC::tabxmodbus_init()
     const KXmlItem *item = reader.item(QStringLiteral("cnc-xmodbus-cfg"));
     if (!item)
         return;
-    xmodbus.xmodbus_enabled =
+    xmodbus.enabled =
         ZelSettingsReader::yesFlag(item->attribute(QStringLiteral("enabled")));
-    xmodbus.xmodbus_baud = decimalOr(item, "baud", 115200);
-    xmodbus.xmodbus_port = item->attribute(QStringLiteral("port"));
-    xmodbus.xmodbus_timeout = decimalOr(item, "timeout", 50);
-    xmodbus.xmodbus_retries = decimalOr(item, "retries", 5);
+    xmodbus.baud = decimalOr(item, "baud", 115200);
+    xmodbus.port = item->attribute(QStringLiteral("port"));
+    xmodbus.timeout = decimalOr(item, "timeout", 50);
+    xmodbus.retries = decimalOr(item, "retries", 5);
     const QString parity = item->attribute(QStringLiteral("parity"));
-    xmodbus.xmodbus_parity = parity == QLatin1String("O") ? 1 : parity == QLatin1String("E") ? 2 : 0;
-    xmodbus.xmodbus_stops = decimalOr(item, "stops", 0);
-    xmodbus.xmodbus_bits = decimalOr(item, "bits", 8);
-    if (xmodbus.xmodbus_enabled && modbus())
+    xmodbus.parity = parity == QLatin1String("O") ? 1 : parity == QLatin1String("E") ? 2 : 0;
+    xmodbus.stops = decimalOr(item, "stops", 0);
+    xmodbus.bits = decimalOr(item, "bits", 8);
+    if (xmodbus.enabled && modbus())
         modbus()->openModbus();
 }
 

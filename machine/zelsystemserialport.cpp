@@ -16,6 +16,7 @@ ZelSystemSerialPort::ZelSystemSerialPort(QObject *parent) : ZelSerialPort(parent
             return;
         emit failed(m_port.errorString());
     });
+    connect(&m_port, &QSerialPort::readyRead, this, &ZelSerialPort::readyRead);
 }
 
 QStringList ZelSystemSerialPort::availablePorts() const
@@ -51,12 +52,12 @@ QString ZelSystemSerialPort::description(const QString &location) const
     return QString();
 }
 
-bool ZelSystemSerialPort::open(const QString &location, int baudrate)
+bool ZelSystemSerialPort::open(const QString &location, int baudrate, int dataBits)
 {
     if (m_port.isOpen())
         m_port.close();
     m_port.setPortName(location);
-    m_port.setDataBits(QSerialPort::Data8);
+    m_port.setDataBits(dataBits == 7 ? QSerialPort::Data7 : QSerialPort::Data8);
     m_port.setBaudRate(baudrate, QSerialPort::AllDirections);
     return m_port.open(QIODevice::ReadWrite);
 }
@@ -77,4 +78,9 @@ QByteArray ZelSystemSerialPort::readAll()
 qint64 ZelSystemSerialPort::write(const QByteArray &bytes)
 {
     return m_port.isOpen() ? m_port.write(bytes) : -1;
+}
+
+bool ZelSystemSerialPort::flush()
+{
+    return m_port.isOpen() && m_port.flush();
 }

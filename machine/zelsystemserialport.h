@@ -19,12 +19,15 @@ public:
     // its own (a udev link) or a pseudo-terminal is not always listed.
     bool present(const QString &location) const override;
     QString description(const QString &location) const override;
-    bool open(const QString &location, int baudrate) override;
+    bool open(const QString &location, int baudrate, int dataBits = 8) override;
     void close() override;
     bool isOpen() const override { return m_port.isOpen(); }
     QString errorString() const override { return m_port.errorString(); }
+    QSerialPort::SerialPortError error() const override { return m_port.error(); }
     QByteArray readAll() override;
     qint64 write(const QByteArray &bytes) override;
+    bool flush() override;
+    qint64 bytesToWrite() const override { return m_port.bytesToWrite(); }
 
 private:
     QSerialPort m_port;

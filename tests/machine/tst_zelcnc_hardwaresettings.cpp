@@ -1,6 +1,6 @@
 #include "readerrig.h"
 
-#include <machine/xmodbus_t.h>
+#include <machine/xmodbus_cfg_t.h>
 #include <machine/zelhelperfactories.h>
 #include <machine/zelmodbusbase.h>
 #include <support/logcapture.h>
@@ -77,7 +77,7 @@ private slots:
 
 void TstZelCNCHardwareSettings::init()
 {
-    xmodbus = xmodbus_t();
+    xmodbus = xmodbus_cfg_t();
 }
 
 void TstZelCNCHardwareSettings::protocol_data()
@@ -512,21 +512,22 @@ void TstZelCNCHardwareSettings::xmodbusPort()
     OpenCounterFactory factory;
     ReaderCore cnc;
     cnc.tabxmodbus_init();
-    QCOMPARE(xmodbus.xmodbus_baud, 115200);
+    // A missing item leaves the record as it starts.
+    QCOMPARE(xmodbus.baud, 19200);
     QCOMPARE(OpenCounter::opens, 0);
 
     cnc.loadItems("<value name=\"cnc-xmodbus-cfg\" enabled=\"yes\" baud=\"9600\""
                   " port=\"/dev/ttyS1\" timeout=\"t\" retries=\"2\" parity=\"E\" stops=\"2\""
                   " bits=\"7\">0</value>");
     cnc.tabxmodbus_init();
-    QVERIFY(xmodbus.xmodbus_enabled);
-    QCOMPARE(xmodbus.xmodbus_baud, 9600);
-    QCOMPARE(xmodbus.xmodbus_port, QString("/dev/ttyS1"));
-    QCOMPARE(xmodbus.xmodbus_timeout, 50);
-    QCOMPARE(xmodbus.xmodbus_retries, 2);
-    QCOMPARE(xmodbus.xmodbus_parity, 2);
-    QCOMPARE(xmodbus.xmodbus_stops, 2);
-    QCOMPARE(xmodbus.xmodbus_bits, 7);
+    QVERIFY(xmodbus.enabled);
+    QCOMPARE(xmodbus.baud, 9600);
+    QCOMPARE(xmodbus.port, QString("/dev/ttyS1"));
+    QCOMPARE(xmodbus.timeout, 50);
+    QCOMPARE(xmodbus.retries, 2);
+    QCOMPARE(xmodbus.parity, 2);
+    QCOMPARE(xmodbus.stops, 2);
+    QCOMPARE(xmodbus.bits, 7);
     QCOMPARE(OpenCounter::opens, 1);
 }
 
@@ -546,15 +547,15 @@ void TstZelCNCHardwareSettings::xmodbusParity()
     QFETCH(int, parity);
     OpenCounterFactory factory;
     ReaderCore cnc;
-    xmodbus.xmodbus_baud = 1;
-    xmodbus.xmodbus_bits = 1;
+    xmodbus.baud = 1;
+    xmodbus.bits = 1;
     cnc.loadItems("<value name=\"cnc-xmodbus-cfg\" parity=\"" + text + "\">0</value>");
     cnc.tabxmodbus_init();
-    QCOMPARE(xmodbus.xmodbus_parity, parity);
-    QCOMPARE(xmodbus.xmodbus_baud, 115200);
-    QCOMPARE(xmodbus.xmodbus_bits, 8);
-    QCOMPARE(xmodbus.xmodbus_retries, 5);
-    QVERIFY(!xmodbus.xmodbus_enabled);
+    QCOMPARE(xmodbus.parity, parity);
+    QCOMPARE(xmodbus.baud, 115200);
+    QCOMPARE(xmodbus.bits, 8);
+    QCOMPARE(xmodbus.retries, 5);
+    QVERIFY(!xmodbus.enabled);
     QCOMPARE(OpenCounter::opens, 0);
 }
 

@@ -23,17 +23,20 @@ public:
     {
         return descriptions.value(location);
     }
-    bool open(const QString &location, int baudrate) override
+    bool open(const QString &location, int baudrate, int dataBits = 8) override
     {
         ++opens;
         if (!openError.isEmpty() || !m_locations.contains(location)) {
             m_error = openError.isEmpty() ? QStringLiteral("No such file or directory") : openError;
+            m_errorCode = QSerialPort::DeviceNotFoundError;
             return false;
         }
         m_open = true;
         openedAt = location;
         openedBaudrate = baudrate;
+        openedDataBits = dataBits;
         m_error.clear();
+        m_errorCode = QSerialPort::NoError;
         return true;
     }
     void close() override
@@ -44,6 +47,7 @@ public:
     }
     bool isOpen() const override { return m_open; }
     QString errorString() const override { return m_error; }
+    QSerialPort::SerialPortError error() const override { return m_errorCode; }
     QByteArray readAll() override
     {
         QByteArray bytes;
@@ -57,11 +61,23 @@ public:
         written += bytes;
         return bytes.size();
     }
+    bool flush() override
+    {
+        ++flushes;
+        return m_open;
+    }
+    qint64 bytesToWrite() const override { return waiting; }
 
-    void feed(const QByteArray &bytes) { received += bytes; }
+    // Queues the bytes and says so, as a port does when they arrive.
+    void feed(const QByteArray &bytes)
+    {
+        received += bytes;
+        emit readyRead();
+    }
     void fail(const QString &error)
     {
         m_error = error;
+        m_errorCode = QSerialPort::ResourceError;
         emit failed(error);
     }
 
@@ -72,6 +88,10 @@ public:
     QString openError;
     QString openedAt;
     int openedBaudrate = 0;
+    int openedDataBits = 0;
+    int flushes = 0;
+    // What bytesToWrite() says.
+    qint64 waiting = 0;
     int opens = 0;
     int closes = 0;
 
@@ -79,4 +99,5 @@ private:
     QStringList m_locations;
     bool m_open = false;
     QString m_error;
+    QSerialPort::SerialPortError m_errorCode = QSerialPort::NoError;
 };

@@ -1,0 +1,3 @@
+#include <devices/modbus/modbuslogging.h>
+
+Q_LOGGING_CATEGORY(lcModbus, "zel.modbus")

@@ -1,0 +1,3 @@
+#include <machine/xmodbus_cfg_t.h>
+
+xmodbus_cfg_t xmodbus;

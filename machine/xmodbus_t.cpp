@@ -1,3 +1,0 @@
-#include <machine/xmodbus_t.h>
-
-xmodbus_t xmodbus;
