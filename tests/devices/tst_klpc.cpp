@@ -5,13 +5,16 @@
 #include <support/ispchippeer.h>
 #include <support/zeltestregistry.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QMutexLocker>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -37,7 +40,33 @@ int finishedResult(QSignalSpy &spy)
     return spy.takeFirst().at(0).toInt();
 }
 
+const char NoKeyChild[] = "--lpc-flasher-without-key";
+
 } // namespace
+
+// The child of keylessBuildRefusesEveryImage: a process that never set a key burns a sound image
+// and prints the result and the flasher log, or says that its build has a key.
+int zelTestChildMain(int argc, char **argv)
+{
+    if (argc < 2 || qstrcmp(argv[1], NoKeyChild) != 0)
+        return -1;
+    QCoreApplication app(argc, argv);
+    if (KLPC::hasScrambleKey()) {
+        std::printf("build key\n");
+        return 0;
+    }
+    KLPC flasher;
+    QSignalSpy finished(&flasher, &KLPC::lpcDownloadFinished);
+    QByteArray image = lpcScramble(validTestImage(), LpcTestSeed, LpcTestStep);
+    const int accepted = flasher.burn(&image, nullptr);
+    if (!finished.wait(60000))
+        return 2;
+    QMutexLocker lock(&LPCmutex);
+    std::printf("accepted %d result 0x%X length %u log %s|\n", accepted,
+                finished.at(0).at(0).toInt(), flasher.lpcContext().imageLength,
+                qPrintable(LPCout.join(QLatin1Char('+'))));
+    return 0;
+}
 
 class TstKLPC : public QObject
 {
@@ -62,6 +91,7 @@ private slots:
     void refusedImage_data();
     void refusedImage();
     void traceLevels();
+    void keylessBuildRefusesEveryImage();
 };
 
 void TstKLPC::formatCommand_data()
@@ -355,6 +385,18 @@ void TstKLPC::traceLevels()
     flasher.DumpString(1, "A\r", 2, "Dump %llu:");
     qInstallMessageHandler(previous);
     QCOMPARE(seen, (QStringList{"Unlock-Command:\n", "Sector 3;", "Dump 2:'A(0D)'\n"}));
+}
+
+void TstKLPC::keylessBuildRefusesEveryImage()
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(NoKeyChild)});
+    QVERIFY(child.waitForFinished(120000));
+    QCOMPARE(child.exitCode(), 0);
+    const QByteArray out = child.readAllStandardOutput();
+    if (out.startsWith("build key"))
+        QSKIP("this build has a key of its own");
+    QCOMPARE(out, QByteArray("accepted 1 result 0x1000 length 0 log Firmware image not loaded.\n|\n"));
 }
 
 ZEL_TEST(TstKLPC)
