@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QMutexLocker>
 #include <QSerialPort>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,12 +32,28 @@ QStringList takeFlasherLog()
 // them short.
 constexpr int ShortTimeouts = 10;
 
-int finishedResult(QSignalSpy &spy)
+// The flasher's results as the caller's thread receives them: queued, as the support page
+// gets them (a QSignalSpy would be called on the worker thread).
+class Results
 {
-    if (spy.isEmpty() && !spy.wait(60000))
-        return -12345;
-    return spy.takeFirst().at(0).toInt();
-}
+public:
+    explicit Results(KLPC &flasher)
+    {
+        QObject::connect(&flasher, &KLPC::lpcDownloadFinished, &m_receiver,
+                         [this](int result) { m_results.append(result); });
+    }
+    // The next result, or a code no download gives when none comes.
+    int next()
+    {
+        if (!QTest::qWaitFor([this] { return !m_results.isEmpty(); }, 60000))
+            return -12345;
+        return m_results.takeFirst();
+    }
+
+private:
+    QObject m_receiver;
+    QList<int> m_results;
+};
 
 const char NoKeyChild[] = "--lpc-flasher-without-key";
 
@@ -56,15 +71,13 @@ int zelTestChildMain(int argc, char **argv)
         return 0;
     }
     KLPC flasher;
-    QSignalSpy finished(&flasher, &KLPC::lpcDownloadFinished);
+    Results finished(flasher);
     QByteArray image = lpcScramble(validTestImage(), LpcTestSeed, LpcTestStep);
     const int accepted = flasher.burn(&image, nullptr);
-    if (!finished.wait(60000))
-        return 2;
+    const int result = finished.next();
     QMutexLocker lock(&LPCmutex);
-    std::printf("accepted %d result 0x%X length %u log %s|\n", accepted,
-                finished.at(0).at(0).toInt(), flasher.lpcContext().imageLength,
-                qPrintable(LPCout.join(QLatin1Char('+'))));
+    std::printf("accepted %d result 0x%X length %u log %s|\n", accepted, unsigned(result),
+                flasher.lpcContext().imageLength, qPrintable(LPCout.join(QLatin1Char('+'))));
     return 0;
 }
 
@@ -242,11 +255,11 @@ void TstKLPC::ptyLocationOpens()
     IspChipPeer peer;
     QVERIFY(peer.openPty());
     auto flasher = std::make_unique<KLPC>(ShortTimeouts);
-    QSignalSpy finished(flasher.get(), &KLPC::lpcDownloadFinished);
+    Results finished(*flasher);
     flasher->setPortLocation(peer.ptyPath());
     QByteArray image = scrambledForTest(validTestImage());
     QCOMPARE(flasher->burn(&image, nullptr), 1);
-    QCOMPARE(finishedResult(finished), 0);
+    QCOMPARE(finished.next(), 0);
     const QStringList log = takeFlasherLog();
     QCOMPARE(log.first(), QStringLiteral("Re-Open: <%1>OK\n").arg(peer.ptyPath()));
     QCOMPARE(log.mid(1, 3), (QStringList{"Synchronizing...", "*", "OK\n"}));
@@ -263,11 +276,11 @@ void TstKLPC::unopenableLocation()
     file.close();
     const QString location = file.fileName() + QStringLiteral("/tty");
     KLPC flasher(ShortTimeouts);
-    QSignalSpy finished(&flasher, &KLPC::lpcDownloadFinished);
+    Results finished(flasher);
     flasher.setPortLocation(location);
     QByteArray image = scrambledForTest(validTestImage());
     QCOMPARE(flasher.burn(&image, nullptr), 1);
-    QCOMPARE(finishedResult(finished), 0x1001);
+    QCOMPARE(finished.next(), 0x1001);
     const QStringList log = takeFlasherLog();
     const QString head = QStringLiteral("Re-Open: <%1>").arg(location);
     QVERIFY2(log.first().startsWith(head), qPrintable(log.first()));
@@ -285,11 +298,15 @@ void TstKLPC::busyBurnChangesNothing()
     QVERIFY(peer.openPty());
     peer.setSilent(true);
     KLPC flasher(ShortTimeouts);
-    QSignalSpy finished(&flasher, &KLPC::lpcDownloadFinished);
+    Results finished(flasher);
+    // The thread each result is emitted on, seen where it is emitted.
+    QMutex seenLock;
     std::thread::id workers[2];
     int downloads = 0;
-    connect(&flasher, &KLPC::lpcDownloadFinished, &flasher,
-            [&] { workers[downloads++ % 2] = std::this_thread::get_id(); }, Qt::DirectConnection);
+    connect(&flasher, &KLPC::lpcDownloadFinished, &flasher, [&] {
+        QMutexLocker lock(&seenLock);
+        workers[downloads++ % 2] = std::this_thread::get_id();
+    }, Qt::DirectConnection);
     flasher.setPortLocation(peer.ptyPath());
     QByteArray image = scrambledForTest(validTestImage());
     QCOMPARE(flasher.burn(&image, nullptr), 1);
@@ -299,12 +316,13 @@ void TstKLPC::busyBurnChangesNothing()
     QCOMPARE(flasher.burn(&other, nullptr), 0);
     QCOMPARE(flasher.lpcContext().imageBase, 0x1A000000u);
     QCOMPARE(flasher.lpcContext().imageLength, 8u);
-    QCOMPARE(finishedResult(finished), 0x1001);
+    QCOMPARE(finished.next(), 0x1001);
 
     takeFlasherLog();
     peer.setSilent(false);
     QCOMPARE(flasher.burn(&other, nullptr), 1);
-    QCOMPARE(finishedResult(finished), 0);
+    QCOMPARE(finished.next(), 0);
+    QMutexLocker lock(&seenLock);
     QCOMPARE(downloads, 2);
     QVERIFY(workers[0] == workers[1]);
     QVERIFY(workers[0] != std::this_thread::get_id());
@@ -322,12 +340,12 @@ void TstKLPC::callerPortComesBack()
     QSerialPort callersPort(callers.ptyPath());
     QVERIFY(callersPort.open(QIODevice::ReadWrite));
     auto flasher = std::make_unique<KLPC>(ShortTimeouts);
-    QSignalSpy finished(flasher.get(), &KLPC::lpcDownloadFinished);
+    Results finished(*flasher);
     flasher->setPortLocation(chip.ptyPath());
     QByteArray image = scrambledForTest(validTestImage());
     QCOMPARE(flasher->burn(&image, &callersPort), 1);
     QVERIFY(!callersPort.isOpen());
-    QCOMPARE(finishedResult(finished), 0);
+    QCOMPARE(finished.next(), 0);
     QVERIFY(!callersPort.isOpen());
     flasher.reset();
     QVERIFY(callersPort.isOpen());
@@ -352,18 +370,18 @@ void TstKLPC::refusedImage()
     IspChipPeer peer;
     QVERIFY(peer.openPty());
     KLPC flasher(ShortTimeouts);
-    QSignalSpy finished(&flasher, &KLPC::lpcDownloadFinished);
+    Results finished(flasher);
     flasher.setPortLocation(peer.ptyPath());
     QByteArray text = scrambledForTest(plain);
     QCOMPARE(flasher.burn(&text, nullptr), 1);
-    QCOMPARE(finishedResult(finished), 0x1000);
+    QCOMPARE(finished.next(), 0x1000);
     QCOMPARE(takeFlasherLog(), QStringList{QStringLiteral("Firmware image not loaded.\n")});
     QCOMPARE(peer.received(), QByteArray());
 
     // The same flasher takes a sound image next.
     QByteArray image = scrambledForTest(validTestImage());
     QCOMPARE(flasher.burn(&image, nullptr), 1);
-    QCOMPARE(finishedResult(finished), 0);
+    QCOMPARE(finished.next(), 0);
     QVERIFY(peer.received().startsWith('?'));
 }
 
