@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 
 #include <cstdlib>
+#include <string>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -144,8 +145,8 @@ void IspChipPeer::serve()
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);
         if (n <= 0)
             continue;
-        const QByteArray answer = respond(QByteArray(buffer, int(n)));
-        if (!answer.isEmpty())
-            (void)::write(m_master, answer.constData(), size_t(answer.size()));
+        const std::string answer = respond(QByteArray(buffer, int(n))).toStdString();
+        if (!answer.empty())
+            (void)::write(m_master, answer.data(), answer.size());
     }
 }
