@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QAtomicInt>
+#include <QMutex>
+#include <QSerialPortInfo>
+#include <QString>
+#include <QThread>
+#include <QTime>
+#include <QWaitCondition>
+
+#include <atomic>
+
+class QIODevice;
+class QSerialPort;
+struct LpcContext;
+
+// Normalises the line ends of a command or an answer: a run of CR and LF becomes one LF, and
+// is dropped at the very start. out may be in.
+void FormatCommand(const char *in, char *out);
+
+// The flasher of an NXP LPC microcontroller over its serial boot loader. The caller's (GUI)
+// thread creates it, chooses the port and the speed and hands it a firmware file with burn();
+// the image is loaded in the caller's thread, and the download runs on the flasher's own
+// worker thread, which reports one result code per download through lpcDownloadFinished and
+// then sleeps until the next burn. Progress texts go to the flasher log LPCout (lpcout.h).
+//
+// The link primitives work on a QIODevice: the worker's serial port in the program, or a
+// device handed in with setLink (an in-memory chip peer) when they are called directly.
+class KLPC : public QThread
+{
+    Q_OBJECT
+
+public:
+    // Results beside the download's own codes: the image was refused before anything was sent.
+    static constexpr int ImageNotLoaded = 0x1000;
+    // Loader results beside 0 (loaded): an unknown record type, data or a base outside the
+    // image's 4 MiB window, a record whose checksum is wrong or missing.
+    static constexpr int LoadUnknownRecord = 55;
+    static constexpr int LoadOutOfRange = 69;
+    static constexpr int LoadBadChecksum = 70;
+
+    // receiveTimeoutDivisor divides every receive time-out (1 in the program; tests of a
+    // silent line pass more, so that they stay short).
+    explicit KLPC(int receiveTimeoutDivisor = 1);
+    ~KLPC() override;
+
+    void setPort(const QSerialPortInfo &info);
+    // A port the system does not list (a pseudo-terminal, a udev link), by its path; it takes
+    // the place of the port given with setPort until set empty again.
+    void setPortLocation(const QString &location);
+    void setBRate(QString text);
+    // 0: refused, a download runs; 1: accepted. port, when open, is closed for the flasher and
+    // opened again when the flasher is destroyed.
+    int burn(QByteArray *image, QSerialPort *port);
+
+    // Replaces the build's unscrambling key for this process.
+    static void setScrambleKey(quint32 seed, quint32 step);
+    static bool hasScrambleKey();
+
+    int loadHexFile(QByteArray *text);
+    unsigned char Ascii2Hex(char c);
+    int download();
+
+    void setLink(QIODevice *device);
+    void sendComPort(const char *text);
+    void sendComPortBlock(const char *data, unsigned count);
+    void receiveComPortBlock(QByteArray &into, int maxCount);
+    void receiveComPort(char *buffer, unsigned maxLength, unsigned *length, unsigned maxLines,
+                        unsigned timeoutMs);
+    int receiveComPortBlockComplete(char *buffer, int count, unsigned timeoutMs);
+    int sendAndVerify(const char *command, char *answer, int answerSize);
+
+    void DebugAppend(QString text);
+    void DebugPrintf(unsigned level, const char *format, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 3, 4)))
+#endif
+        ;
+    void DumpString(int level, const void *data, unsigned long long size, const char *format);
+
+    const LpcContext &lpcContext() const { return *context; }
+    int baud() const { return baudRate; }
+
+signals:
+    // Emitted on the worker thread with the flasher's lock held, once the port is closed:
+    // connect it queued (the default across threads); a direct receiver must not call burn.
+    void lpcDownloadFinished(int result);
+
+public slots:
+    void run() override;
+
+private:
+    bool linkOpen() const;
+    unsigned scaled(unsigned timeoutMs) const;
+    bool imageAcceptable(int loadResult) const;
+
+    LpcContext *context = nullptr;
+    QSerialPort *serial = nullptr;
+    QTime startTime;
+    QTime endTime;
+    QSerialPortInfo portInfo;
+    int baudRate = 115200;
+    int receiveTimeoutMs = 10000; // ms
+    QSerialPort *externalPort = nullptr;
+    std::atomic<bool> idle{true};
+    QMutex wakeMutex;
+    QWaitCondition wakeCondition;
+
+    QString m_portLocation;
+    QIODevice *m_link = nullptr;
+    int m_divisor = 1;
+    bool m_imageRefused = false; // set by burn while the worker is idle, read by the worker
+    bool m_wake = false;         // under wakeMutex
+    bool m_stop = false;         // under wakeMutex
+};

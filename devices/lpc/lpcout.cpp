@@ -1,0 +1,4 @@
+#include <devices/lpc/lpcout.h>
+
+QStringList LPCout;
+QMutex LPCmutex;

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QIODevice>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <thread>
+
+class IspChipPeer;
+
+// The chip end of an in-memory link: what the flasher writes goes to the peer, and the peer's
+// answers are ready to read at once.
+class IspMemoryLink : public QIODevice
+{
+public:
+    explicit IspMemoryLink(IspChipPeer &peer) : m_peer(peer) {}
+    qint64 bytesAvailable() const override { return m_out.size() + QIODevice::bytesAvailable(); }
+    bool isSequential() const override { return true; }
+    void push(const QByteArray &bytes) { m_out += bytes; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *data, qint64 maxSize) override;
+
+private:
+    IspChipPeer &m_peer;
+    QByteArray m_out;
+};
+
+// An NXP LPC boot loader as the flasher meets it on its serial line: "?" is answered with
+// "Synchronized", the "Synchronized" line and the oscillator line are echoed with "OK", any
+// other command line is echoed with the return code 0, and scripted lines get the answer given
+// for them instead. A silent peer answers nothing. It runs on the master side of a
+// pseudo-terminal (on a thread of its own, so that a flasher call on the test's thread gets
+// its answers) or in memory (memoryLink). Everything received is kept.
+class IspChipPeer
+{
+public:
+    IspChipPeer();
+    ~IspChipPeer();
+    IspChipPeer(const IspChipPeer &) = delete;
+    IspChipPeer &operator=(const IspChipPeer &) = delete;
+
+    // Opens a pseudo-terminal in raw mode; false when the system gives none.
+    bool openPty();
+    QString ptyPath() const { return m_ptyPath; }
+    // Opened for reading and writing; owned by the peer.
+    IspMemoryLink *memoryLink();
+
+    void setSilent(bool silent) { m_silent.store(silent); }
+    // The whole answer (echo included) to one received line, e.g. "U 23130\r\n".
+    void script(const QByteArray &line, const QByteArray &answer);
+    // Bytes sent to the flasher at once, unasked.
+    void send(const QByteArray &bytes);
+    QByteArray received() const;
+
+    // The answer to bytes received; called by the link ends.
+    QByteArray respond(const QByteArray &bytes);
+
+private:
+    void serve();
+
+    mutable QMutex m_lock;
+    QByteArray m_received;
+    QByteArray m_pending;
+    QHash<QByteArray, QByteArray> m_script;
+    std::atomic<bool> m_silent{false};
+    std::atomic<bool> m_stop{false};
+    int m_master = -1;
+    int m_slave = -1;
+    int m_wakeRead = -1;
+    int m_wakeWrite = -1;
+    QString m_ptyPath;
+    std::thread m_thread;
+    IspMemoryLink *m_memory = nullptr;
+};
