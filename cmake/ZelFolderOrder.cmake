@@ -22,6 +22,7 @@ set(ZEL_FOLDER_ORDER
     plc/gui
     process
     process/gui
+    devices/pendant
     devices
     measure/engine
     measure/capture

@@ -15,6 +15,7 @@
 #include <core/kxmlitem.h>
 #include <machine/xstandalone.h>
 #include <machine/zelglobals.h>
+#include <motion/zel_xhc_t.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
@@ -508,7 +509,7 @@ void TstZelCNCPendant::wheelEvents()
     PendantCore cnc;
     cnc.handlerControlStart();
     QVERIFY(factory.made);
-    factory.made->wheelStep = 0.01;
+    ::xhc.step_size.store(0.01);
     cnc.now = 100;
     queuePendantEvent(0, 18, 5);
     cnc.checkXHC();
@@ -652,11 +653,12 @@ void TstZelCNCPendant::workCoordinates()
     QFETCH(QStringList, runs);
     ScopedXhcFactory factory;
     PendantCore cnc;
-    // Without the pendant thread there is no selector.
+    // With the selector at none nothing runs.
+    ::xhc.axis_code.store(0);
     cnc.pendantWorkCoordinateSet(mode);
     QVERIFY(cnc.calls().filter("directRun").isEmpty());
     cnc.handlerControlStart();
-    factory.made->axisSelector = selector;
+    ::xhc.axis_code.store(selector);
     cnc.pendantWorkCoordinateSet(mode);
     QCOMPARE(cnc.calls().filter("directRun"), runs);
 }
