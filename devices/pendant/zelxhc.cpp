@@ -34,7 +34,13 @@ void ZelXHC::stop()
         QThread::wait();
 }
 
-void ZelXHC::message(const QString &text) { xhc_add_message(xhc, text); }
+// The settings page drains `messages`; the debug log keeps them for a pendant that will not
+// connect while no page is open.
+void ZelXHC::message(const QString &text)
+{
+    qDebug().noquote() << "XHC:" << text;
+    xhc_add_message(xhc, text);
+}
 
 bool ZelXHC::pause(int ms)
 {
