@@ -29,6 +29,7 @@
 #include <measure/engine/kheadkinematics.h>
 #include <measure/engine/zelcameradata.h>
 #include <measure/engine/zelsurfacecorrection.h>
+#include <devices/pendant/zelxhc.h>
 #include <measure/kmapzdataview.h>
 #include <measure/kzmapwidget.h>
 #include <measure/wizards/forcedhomingdialog.h>
@@ -594,6 +595,8 @@ int zelStart(const zel_start_options_t &options)
     };
     // The camera data: the pending shot and the markers the XY correction reads.
     factories.cameraData = [](ZelCNC *) -> ZelCameraDataBase * { return new ZelCameraData; };
+    // The USB wireless pendant's thread, on libusb, a child of the core object.
+    factories.xhc = [](ZelCNC *core) -> ZelXHCBase * { return new ZelXHC(core); };
     const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
     // The 2D toolpath view of the ruler frames and the panels' views.
     NCView::registerFactory();

@@ -23,6 +23,7 @@ set(ZEL_FOLDER_ORDER
     process
     process/gui
     devices/lpc
+    devices/pendant
     devices
     devices/modbus
     measure/engine

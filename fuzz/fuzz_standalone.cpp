@@ -84,10 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         zelFuzzFail("the core object holds no stand-alone menus");
 
     const int flags = data[4];
-    zel_xhc_t pendant;
-    pendant.model = (flags & 1) ? 0xEB93 : 0xEB91;
-    pendant.page = 3;
-    ::xhc = (flags & 8) ? nullptr : &pendant;
+    zel_xhc_t &pendant = ::xhc;
+    pendant.product_id.store((flags & 8) ? 0 : (flags & 1) ? 0xEB93 : 0xEB91);
+    pendant.page.store(3);
     cnc->jogShiftMode = (flags & 2) != 0;
     cnc->setVariable(7072, 100);
     cnc->spindle_default_speed[0] = 3000;
@@ -110,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         menu->mode = mode;
         menu->menuActive = 1;
         menu->machineCoordinates = (flags & 4) ? 1 : 0;
-        pendant.page = 3;
+        pendant.page.store(3);
         cnc->setVariable(8160, 5);
     };
     open(data[0] % Pages, int8_t(data[2]), int8_t(data[3]));
@@ -131,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         xhc_data_t event;
         event.key = key;
         event.axis = data[pos + 1];
-        event.counter = lastCount + turn;
+        event.wheel = lastCount + turn;
         // As ZelCNC::checkXHC hands them on.
         if (key >= 1 && key <= 63) {
             if (menu->menuActive && menu->mode != 0 && menu->mode != 7 && menu->mode != 8)
@@ -140,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 menu->keyPressHandler0(key, &event);
         }
         if (turn != 0 && menu->menuActive)
-            menu->wheelHandler(lastCount, event.counter);
-        lastCount = event.counter;
+            menu->wheelHandler(lastCount, event.wheel);
+        lastCount = event.wheel;
         if (menu->menuActive)
             menu->displayHandler();
 
@@ -152,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (menu->menuActive > before.active || (menu->menuActive == 0 && menu->mode != 0))
             zelFuzzFail("the menus opened themselves");
         if (before.active && !menu->menuActive &&
-            ((::xhc && pendant.page != 0) || cnc->getFVariable(8160) != 0.0))
+            (pendant.page.load() != 0 || cnc->getFVariable(8160) != 0.0))
             zelFuzzFail("a leave kept the pendant's page or G-variable 8160");
         if (fileInside(before.file) && !fileInside(menu->selectedFile))
             zelFuzzFail("the file selection left the list", QString::number(menu->selectedFile));
@@ -167,6 +166,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     menu->menuActive = 0;
     menu->mode = 0;
-    ::xhc = nullptr;
+    pendant.product_id.store(0);
     return 0;
 }

@@ -12,7 +12,7 @@ struct xhc_data_t {
     // The axis selector switch: 17 X, 18 Y, 19 Z, 20 spindle speed, 21 C, 24 A, 25 B, 26 C,
     // 27 U, 28 V, 29 W; 0 and other codes no axis.
     qint32 axis = 0;
-    // The wheel's counter, cumulative since the pendant started.
-    qint32 counter = 0;
+    // The wheel count (zel_xhc_t::wheel_count) at the latest report merged into the event.
+    qint32 wheel = 0;
     QDateTime time;
 };

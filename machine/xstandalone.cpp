@@ -14,8 +14,7 @@ XStandAlone::XStandAlone(ZelCNC *core, QObject *parent)
 
 void XStandAlone::leave()
 {
-    if (::xhc)
-        ::xhc->page = 0;
+    ::xhc.page.store(0);
     mode = 0;
     menuActive = 0;
     if (m_core)

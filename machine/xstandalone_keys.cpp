@@ -151,7 +151,7 @@ void XStandAlone::changeLift(double delta)
 
 bool XStandAlone::keyPressHandler0(int key, const xhc_data_t *event)
 {
-    if (!menuActive || !::xhc || ::xhc->model != PHB04B)
+    if (!menuActive || ::xhc.product_id.load() != PHB04B)
         return false;
     switch (key) {
     case 1:

@@ -418,15 +418,13 @@ void ZelCNC::applyNAction(int action, bool released, const QString *parameter, b
         return;
     case NACTION_PENDANT_MUL_INC:
         qDebug().noquote() << "case NACTION_PENDANT_MUL_INC:";
-        if (::xhc &&
-            (::xhc->multiplier == 1 || ::xhc->multiplier == 10 || ::xhc->multiplier == 100))
-            ::xhc->multiplier *= 10;
+        if (const int mul = ::xhc.step_mul.load(); mul == 1 || mul == 10 || mul == 100)
+            ::xhc.step_mul.store(mul * 10);
         return;
     case NACTION_PENDANT_MUL_DEC:
         qDebug().noquote() << "case NACTION_PENDANT_MUL_DEC:";
-        if (::xhc &&
-            (::xhc->multiplier == 10 || ::xhc->multiplier == 100 || ::xhc->multiplier == 1000))
-            ::xhc->multiplier /= 10;
+        if (const int mul = ::xhc.step_mul.load(); mul == 10 || mul == 100 || mul == 1000)
+            ::xhc.step_mul.store(mul / 10);
         return;
     case NACTION_PENDANT_AXIS_LOOP:
         qDebug().noquote() << "case NACTION_PENDANT_AXIS_LOOP:" << released << text;
@@ -881,8 +879,6 @@ void ZelCNC::pendantMultiplierLoop(const QString *parameter)
     qDebug().noquote() << "case NACTION_PENDANT_MUL_LOOP:" << (parameter ? *parameter : QString());
     if (ZelPendant *wheel = pendantHard(0))
         wheel->loopMul();
-    if (!::xhc)
-        return;
     if (hasText(parameter)) {
         const QStringList parts = parameter->split(QLatin1Char(';'), Qt::SkipEmptyParts);
         if (!parts.isEmpty()) {
@@ -897,9 +893,9 @@ void ZelCNC::pendantMultiplierLoop(const QString *parameter)
             qDebug().noquote() << ">>>MUL_LOOP::" << values;
             if (values.isEmpty())
                 return;
-            const int at = qMax(0, values.indexOf(::xhc->multiplier));
+            const int at = qMax(0, values.indexOf(::xhc.step_mul.load()));
             const int chosen = values.at((at + 1) % values.size());
-            ::xhc->multiplier = chosen;
+            ::xhc.step_mul.store(chosen);
             setGVariable(GVarPendantMultiplier, chosen);
             return;
         }
@@ -909,20 +905,18 @@ void ZelCNC::pendantMultiplierLoop(const QString *parameter)
 
 void ZelCNC::stepWirelessMultiplier()
 {
-    if (!::xhc)
-        return;
-    switch (::xhc->multiplier) {
+    switch (::xhc.step_mul.load()) {
     case 1:
-        ::xhc->multiplier = 10;
+        ::xhc.step_mul.store(10);
         break;
     case 10:
-        ::xhc->multiplier = 100;
+        ::xhc.step_mul.store(100);
         break;
     case 100:
-        ::xhc->multiplier = 1000;
+        ::xhc.step_mul.store(1000);
         break;
     default:
-        ::xhc->multiplier = 1;
+        ::xhc.step_mul.store(1);
         break;
     }
 }

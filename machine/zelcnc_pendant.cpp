@@ -8,7 +8,9 @@
 #include <machine/zeldialogsbase.h>
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
+#include <machine/xhc_core_state_t.h>
 #include <machine/zelxhcbase.h>
+#include <motion/zel_xhc_t.h>
 
 #include <QDebug>
 #include <cmath>
@@ -288,8 +290,29 @@ void ZelCNC::runPendantKeyActions(int key, int selector, bool released)
     }
 }
 
+// Hands the pendant thread what its displays show of the core object, so that it never reads
+// the core object or calls the stand-alone menu itself; the menu's own lines are drawn here.
+static void publishPendantState(ZelCNC &core)
+{
+    xhc_core_state_t state;
+    state.spindle_speed = core.spindleSpeedSetting();
+    state.jog_shift = core.jogShiftMode;
+    state.job_file = core.filenameOperate();
+    for (int i = 0; i < 4; ++i)
+        state.position[i] = core.getFVariable(5041 + i);
+    state.jog_step = core.getFVariable(5522);
+    state.cutting_ignore = core.getFVariable(5528);
+    XStandAlone *menu = core.standAlone();
+    state.menu_active = menu && menu->menuActive;
+    QMutexLocker lock(&XHCMutex);
+    if (state.menu_active)
+        menu->displayHandler();
+    xhc_core_state = state;
+}
+
 void ZelCNC::checkXHC()
 {
+    publishPendantState(*this);
     // The pendant thread appends while this takes: the look and the take under one lock.
     std::unique_ptr<xhc_data_t> event;
     {
@@ -318,12 +341,12 @@ void ZelCNC::checkXHC()
             }
         }
     }
-    if (event->counter != xhcLastCount) {
-        if (menuActive && menu->wheelHandler(xhcLastCount, event->counter)) {
-            xhcLastCount = event->counter;
+    if (event->wheel != xhcLastCount) {
+        if (menuActive && menu->wheelHandler(xhcLastCount, event->wheel)) {
+            xhcLastCount = event->wheel;
         } else {
-            const double step = m_xhc ? m_xhc->wheelStep.load() : 0.0;
-            updatePendantWheel(event->counter, selectorAxis(event->axis).wheelAxis, step,
+            const double step = ::xhc.step_size.load();
+            updatePendantWheel(event->wheel, selectorAxis(event->axis).wheelAxis, step,
                                event->time);
         }
     }
@@ -365,7 +388,7 @@ void ZelCNC::updatePendantWheel(int counter, int axis, double step, const QDateT
 
 void ZelCNC::pendantWorkCoordinateSet(int mode)
 {
-    const int selector = m_xhc ? m_xhc->axisSelector.load() : 0;
+    const int selector = ::xhc.axis_code.load();
     if (selector == 0 || selector == 20 || selector == 21)
         return;
     static const char Letters[] = "XYZABCUVW";

@@ -5,12 +5,11 @@
 #include <QList>
 #include <QMutex>
 #include <QStringList>
-#include <atomic>
 
 // ZelXHCBase: the USB wireless pendant's thread as the core object drives it. The peripherals
 // implement it; ZelCNC::handlerControlStart makes it through ZelHelperFactories, and the core
-// object owns it and stops it through ZelCNC::stopPendantThread. GUI thread, but for the two
-// readings below, which the pendant thread writes.
+// object owns it and stops it through ZelCNC::stopPendantThread. GUI thread; what the pendant
+// thread reads lives in the record `xhc` (motion/zel_xhc_t.h).
 class ZelXHCBase
 {
 public:
@@ -18,16 +17,11 @@ public:
 
     // Starts the pendant thread at the caller's priority.
     virtual void start() = 0;
-    // Sets the thread's stop flag and gives it 150 ms to end; a thread still running then is
-    // terminated and waited for at most 50 ms more. A thread that loses its pendant queues a
-    // key release (an event with key 0) before it goes.
+    // Sets the thread's stop flag and returns once the thread has ended: it ends within about
+    // 150 ms from every state, since its waits are cut into short steps that check the flag. A
+    // thread that loses its pendant queues a key release (an event with key 0) before it goes,
+    // so that a held jog key does not keep jogging.
     virtual void stop() = 0;
-
-    // The pendant's axis selector switch as the pendant thread last read it (the codes of
-    // xhc_data_t::axis), and the travel of one wheel count (units) that its step switch
-    // selects.
-    std::atomic<int> axisSelector{0};
-    std::atomic<double> wheelStep{0.0};
 };
 
 // The wireless pendant's events, oldest first. The pendant thread appends under XHCMutex; the

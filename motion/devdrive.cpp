@@ -387,21 +387,16 @@ bool DevDrive::updatePosition(const ZelXPoint &point)
         machine = m_machinePosition;
         work = m_workPosition;
     }
-    if (xhc) {
-        double *d = xhc->display;
-        d[0] = work.x;
-        d[1] = work.y;
-        d[2] = work.z;
-        d[3] = work.a;
-        d[4] = machine.x;
-        d[5] = machine.y;
-        d[6] = machine.z;
-        d[7] = machine.a;
-        d[8] = core ? core->feedOverride() : 0.0;
-        d[9] = m_pathSpeed;
-        d[10] = core ? core->getFVariable(7073) : 0.0;
-        d[11] = core ? core->spindleSpeedSetting() : 0.0;
+    const double work4[4] = {work.x, work.y, work.z, work.a};
+    const double machine4[4] = {machine.x, machine.y, machine.z, machine.a};
+    for (int i = 0; i < 4; ++i) {
+        xhc.work_pos[i].store(work4[i]);
+        xhc.machine_pos[i].store(machine4[i]);
     }
+    xhc.feed_override.store(core ? core->feedOverride() : 0.0);
+    xhc.feed.store(m_pathSpeed);
+    xhc.spindle_override.store(core ? core->getFVariable(7073) : 0.0);
+    xhc.spindle_speed.store(core ? core->spindleSpeedSetting() : 0.0);
     return changed;
 }
 

@@ -1,5 +1,5 @@
 #include <motion/zel_xhc_t.h>
 
-zel_xhc_t *xhc = nullptr;
+zel_xhc_t xhc;
 QString XHCLines[4];
 QString XHCLinesPrev[4];

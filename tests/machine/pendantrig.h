@@ -52,7 +52,7 @@ inline void queuePendantEvent(int key, int axis, int counter)
     auto *event = new xhc_data_t;
     event->key = key;
     event->axis = axis;
-    event->counter = counter;
+    event->wheel = counter;
     event->time = QDateTime::currentDateTime();
     QMutexLocker lock(&XHCMutex);
     xhc_data.append(event);

@@ -92,13 +92,16 @@ struct MenuRig {
         standAloneJournal().clear();
         for (QString &line : XHCLines)
             line.clear();
-        pendant.model = 0xEB91;
-        pendant.page = 3;
-        ::xhc = &pendant;
+        pendant.product_id.store(0xEB91);
+        pendant.page.store(3);
         menu = cnc.standAlone();
         cnc.setVariable(8160, 5);
     }
-    ~MenuRig() { ::xhc = nullptr; }
+    ~MenuRig()
+    {
+        pendant.product_id.store(0);
+        pendant.page.store(0);
+    }
     MenuRig(const MenuRig &) = delete;
     MenuRig &operator=(const MenuRig &) = delete;
 
@@ -107,17 +110,17 @@ struct MenuRig {
     {
         menu->menuActive = 1;
         menu->mode = mode;
-        pendant.page = 3;
+        pendant.page.store(3);
         cnc.setVariable(8160, 5);
     }
     bool left()
     {
-        return menu->menuActive == 0 && menu->mode == 0 && pendant.page == 0 &&
+        return menu->menuActive == 0 && menu->mode == 0 && pendant.page.load() == 0 &&
                cnc.getFVariable(8160) == 0.0;
     }
     bool stayed(int mode)
     {
-        return menu->menuActive == 1 && menu->mode == mode && pendant.page == 3 &&
+        return menu->menuActive == 1 && menu->mode == mode && pendant.page.load() == 3 &&
                cnc.getFVariable(8160) == 5.0;
     }
     static QStringList lines() { return {XHCLines[0], XHCLines[1], XHCLines[2], XHCLines[3]}; }
@@ -135,7 +138,7 @@ struct MenuRig {
 
     ScopedScreens<QuietDialogs, StandAloneViews> screens;
     StandAloneCore cnc;
-    zel_xhc_t pendant;
+    zel_xhc_t &pendant = ::xhc;
     XStandAlone *menu = nullptr;
 };
 
@@ -759,7 +762,7 @@ void TstXStandAlone::mainDisplayKeysNeedTheModel()
     QCOMPARE(rig.menu->machineCoordinates, 1);
 
     // Another pendant model: nothing is consumed.
-    rig.pendant.model = 0xEB93;
+    rig.pendant.product_id.store(0xEB93);
     for (int mode : {0, 7}) {
         rig.open(mode);
         for (int key : {1, 3, 4, 9, 11, 13}) {
@@ -769,8 +772,8 @@ void TstXStandAlone::mainDisplayKeysNeedTheModel()
         QVERIFY(rig.stayed(mode));
     }
     QCOMPARE(rig.menu->machineCoordinates, 1);
-    // No pendant record at all.
-    ::xhc = nullptr;
+    // No pendant found yet.
+    rig.pendant.product_id.store(0);
     QVERIFY(!rig.menu->keyPressHandler0(3, nullptr));
     QVERIFY(standAloneJournal().isEmpty());
 }
@@ -804,8 +807,8 @@ void TstXStandAlone::leavingThroughTheVariable()
     rig.open(21);
     rig.menu->setDisplayMode(21);
     QVERIFY(rig.left());
-    // Without a pendant record the rest still goes back.
-    ::xhc = nullptr;
+    // Before any pendant was found the rest still goes back.
+    rig.pendant.product_id.store(0);
     rig.open(9);
     rig.menu->setDisplayMode(0);
     QCOMPARE(rig.menu->menuActive, 0);

@@ -296,7 +296,7 @@ void TstZelCNCActionK::pendantMultiplierLoop()
     QList<int> seen;
     for (int i = 0; i < 4; ++i) {
         cnc.applyActionK(QStringLiteral("pendant-set-mul"), nullptr);
-        seen << wireless.record.multiplier;
+        seen << wireless.record.step_mul.load();
     }
     QCOMPARE(seen, (QList<int>{10, 100, 1000, 1}));
 
@@ -307,7 +307,7 @@ void TstZelCNCActionK::pendantMultiplierLoop()
     DebugCollector debug;
     cnc.applyActionK(QStringLiteral("pendant-set-mul"), nullptr);
     QCOMPARE(cnc.pendantHard(0)->multiplier, 1);
-    QCOMPARE(wireless.record.multiplier, 10);
+    QCOMPARE(wireless.record.step_mul.load(), 10);
     QVERIFY(debug.lines().contains(QStringLiteral("Pendant-Loop")));
 }
 

@@ -430,15 +430,15 @@ void TstZelCNCApplyAction::pendantMultiplierAndAxis()
     WirelessPendantRecord wireless(100);
     cnc.applyAction(QStringLiteral("pendant-set-mul"), -1, nullptr, false);
     QCOMPARE(wheel->multiplier, 1);
-    QCOMPARE(wireless.record.multiplier, 1000);
+    QCOMPARE(wireless.record.step_mul.load(), 1000);
     cnc.now += 32;
     cnc.applyAction(QStringLiteral("pendant-set-mul"), -1, nullptr, false);
     QCOMPARE(wheel->multiplier, 2);
-    QCOMPARE(wireless.record.multiplier, 1);
-    wireless.record.multiplier = 7;
+    QCOMPARE(wireless.record.step_mul.load(), 1);
+    wireless.record.step_mul.store(7);
     cnc.now += 32;
     cnc.applyAction(QStringLiteral("pendant-set-mul"), -1, nullptr, false);
-    QCOMPARE(wireless.record.multiplier, 1);
+    QCOMPARE(wireless.record.step_mul.load(), 1);
 
     // The axis of hardware pendant p from "p/a" in the hardware key's data.
     KXmlItem key;

@@ -156,15 +156,10 @@ QStringList actionLines(const QStringList &lines)
 }
 
 struct XhcRecord {
-    XhcRecord(int multiplier)
-    {
-        record.multiplier = multiplier;
-        previous = ::xhc;
-        ::xhc = &record;
-    }
-    ~XhcRecord() { ::xhc = previous; }
-    zel_xhc_t record;
-    zel_xhc_t *previous = nullptr;
+    XhcRecord(int multiplier) : previous(::xhc.step_mul.load()) { record.step_mul.store(multiplier); }
+    ~XhcRecord() { record.step_mul.store(previous); }
+    zel_xhc_t &record = ::xhc;
+    int previous = 1;
 };
 
 } // namespace
@@ -576,7 +571,7 @@ void TstZelCNCNAction::multiplierLoop()
     XhcRecord record(before);
     cnc.applyNAction(NACTION_PENDANT_MUL_LOOP, false, parameter.isNull() ? nullptr : &parameter,
                      false);
-    QCOMPARE(record.record.multiplier, after);
+    QCOMPARE(record.record.step_mul.load(), after);
     QCOMPARE(cnc.getFVariable(8356), variable);
 }
 
@@ -587,22 +582,27 @@ void TstZelCNCNAction::multiplierSteps()
     {
         XhcRecord record(1000);
         cnc.applyNAction(NACTION_PENDANT_MUL_INC, false, nullptr, false);
-        QCOMPARE(record.record.multiplier, 1000);
-        record.record.multiplier = 10;
+        QCOMPARE(record.record.step_mul.load(), 1000);
+        record.record.step_mul.store(10);
         cnc.applyNAction(NACTION_PENDANT_MUL_DEC, false, nullptr, false);
-        QCOMPARE(record.record.multiplier, 1);
+        QCOMPARE(record.record.step_mul.load(), 1);
         cnc.applyNAction(NACTION_PENDANT_MUL_DEC, false, nullptr, false);
-        QCOMPARE(record.record.multiplier, 1);
+        QCOMPARE(record.record.step_mul.load(), 1);
         cnc.applyNAction(NACTION_PENDANT_MUL_INC, false, nullptr, false);
-        QCOMPARE(record.record.multiplier, 10);
+        QCOMPARE(record.record.step_mul.load(), 10);
     }
-    // Without a wireless pendant nothing changes and no G-variable is written.
-    QVERIFY(!::xhc);
-    cnc.setGVariable(8356, -1);
-    QString parameter = QStringLiteral("1;100");
-    cnc.applyNAction(NACTION_PENDANT_MUL_LOOP, false, &parameter, false);
-    cnc.applyNAction(NACTION_PENDANT_MUL_INC, false, nullptr, false);
-    QCOMPARE(cnc.getFVariable(8356), -1.0);
+    // The record lives whether or not a pendant is plugged in: a multiplier outside the
+    // loop's list goes to its first entry's successor, and the G-variable follows.
+    {
+        XhcRecord record(10);
+        cnc.setGVariable(8356, -1);
+        QString parameter = QStringLiteral("1;100");
+        cnc.applyNAction(NACTION_PENDANT_MUL_LOOP, false, &parameter, false);
+        QCOMPARE(record.record.step_mul.load(), 100);
+        QCOMPARE(cnc.getFVariable(8356), 100.0);
+        cnc.applyNAction(NACTION_PENDANT_MUL_INC, false, nullptr, false);
+        QCOMPARE(record.record.step_mul.load(), 1000);
+    }
     // Hardware pendant 0 loops its multiplier with or without a wireless pendant.
     ZelPendant board;
     board.wheel_index = 0;

@@ -15,6 +15,9 @@
 #include <core/kxmlitem.h>
 #include <machine/xstandalone.h>
 #include <machine/zelglobals.h>
+#include <machine/xhc_core_state_t.h>
+#include <machine/zelxhcbase.h>
+#include <motion/zel_xhc_t.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
@@ -123,6 +126,7 @@ private slots:
     void keysRunTheirActions();
     void menuTakesTheKeys();
     void wheelEvents();
+    void pendantCheckPublishesTheDisplayState();
     void wheelFilterAndPause();
     void wheelEventIsBounded_data();
     void wheelEventIsBounded();
@@ -502,13 +506,43 @@ void TstZelCNCPendant::menuTakesTheKeys()
     QCOMPARE(cnc.actions, (QStringList{"4 pressed ", "4 released -"}));
 }
 
+void TstZelCNCPendant::pendantCheckPublishesTheDisplayState()
+{
+    PendantCore cnc;
+    cnc.setVariable(5041, 125.5);
+    cnc.setVariable(5042, -40.25);
+    cnc.setVariable(5043, 5);
+    cnc.setVariable(5044, 90);
+    cnc.setVariable(5522, 0.05);
+    cnc.setVariable(5528, 1);
+    cnc.jogShiftMode = true;
+    cnc.setFilenameOperate(QStringLiteral("/home/op/jobs/bracket.nc"));
+    // With no event queued the check still hands the pendant thread the state.
+    cnc.checkXHC();
+    xhc_core_state_t state;
+    {
+        QMutexLocker lock(&XHCMutex);
+        state = xhc_core_state;
+        xhc_core_state = xhc_core_state_t();
+    }
+    QCOMPARE(state.position[0], 125.5);
+    QCOMPARE(state.position[1], -40.25);
+    QCOMPARE(state.position[2], 5.0);
+    QCOMPARE(state.position[3], 90.0);
+    QCOMPARE(state.jog_step, 0.05);
+    QCOMPARE(state.cutting_ignore, 1.0);
+    QVERIFY(state.jog_shift);
+    QCOMPARE(state.job_file, QString("/home/op/jobs/bracket.nc"));
+    QVERIFY(!state.menu_active);
+}
+
 void TstZelCNCPendant::wheelEvents()
 {
     ScopedXhcFactory factory;
     PendantCore cnc;
     cnc.handlerControlStart();
     QVERIFY(factory.made);
-    factory.made->wheelStep = 0.01;
+    ::xhc.step_size.store(0.01);
     cnc.now = 100;
     queuePendantEvent(0, 18, 5);
     cnc.checkXHC();
@@ -652,11 +686,12 @@ void TstZelCNCPendant::workCoordinates()
     QFETCH(QStringList, runs);
     ScopedXhcFactory factory;
     PendantCore cnc;
-    // Without the pendant thread there is no selector.
+    // With the selector at none nothing runs.
+    ::xhc.axis_code.store(0);
     cnc.pendantWorkCoordinateSet(mode);
     QVERIFY(cnc.calls().filter("directRun").isEmpty());
     cnc.handlerControlStart();
-    factory.made->axisSelector = selector;
+    ::xhc.axis_code.store(selector);
     cnc.pendantWorkCoordinateSet(mode);
     QCOMPARE(cnc.calls().filter("directRun"), runs);
 }

@@ -4,15 +4,13 @@
 
 // The wireless pendant's record with the given step multiplier for the time of a test.
 struct WirelessPendantRecord {
-    explicit WirelessPendantRecord(int multiplier)
+    explicit WirelessPendantRecord(int multiplier) : previous(::xhc.step_mul.load())
     {
-        record.multiplier = multiplier;
-        previous = ::xhc;
-        ::xhc = &record;
+        record.step_mul.store(multiplier);
     }
-    ~WirelessPendantRecord() { ::xhc = previous; }
+    ~WirelessPendantRecord() { record.step_mul.store(previous); }
     WirelessPendantRecord(const WirelessPendantRecord &) = delete;
     WirelessPendantRecord &operator=(const WirelessPendantRecord &) = delete;
-    zel_xhc_t record;
-    zel_xhc_t *previous = nullptr;
+    zel_xhc_t &record = ::xhc;
+    int previous = 1;
 };

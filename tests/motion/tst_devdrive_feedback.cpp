@@ -760,15 +760,18 @@ void TstDevDriveFeedback::pendantDisplay()
     core.feedOverrideValue = 80;
     core.spindleSetting = 12000;
     ScopedCoreObject scope(&core);
-    zel_xhc_t record;
-    zel_xhc_t *previous = xhc;
-    xhc = &record;
     DevDrive drive;
     drive.updatePosition(ZelXPoint(5, 6, 7));
-    xhc = previous;
-    const double expected[12] = {4, 6, 7, 0, 5, 6, 7, 0, 80, 0, 42, 12000};
-    for (int i = 0; i < 12; ++i)
-        QCOMPARE(record.display[i], expected[i]);
+    const double work[4] = {4, 6, 7, 0};
+    const double machine[4] = {5, 6, 7, 0};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(xhc.work_pos[i].load(), work[i]);
+        QCOMPARE(xhc.machine_pos[i].load(), machine[i]);
+    }
+    QCOMPARE(xhc.feed_override.load(), 80.0);
+    QCOMPARE(xhc.feed.load(), 0.0);
+    QCOMPARE(xhc.spindle_override.load(), 42.0);
+    QCOMPARE(xhc.spindle_speed.load(), 12000.0);
 }
 
 void TstDevDriveFeedback::workPositionIsCopiedWholeWhilePacketsArrive()
