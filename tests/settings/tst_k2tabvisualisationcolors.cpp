@@ -14,7 +14,9 @@
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
+#include <QFile>
 #include <QLineEdit>
+#include <QXmlStreamReader>
 #include <QPointer>
 #include <QSpinBox>
 #include <QtTest>
@@ -89,6 +91,8 @@ private slots:
     void storedRows();
     void manyStoredRowsAreAllKept();
     void buildersRowsAreRead();
+    void factoryProfilesKeepTheirLook_data();
+    void factoryProfilesKeepTheirLook();
     void acceptWritesRowsAndRebuilds();
     void deletingEveryToolRowBringsToolOneBack();
     void deleteButtonRemovesTheRowLater();
@@ -221,6 +225,52 @@ void TstK2TabVisualisationColors::buildersRowsAreRead()
     QCOMPARE(page->rows.at(4)->color->text(), QStringLiteral("#102030"));
     QCOMPARE(QColor(RulerColor), QColor(0xee, 0xee, 0xec));
     QCOMPARE(QColor(RulerBgColor), QColor(0x10, 0x20, 0x30));
+}
+
+// The factory profiles name every colour the page puts in force, so the work screen keeps its
+// dark ground, green tool path and orange trace once the settings window exists.
+void TstK2TabVisualisationColors::factoryProfilesKeepTheirLook_data()
+{
+    QTest::addColumn<QString>("profile");
+    for (const char *profile : {"default", "camera", "tube"})
+        QTest::newRow(profile) << QString::fromLatin1(profile);
+}
+
+void TstK2TabVisualisationColors::factoryProfilesKeepTheirLook()
+{
+    QFETCH(QString, profile);
+    ColorTableScope scope;
+    ColorsPageRig rig;
+    QFile file(QStringLiteral(ZEL_TEST_DATA "/../../../resources/profiles/") + profile +
+               QStringLiteral("/cnc-config.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    int rows = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement ||
+            !xml.attributes().value(QStringLiteral("name")).startsWith(
+                QLatin1String("cnc-visualisation-color-")))
+            continue;
+        KXmlItem config;
+        config.Tag = xml.name().toString();
+        config.setAttributes(xml.attributes());
+        rig.core->configItems.append(config);
+        ++rows;
+    }
+    QVERIFY(!xml.hasError());
+    QCOMPARE(rows, 7);
+    rig.show();
+    QCOMPARE(QColor(VisColorBg), QColor(24, 28, 36));
+    QCOMPARE(QColor(VisColorFill), QColor(0, 150, 255, 64));
+    QCOMPARE(QColor(VisColorG0), QColor(150, 150, 150, 255));
+    QCOMPARE(QColor(RulerColor), QColor(0xee, 0xee, 0xec));
+    QCOMPARE(QColor(RulerBgColor), QColor(0x2e, 0x34, 0x36));
+    QCOMPARE(QColor(VisColorBgHighlight), QColor(40, 48, 62));
+    double w = 0;
+    QCOMPARE(getColor2D(1, w)->name(), QStringLiteral("#00e600"));
+    QCOMPARE(w, 1.0);
+    QCOMPARE(getColorH2D(1, w)->name(), QStringLiteral("#ffa000"));
+    QCOMPARE(w, 1.0);
 }
 
 void TstK2TabVisualisationColors::acceptWritesRowsAndRebuilds()
