@@ -96,7 +96,6 @@ QStringList pidLoopRowTexts(const KPidRows::Row &row)
 
 } // namespace
 
-Q_DECLARE_METATYPE(QVector<int>)
 
 class TstK2TabPidLoops : public QObject
 {
