@@ -475,7 +475,7 @@ void TstStepImport::wrongReferenceTypeRefused()
 
 void TstStepImport::kernelFaultDoesNotEndTheProgram()
 {
-    // The file handed to the kernel without the check: its transfer reads through the
+    // The faulty file handed to the kernel without the check: its transfer reads through the
     // placement's empty location, which ended this program. With the kernel's signal handling
     // the fault is a failure of the kernel (taken by its own handling of the entity, or thrown
     // as its Standard_Failure), and the handler in place before comes back.
