@@ -164,8 +164,9 @@ public:
                 m_calls << QStringLiteral("sleep %1").arg(ms);
             }
         }
-        // Waits pass a hundred times faster than on the machine, so scans do not spin.
-        QThread::usleep(ulong(ms) * 10);
+        // A wait of the thread takes no time here: the call is recorded, and the tests wait on
+        // what the thread does next, not on the clock.
+        QThread::yieldCurrentThread();
     }
 
 private:

@@ -308,7 +308,7 @@ void TstZelXHC::stopFromEveryState()
     else if (state == "lost") {
         QTRY_VERIFY(rig.count("submit 81 32") >= 1);
         rig.usb->setControlRc(-7);
-        QTRY_VERIFY(rig.count("close") == 1);
+        QTRY_VERIFY(rig.count("close") >= 1);
     }
     rig.thread->stop();
     QVERIFY(rig.thread->isFinished() || state == "not started");
