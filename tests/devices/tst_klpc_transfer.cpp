@@ -18,6 +18,7 @@ constexpr int TransferShortTimeouts = 100;
 constexpr quint32 TransferLpc1768 = 0x26013F37u;
 constexpr quint32 TransferLpc2148 = 0x402FF25u;
 constexpr quint32 TransferLpc810 = 0x8100u;
+constexpr quint32 TransferLpc1343 = 0x3D00002Bu;
 
 // Image byte i is i & 0xFF: sums of whole runs are easy to count by hand.
 QByteArray transferCountingImage(int length)
@@ -259,6 +260,10 @@ void TstKLPCTransfer::imageBytesRead_data()
         << TransferLpc1768 << 0x10000000u << 2048 << 0u << 360u << 512 << 0;
     QTest::newRow("LPC2148 RAM image reads 512 further on")
         << TransferLpc2148 << 0x40000000u << 4096 << 720u << 360u << 1232 << 0;
+    // The write buffer of this family lies 0x300 above the RAM start; the image is still read
+    // 512 further on.
+    QTest::newRow("LPC1343 RAM image reads 512 further on")
+        << TransferLpc1343 << 0x10000000u << 2048 << 180u << 180u << 692 << 0;
     QTest::newRow("RAM image running past its end")
         << TransferLpc1768 << 0x10000000u << 700 << 0u << 360u << 512 << 172;
     QTest::newRow("flash image, last lines past its end")

@@ -5,8 +5,6 @@
 
 #include <QTest>
 
-#include <iterator>
-
 namespace {
 
 struct TypesSectorTable
