@@ -22,16 +22,16 @@ enum LpcFamily : quint32 {
 // One known chip.
 struct LpcChipType
 {
-    quint32 partId;              // first number of the answer to "J"
-    quint32 partId2;             // second identification word, compared when checkPartId2 is 1
-    quint32 checkPartId2;        // 1: the answer to "J" carries a second word that must match
-    const char *productName;     // chip name without "LPC", as the flasher log shows it
-    quint32 flashKiB;            // flash size, KiB (0 for flashless parts); descriptive only
-    quint32 ramKiB;              // RAM size, KiB
-    quint32 sectorCount;         // flash sectors used (0 for flashless parts)
-    quint32 copyLimit;           // largest byte count of one RAM-to-flash copy
-    const quint32 *sectorSizes;  // sector sizes in bytes, sector 0 first
-    quint32 family;              // LpcFamily
+    quint32 partId;             // first number of the answer to "J"
+    quint32 partId2;            // second identification word, compared when checkPartId2 is 1
+    quint32 checkPartId2;       // 1: the answer to "J" carries a second word that must match
+    const char *productName;    // chip name without "LPC", as the flasher log shows it
+    quint32 flashKiB;           // flash size, KiB (0 for flashless parts); descriptive only
+    quint32 ramKiB;             // RAM size, KiB
+    quint32 sectorCount;        // flash sectors used (0 for flashless parts)
+    quint32 copyLimit;          // largest byte count of one RAM-to-flash copy
+    const quint32 *sectorSizes; // sector sizes in bytes, sector 0 first
+    quint32 family;             // LpcFamily
 };
 
 // Sector sizes in bytes, sector 0 first. A row uses the first sectorCount of its table.
@@ -69,9 +69,9 @@ quint32 lpcFamilyRamBase(quint32 family);
 struct LpcSectorLayout
 {
     quint32 sectorCount = 0;
-    quint32 copyLimit = 0;             // bytes
+    quint32 copyLimit = 0;                // bytes
     const quint32 *sectorSizes = nullptr; // null in the RAM layout
-    quint32 ramSectorSize = 0;         // bytes, the single sector of the RAM layout
+    quint32 ramSectorSize = 0;            // bytes, the single sector of the RAM layout
 
     // Size of a sector in bytes; 0 for a sector at or past sectorCount.
     quint32 sectorSize(quint32 sector) const;
