@@ -116,6 +116,8 @@ private slots:
     void uuGroups();
     void refusedChecksum_data();
     void refusedChecksum();
+    void checksumAcceptedOnResend_data();
+    void checksumAcceptedOnResend();
     void wrongEcho();
     void imageBytesRead_data();
     void imageBytesRead();
@@ -231,6 +233,34 @@ void TstKLPCTransfer::refusedChecksum()
     }
     QCOMPARE(rig.checksums(), (QStringList{checksum, checksum, checksum}));
     QVERIFY(rig.peer.ramData().isEmpty());
+}
+
+void TstKLPCTransfer::checksumAcceptedOnResend_data()
+{
+    QTest::addColumn<int>("refusals");
+
+    QTest::newRow("refused once") << 1;
+    QTest::newRow("refused twice") << 2;
+}
+
+void TstKLPCTransfer::checksumAcceptedOnResend()
+{
+    QFETCH(int, refusals);
+    const QByteArray image = transferCountingImage(64 * 1024);
+    TransferRig rig(TransferLpc1768, image, 0);
+    rig.peer.refuseChecksums(refusals);
+    QVERIFY(rig.writeCommand(1080));
+    QCOMPARE(rig.flasher.transferToRam(4096, 1080), 0);
+    // The first group goes out again after each refusal with the same checksum; the next
+    // group starts its count and its sum afresh.
+    const QString group(20, QLatin1Char('M'));
+    QCOMPARE(rig.shape(), group + (QLatin1Char('c') + group).repeated(refusals) + "cMMMMc");
+    QStringList sums;
+    for (int i = 0; i <= refusals; ++i)
+        sums << QStringLiteral("106566");
+    sums << QStringLiteral("25534");
+    QCOMPARE(rig.checksums(), sums);
+    QCOMPARE(rig.peer.ramData(), image.mid(4096, 1080));
 }
 
 void TstKLPCTransfer::wrongEcho()

@@ -113,6 +113,12 @@ void IspChipPeer::setBinaryEcho(std::function<QByteArray(const QByteArray &)> ec
     m_binaryEcho = std::move(echo);
 }
 
+void IspChipPeer::refuseChecksums(int count)
+{
+    QMutexLocker lock(&m_lock);
+    m_refuseChecksums = count;
+}
+
 QByteArray IspChipPeer::ramData() const
 {
     QMutexLocker lock(&m_lock);
@@ -184,7 +190,10 @@ QByteArray IspChipPeer::respond(const QByteArray &bytes)
             if (m_script.contains(line)) {
                 answer += m_script.value(line);
             } else if (digits) {
-                if (text.toULongLong() == m_groupSum) {
+                if (m_refuseChecksums > 0) {
+                    --m_refuseChecksums;
+                    answer += line + "RESEND\r\n";
+                } else if (text.toULongLong() == m_groupSum) {
                     answer += line + "OK\r\n";
                     m_ram += m_group;
                     m_dataLeft -= qMin(m_dataLeft, quint64(m_group.size()));

@@ -66,6 +66,9 @@ public:
     void setBinaryTransfer(bool binary);
     // Changes the echo of each piece of raw data (a short or a wrong echo).
     void setBinaryEcho(std::function<QByteArray(const QByteArray &)> echo);
+    // The next `count` checksum lines are answered with RESEND whatever they say, as after a
+    // line the chip misread.
+    void refuseChecksums(int count);
     // The data bytes of every write-to-RAM, in order: accepted groups of UU lines, raw bytes.
     QByteArray ramData() const;
     // The whole answer (echo included) to one received line, e.g. "U 23130\r\n".
@@ -87,6 +90,7 @@ private:
     std::function<QByteArray(const QByteArray &)> m_binaryEcho;
     QByteArray m_group;  // decoded since the last accepted checksum
     quint64 m_groupSum = 0;
+    int m_refuseChecksums = 0;
     QByteArray m_ram;
 
     mutable QMutex m_lock;
