@@ -8,6 +8,8 @@
 
 #include <QLoggingCategory>
 
+#include <cstdio>
+
 static constexpr quint32 BenchSeed = 0x13572468u;
 static constexpr quint32 BenchStep = 0x9E3779B9u;
 
@@ -65,3 +67,34 @@ static void BM_LpcLoad512KiB(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
 BENCHMARK(BM_LpcLoad512KiB)->Unit(benchmark::kMillisecond);
+
+// Goal: under 10 ms on one core. The UU-encoded transfer's own work for a 512 KiB image, without
+// a port: every 45-byte line encoded and summed, and the checksum text of every 20 lines.
+static void BM_LpcUuEncode512KiB(benchmark::State &state)
+{
+    constexpr quint32 imageBytes = 512 * 1024;
+    QByteArray image(int(imageBytes), Qt::Uninitialized);
+    for (quint32 i = 0; i < imageBytes; ++i)
+        image[int(i)] = char((i * 7u + 3u) & 0xFFu);
+    char line[128];
+    char checksumText[32];
+    for (auto _ : state) {
+        unsigned checksum = 0;
+        unsigned lines = 0;
+        quint64 encoded = 0;
+        for (quint64 at = 0; at < imageBytes; at += KLPC::UuLineBytes) {
+            checksum += KLPC::uuEncodeLine(image, imageBytes, at, line);
+            encoded += line[1];
+            if (++lines == KLPC::UuGroupLines) {
+                std::snprintf(checksumText, sizeof checksumText, "%u\r\n", checksum);
+                benchmark::DoNotOptimize(checksumText);
+                checksum = 0;
+                lines = 0;
+            }
+        }
+        benchmark::DoNotOptimize(encoded);
+        benchmark::DoNotOptimize(checksum);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * imageBytes);
+}
+BENCHMARK(BM_LpcUuEncode512KiB)->Unit(benchmark::kMillisecond);

@@ -192,3 +192,10 @@ void KLPC::DumpString(int level, const void *data, unsigned long long size, cons
     text += "'\n";
     DebugPrintf(unsigned(level), "%s", text.constData());
 }
+
+int KLPC::ispResult(int base, int returnCode)
+{
+    if (returnCode < 0 || returnCode > 255)
+        returnCode = 255;
+    return base + returnCode;
+}

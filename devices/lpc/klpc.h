@@ -38,6 +38,14 @@ public:
     static constexpr int LoadUnknownRecord = 55;
     static constexpr int LoadOutOfRange = 69;
     static constexpr int LoadBadChecksum = 70;
+    // Transfer results: a data echo differed, the checksum of a group of 20 lines or of the
+    // last shorter group was refused three times.
+    static constexpr int TransferBadEcho = 0x1006;
+    static constexpr int TransferGroupRefused = 0x1007;
+    static constexpr int TransferLastGroupRefused = 0x1008;
+    // Bytes of data in one UU-encoded line, lines between two checksums.
+    static constexpr unsigned UuLineBytes = 45;
+    static constexpr unsigned UuGroupLines = 20;
 
     // receiveTimeoutDivisor divides every receive time-out (1 in the program; tests of a
     // silent line pass more, so that they stay short).
@@ -61,6 +69,29 @@ public:
     unsigned char Ascii2Hex(char c);
     int download();
 
+    // A result code made of a base (0x1100, 0x1200, ...) and the chip's ISP return code: codes
+    // outside 0-255, and -1 for none read, count as 255, so a result never reaches the next base.
+    static int ispResult(int base, int returnCode);
+
+    // RAM start and RAM write buffer of the detected chip's family; 0xFFFFFFFF, with a trace,
+    // for a chip of no known family.
+    quint32 returnValueLpcRamStart();
+    quint32 returnValueLpcRamBase();
+    // True when imageBase lies in the detected chip's RAM: the UU-encoded transfer then takes
+    // every byte 512 further on in the image.
+    bool imageBaseInRam() const;
+
+    // Sends count bytes from image offset imageOffset after an accepted write-to-RAM command:
+    // binary for the LPC8xx family, UU-encoded lines otherwise. 0, or a Transfer... result.
+    int transferToRam(quint32 imageOffset, quint32 count);
+    int sendUuEncoded(quint32 imageOffset, quint32 count);
+    int sendBinary(quint32 imageOffset, quint32 count);
+    // Builds the 45-byte line of image bytes from position from into line ("M", 60 characters,
+    // CR LF and a zero; 64 bytes at least) and returns the sum of its raw bytes. Positions at or
+    // past imageLength read 0xFF, the value of erased flash.
+    static unsigned uuEncodeLine(const QByteArray &image, quint32 imageLength, quint64 from,
+                                 char *line);
+
     void setLink(QIODevice *device);
     void sendComPort(const char *text);
     void sendComPortBlock(const char *data, unsigned count);
@@ -79,6 +110,8 @@ public:
     void DumpString(int level, const void *data, unsigned long long size, const char *format);
 
     const LpcContext &lpcContext() const { return *context; }
+    // Written by the caller's thread only while the worker is idle.
+    LpcContext &lpcContext() { return *context; }
     int baud() const { return baudRate; }
 
 signals:
@@ -93,6 +126,7 @@ private:
     bool linkOpen() const;
     unsigned scaled(unsigned timeoutMs) const;
     bool imageAcceptable(int loadResult) const;
+    bool checksumExchange(unsigned checksum, unsigned lines);
 
     LpcContext *context = nullptr;
     QSerialPort *serial = nullptr;
@@ -112,4 +146,7 @@ private:
     bool m_imageRefused = false; // set by burn while the worker is idle, read by the worker
     bool m_wake = false;         // under wakeMutex
     bool m_stop = false;         // under wakeMutex
+    // The lines of the checksum group in progress, kept until its checksum is accepted so that
+    // they can be sent again; fixed storage, so that no line allocates.
+    char sendbuf[UuGroupLines][128] = {};
 };

@@ -15,11 +15,14 @@ qint64 IspMemoryLink::readData(char *data, qint64 maxSize)
     const qint64 n = qMin(maxSize, qint64(m_out.size()));
     std::memcpy(data, m_out.constData(), size_t(n));
     m_out.remove(0, int(n));
+    if (n > 0)
+        m_traffic.append(QStringLiteral("r%1").arg(n));
     return n;
 }
 
 qint64 IspMemoryLink::writeData(const char *data, qint64 maxSize)
 {
+    m_traffic.append(QStringLiteral("w%1").arg(maxSize));
     m_out += m_peer.respond(QByteArray(data, int(maxSize)));
     return maxSize;
 }
@@ -98,6 +101,56 @@ QByteArray IspChipPeer::received() const
     return m_received;
 }
 
+void IspChipPeer::setBinaryTransfer(bool binary)
+{
+    QMutexLocker lock(&m_lock);
+    m_binary = binary;
+}
+
+void IspChipPeer::setBinaryEcho(std::function<QByteArray(const QByteArray &)> echo)
+{
+    QMutexLocker lock(&m_lock);
+    m_binaryEcho = std::move(echo);
+}
+
+void IspChipPeer::refuseChecksums(int count)
+{
+    QMutexLocker lock(&m_lock);
+    m_refuseChecksums = count;
+}
+
+QByteArray IspChipPeer::ramData() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_ram;
+}
+
+// A 6-bit value of a UU character: the grave accent and the blank are both 0.
+static int ispPeerUuValue(char c)
+{
+    return (quint8(c) - 0x20) & 0x3F;
+}
+
+QByteArray IspChipPeer::takeUuLine(const QByteArray &line, const QByteArray &text)
+{
+    if (text.isEmpty())
+        return line;
+    const int count = ispPeerUuValue(text.at(0));
+    QByteArray bytes;
+    for (int at = 1; at + 3 < text.size() && bytes.size() < count; at += 4) {
+        const int value = (ispPeerUuValue(text.at(at)) << 18) | (ispPeerUuValue(text.at(at + 1)) << 12)
+            | (ispPeerUuValue(text.at(at + 2)) << 6) | ispPeerUuValue(text.at(at + 3));
+        bytes += char((value >> 16) & 0xFF);
+        bytes += char((value >> 8) & 0xFF);
+        bytes += char(value & 0xFF);
+    }
+    bytes.truncate(count);
+    for (char b : bytes)
+        m_groupSum += quint8(b);
+    m_group += bytes;
+    return line;
+}
+
 QByteArray IspChipPeer::respond(const QByteArray &bytes)
 {
     QMutexLocker lock(&m_lock);
@@ -107,7 +160,18 @@ QByteArray IspChipPeer::respond(const QByteArray &bytes)
     m_pending += bytes;
     QByteArray answer;
     for (;;) {
-        if (m_pending.startsWith('?')) {
+        if (m_binary && m_dataLeft > 0) {
+            if (m_pending.isEmpty())
+                break;
+            const int take = int(qMin(m_dataLeft, quint64(m_pending.size())));
+            const QByteArray data = m_pending.left(take);
+            m_pending.remove(0, take);
+            m_dataLeft -= quint64(take);
+            m_ram += data;
+            answer += m_binaryEcho ? m_binaryEcho(data) : data;
+            continue;
+        }
+        if (m_dataLeft == 0 && m_pending.startsWith('?')) {
             m_pending.remove(0, 1);
             answer += "Synchronized\r\n";
             continue;
@@ -121,12 +185,43 @@ QByteArray IspChipPeer::respond(const QByteArray &bytes)
         bool digits = !text.isEmpty();
         for (char c : text)
             digits = digits && c >= '0' && c <= '9';
-        if (m_script.contains(line))
+        if (m_dataLeft > 0) {
+            // Inside a UU-encoded transfer: data lines and checksum lines.
+            if (m_script.contains(line)) {
+                answer += m_script.value(line);
+            } else if (digits) {
+                if (m_refuseChecksums > 0) {
+                    --m_refuseChecksums;
+                    answer += line + "RESEND\r\n";
+                } else if (text.toULongLong() == m_groupSum) {
+                    answer += line + "OK\r\n";
+                    m_ram += m_group;
+                    m_dataLeft -= qMin(m_dataLeft, quint64(m_group.size()));
+                } else {
+                    answer += line + "RESEND\r\n";
+                }
+                m_group.clear();
+                m_groupSum = 0;
+            } else {
+                answer += takeUuLine(line, text);
+            }
+            continue;
+        }
+        if (m_script.contains(line)) {
             answer += m_script.value(line);
-        else if (text == "Synchronized" || digits)
-            answer += line + "OK\r\n";
-        else
+        } else if (text.startsWith("W ")) {
+            // An accepted write-to-RAM: its data follows.
+            const QList<QByteArray> words = text.split(' ');
             answer += line + "0\r\n";
+            if (words.size() == 3)
+                m_dataLeft = words.at(2).toULongLong();
+            m_group.clear();
+            m_groupSum = 0;
+        } else if (text == "Synchronized" || digits) {
+            answer += line + "OK\r\n";
+        } else {
+            answer += line + "0\r\n";
+        }
     }
     return answer;
 }

@@ -5,8 +5,10 @@
 #include <QIODevice>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 class IspChipPeer;
@@ -20,6 +22,8 @@ public:
     qint64 bytesAvailable() const override { return m_out.size() + QIODevice::bytesAvailable(); }
     bool isSequential() const override { return true; }
     void push(const QByteArray &bytes) { m_out += bytes; }
+    // The flasher's writes and reads in order, as "w<count>" and "r<count>".
+    QStringList traffic() const { return m_traffic; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -28,12 +32,19 @@ protected:
 private:
     IspChipPeer &m_peer;
     QByteArray m_out;
+    QStringList m_traffic;
 };
 
 // An NXP LPC boot loader as the flasher meets it on its serial line: "?" is answered with
 // "Synchronized", the "Synchronized" line and the oscillator line are echoed with "OK", any
 // other command line is echoed with the return code 0, and scripted lines get the answer given
-// for them instead. A silent peer answers nothing. It runs on the master side of a
+// for them instead. A silent peer answers nothing.
+//
+// After an accepted "W <address> <count>" the peer takes the data as the chip does: UU-encoded
+// lines are decoded and echoed, and a checksum line is answered with its echo and "OK" when it
+// equals the sum of the bytes decoded since the last accepted checksum, with "RESEND" otherwise
+// (the group's bytes are then dropped); with binary transfers (LPC8xx) the next count bytes are
+// echoed raw. Accepted data bytes are kept (ramData). It runs on the master side of a
 // pseudo-terminal (on a thread of its own, so that a flasher call on the test's thread gets
 // its answers) or in memory (memoryLink). Everything received is kept.
 class IspChipPeer
@@ -51,6 +62,15 @@ public:
     IspMemoryLink *memoryLink();
 
     void setSilent(bool silent) { m_silent.store(silent); }
+    // Data after a write-to-RAM command comes raw (LPC8xx), not as UU-encoded lines.
+    void setBinaryTransfer(bool binary);
+    // Changes the echo of each piece of raw data (a short or a wrong echo).
+    void setBinaryEcho(std::function<QByteArray(const QByteArray &)> echo);
+    // The next `count` checksum lines are answered with RESEND whatever they say, as after a
+    // line the chip misread.
+    void refuseChecksums(int count);
+    // The data bytes of every write-to-RAM, in order: accepted groups of UU lines, raw bytes.
+    QByteArray ramData() const;
     // The whole answer (echo included) to one received line, e.g. "U 23130\r\n".
     void script(const QByteArray &line, const QByteArray &answer);
     // Bytes sent to the flasher at once, unasked.
@@ -62,6 +82,16 @@ public:
 
 private:
     void serve();
+    QByteArray takeUuLine(const QByteArray &line, const QByteArray &text);
+
+    // Data bytes still expected after a write-to-RAM command; 0 outside a transfer.
+    quint64 m_dataLeft = 0;
+    bool m_binary = false;
+    std::function<QByteArray(const QByteArray &)> m_binaryEcho;
+    QByteArray m_group;  // decoded since the last accepted checksum
+    quint64 m_groupSum = 0;
+    int m_refuseChecksums = 0;
+    QByteArray m_ram;
 
     mutable QMutex m_lock;
     QByteArray m_received;
