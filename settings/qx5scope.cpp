@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -36,23 +37,24 @@ constexpr size_t ScopePeriodWord = 3;
 
 constexpr int ScopeMsPerSecond = 1000;
 
-const char *const ScopePlusSkins[QX5Scope::Channels] = {"arrow-x+", "arrow-y+", "arrow-z+",
-                                                        "arrow-a+", "arrow-b+", "arrow-c+",
-                                                        "arrow-u+", "arrow-v+"};
-const char *const ScopeMinusSkins[QX5Scope::Channels] = {"arrow-x-", "arrow-y-", "arrow-z-",
-                                                         "arrow-a-", "arrow-b-", "arrow-c-",
-                                                         "arrow-u-", "arrow-v-"};
+const char *const ScopePlusSkins[] = {"arrow-x+", "arrow-y+", "arrow-z+", "arrow-a+",
+                                      "arrow-b+", "arrow-c+", "arrow-u+", "arrow-v+"};
+const char *const ScopeMinusSkins[] = {"arrow-x-", "arrow-y-", "arrow-z-", "arrow-a-",
+                                       "arrow-b-", "arrow-c-", "arrow-u-", "arrow-v-"};
+static_assert(std::size(ScopePlusSkins) == QX5Scope::Channels &&
+                  std::size(ScopeMinusSkins) == QX5Scope::Channels,
+              "one plus and one minus button per channel");
 
 // The jog operations of X to C; U and V (ids 6, 7, 14, 15) are left without one, so their
 // buttons move nothing.
 using ScopeJog = void (ZelCNC::*)();
 constexpr int ScopeJogAxes = 6;
-const ScopeJog ScopePlusJogs[ScopeJogAxes] = {
-    &ZelCNC::xplusJogStart, &ZelCNC::yplusJogStart, &ZelCNC::zplusJogStart,
-    &ZelCNC::aplusJogStart, &ZelCNC::bplusJogStart, &ZelCNC::cplusJogStart};
-const ScopeJog ScopeMinusJogs[ScopeJogAxes] = {
-    &ZelCNC::xminusJogStart, &ZelCNC::yminusJogStart, &ZelCNC::zminusJogStart,
-    &ZelCNC::aminusJogStart, &ZelCNC::bminusJogStart, &ZelCNC::cminusJogStart};
+const ScopeJog ScopePlusJogs[ScopeJogAxes] = {&ZelCNC::xplusJogStart, &ZelCNC::yplusJogStart,
+                                              &ZelCNC::zplusJogStart, &ZelCNC::aplusJogStart,
+                                              &ZelCNC::bplusJogStart, &ZelCNC::cplusJogStart};
+const ScopeJog ScopeMinusJogs[ScopeJogAxes] = {&ZelCNC::xminusJogStart, &ZelCNC::yminusJogStart,
+                                               &ZelCNC::zminusJogStart, &ZelCNC::aminusJogStart,
+                                               &ZelCNC::bminusJogStart, &ZelCNC::cminusJogStart};
 const ScopeJog ScopeJogStops[ScopeJogAxes] = {&ZelCNC::xJogStop, &ZelCNC::yJogStop,
                                               &ZelCNC::zJogStop, &ZelCNC::aJogStop,
                                               &ZelCNC::bJogStop, &ZelCNC::cJogStop};
@@ -89,8 +91,7 @@ int scopeBits(quint32 mask)
 
 qint32 scopeSample(const unsigned char *p)
 {
-    return qint32(quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 |
-                  quint32(p[3]) << 24);
+    return qint32(quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24);
 }
 
 } // namespace
@@ -136,8 +137,8 @@ QX5Scope::QX5Scope(QWidget *parent) : KScrolledPage(parent)
         }
     }
     auto *rateRow = new QHBoxLayout;
-    auto *rateLabel = scopeBoldLabel(tr("Sampling Rate") + QLatin1Char(':'),
-                                     Qt::AlignLeft | Qt::AlignVCenter);
+    auto *rateLabel =
+        scopeBoldLabel(tr("Sampling Rate") + QLatin1Char(':'), Qt::AlignLeft | Qt::AlignVCenter);
     rateLabel->setFixedWidth(150);
     rateRow->addWidget(rateLabel);
     rate = new QLineEdit;
@@ -166,10 +167,8 @@ QX5Scope::QX5Scope(QWidget *parent) : KScrolledPage(parent)
     plusRow->addWidget(servoOn);
     minusRow->addWidget(servoOff);
 
-    connect(jogGroup, &QButtonGroup::idPressed, this,
-            &QX5Scope::jbuttonPressed);
-    connect(jogGroup, &QButtonGroup::idReleased, this,
-            &QX5Scope::jbuttonReleased);
+    connect(jogGroup, &QButtonGroup::idPressed, this, &QX5Scope::jbuttonPressed);
+    connect(jogGroup, &QButtonGroup::idReleased, this, &QX5Scope::jbuttonReleased);
     // The core object may be replaced (a profile reload): the one of the moment is asked.
     connect(servoOn, &QAbstractButton::pressed, this, [] {
         if (ZelCNC *cnc = scopeCore())
@@ -181,8 +180,7 @@ QX5Scope::QX5Scope(QWidget *parent) : KScrolledPage(parent)
     });
 
     init();
-    connect(traceGroup, &QButtonGroup::idClicked, this,
-            &QX5Scope::setupPlot);
+    connect(traceGroup, &QButtonGroup::idClicked, this, &QX5Scope::setupPlot);
     setupPlot();
 }
 
@@ -195,8 +193,8 @@ QX5Scope::~QX5Scope()
 
 QStringList QX5Scope::colorNames()
 {
-    return {QStringLiteral("white"), QStringLiteral("red"),     QStringLiteral("green"),
-            QStringLiteral("blue"),  QStringLiteral("yellow"),  QStringLiteral("cyan"),
+    return {QStringLiteral("white"),   QStringLiteral("red"),    QStringLiteral("green"),
+            QStringLiteral("blue"),    QStringLiteral("yellow"), QStringLiteral("cyan"),
             QStringLiteral("magenta"), QStringLiteral("grey")};
 }
 
@@ -221,11 +219,10 @@ void QX5Scope::init()
         std::vector<std::unique_ptr<QSignalBlocker>> quiet;
         for (KomboBox *box : colors)
             quiet.push_back(std::make_unique<QSignalBlocker>(box));
-        const QStringList parts =
-            item->attribute(QStringLiteral("colors")).split(QLatin1Char(';'));
+        const QStringList parts = item->attribute(QStringLiteral("colors")).split(QLatin1Char(';'));
         for (int t = 0; t < Traces && t < parts.size(); ++t)
-            colors[size_t(t)]->setCurrentIndex(colors[size_t(t)]->findText(
-                parts[t], Qt::MatchExactly | Qt::MatchCaseSensitive));
+            colors[size_t(t)]->setCurrentIndex(
+                colors[size_t(t)]->findText(parts[t], Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
     rate->setText(item->attribute(QStringLiteral("sampling-rate")));
 

@@ -139,8 +139,7 @@ void TstQX5Scope::loading_data()
     };
     // Without an item the loading sends nothing: only the plot's set-up tells the board to
     // sample nothing (a rate edit without a number: 100 ms).
-    QTest::newRow("no item") << QByteArray() << "" << 10
-                             << ScopeRecords{{27, 0, 100}, {29, 0, 0}};
+    QTest::newRow("no item") << QByteArray() << "" << 10 << ScopeRecords{{27, 0, 100}, {29, 0, 0}};
     // With one, the loading stops the sampling first, then the set-up sends the same.
     QTest::newRow("20 per second")
         << item("20", "300") << "20" << 300
@@ -154,9 +153,8 @@ void TstQX5Scope::loading_data()
     QTest::newRow("-5 per second is 1")
         << item("-5", "20000") << "1" << 10000
         << ScopeRecords{{27, 0, 1000}, {29, 0, 0}, {27, 0, 1000}, {29, 0, 0}};
-    QTest::newRow("no number")
-        << item("fast", "150") << "fast" << 150
-        << ScopeRecords{{27, 0, 100}, {29, 0, 0}, {27, 0, 100}, {29, 0, 0}};
+    QTest::newRow("no number") << item("fast", "150") << "fast" << 150
+                               << ScopeRecords{{27, 0, 100}, {29, 0, 0}, {27, 0, 100}, {29, 0, 0}};
 }
 
 void TstQX5Scope::loading()
@@ -194,12 +192,17 @@ void TstQX5Scope::rates_data()
     QTest::addColumn<QString>("acceptedRate");
     QTest::addColumn<int>("acceptedPeriod");
     // The set-up does not limit a rate above 30; accept does.
-    QTest::newRow("50") << "50" << "50" << 20 << "30" << 33;
-    QTest::newRow("12") << "12" << "12" << 83 << "12" << 83;
-    QTest::newRow("abc") << "abc" << "abc" << 100 << "10" << 100;
+    QTest::newRow("50") << "50"
+                        << "50" << 20 << "30" << 33;
+    QTest::newRow("12") << "12"
+                        << "12" << 83 << "12" << 83;
+    QTest::newRow("abc") << "abc"
+                         << "abc" << 100 << "10" << 100;
     // No period lies below one sample a second: 0 and below count as 1.
-    QTest::newRow("0") << "0" << "1" << 1000 << "1" << 1000;
-    QTest::newRow("-3") << "-3" << "1" << 1000 << "1" << 1000;
+    QTest::newRow("0") << "0"
+                       << "1" << 1000 << "1" << 1000;
+    QTest::newRow("-3") << "-3"
+                        << "1" << 1000 << "1" << 1000;
 }
 
 void TstQX5Scope::rates()
@@ -239,8 +242,7 @@ void TstQX5Scope::samples_data()
     // The newest value of each buffer in order; empty: the packet is dropped.
     QTest::addColumn<QVector<double>>("newest");
     QTest::newRow("errors 0 and 1, speed 0")
-        << QVector<int>{0, 1, 8} << QVector<qint32>{5, -7, 9} << 0
-        << QVector<double>{5, -7, 9};
+        << QVector<int>{0, 1, 8} << QVector<qint32>{5, -7, 9} << 0 << QVector<double>{5, -7, 9};
     // Boxes clicked out of order: the buffers follow the channels, errors first.
     QTest::newRow("speed 2 and 5, error 3, a spare sample")
         << QVector<int>{13, 3, 10} << QVector<qint32>{1200, -3400, 56, 999} << 0
@@ -257,8 +259,7 @@ void TstQX5Scope::samples_data()
         << QVector<int>{0, 1, 8} << QVector<qint32>{5, -7} << 0 << QVector<double>{};
     QTest::newRow("three traces, 11 bytes")
         << QVector<int>{0, 1, 8} << QVector<qint32>{5, -7, 9} << 1 << QVector<double>{};
-    QTest::newRow("no samples") << QVector<int>{4} << QVector<qint32>{} << 0
-                                << QVector<double>{};
+    QTest::newRow("no samples") << QVector<int>{4} << QVector<qint32>{} << 0 << QVector<double>{};
 }
 
 void TstQX5Scope::samples()
@@ -392,8 +393,8 @@ void TstQX5Scope::jogButtons()
     ScopeRig rig;
     auto *button = qobject_cast<KSvgButton *>(rig.scope->jogGroup->button(id));
     QVERIFY(button);
-    QCOMPARE(button, id < 8 ? rig.scope->plusButtons[size_t(id)]
-                            : rig.scope->minusButtons[size_t(id - 8)]);
+    QCOMPARE(button,
+             id < 8 ? rig.scope->plusButtons[size_t(id)] : rig.scope->minusButtons[size_t(id - 8)]);
     // Continuous jogging: a press starts the axis, a release stops it.
     rig.core->setVariable(5522, ZelCNC::JogContinuousMark);
     QTest::mousePress(button, Qt::LeftButton);

@@ -38,7 +38,9 @@ void TstQX5ScopeScreenshot::rowsAndButtons()
     QCOMPARE(scope->plot->graphs.size(), 2);
     QTRY_VERIFY(scope->traceBoxes[7]->isVisible());
 
-    const auto at = [scope](const QWidget *w) { return QRect(w->mapTo(scope, QPoint()), w->size()); };
+    const auto at = [scope](const QWidget *w) {
+        return QRect(w->mapTo(scope, QPoint()), w->size());
+    };
     int lastTop = -1;
     for (int j = 0; j < QX5Scope::Channels; ++j) {
         const QString text = QStringLiteral("#%1").arg(j);
