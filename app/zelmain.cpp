@@ -20,6 +20,7 @@
 #include <core/version.h>
 #include <machine/interface_state_t.h>
 #include <machine/ktoolmanager.h>
+#include <machine/scopedatasink.h>
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
@@ -89,6 +90,7 @@
 #include <settings/krestartbox.h>
 #include <settings/ktabconfig.h>
 #include <settings/ktoolsview.h>
+#include <settings/qx5scope.h>
 #include <settings/tool1view.h>
 #include <settings/zelconnectionitem.h>
 #include <tube/solid/steploader.h>
@@ -457,6 +459,7 @@ void setPanelViewFactories(bool installed)
     ZelViewFactories::setFactory(QLatin1String(K2TabSettings::HyperthermDiagnosePageName),
                                  supplyDiagnose);
     setSettingsPageFactories(installed);
+    setScopeDataSink(installed ? &addScopeData : nullptr);
     ZelViewFactories::Factory materialList;
     if (installed)
         materialList = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {

@@ -9,6 +9,7 @@
 #include <machine/kcutchartsbase.h>
 #include <machine/kflatbedcorrectionbase.h>
 #include <machine/khyperthermcombase.h>
+#include <machine/scopedatasink.h>
 #include <motion/bigendian.h>
 
 #include <QCoreApplication>
@@ -594,9 +595,10 @@ void ZelCNC::sendG289reply(unsigned char *axes, int *numbers, int n)
 // Stand-ins of the configuration push, the process control, the scopes, the scan recording,
 // the alarms, the PLC and the screens.
 
-void ZelCNC::addScopeData(const unsigned char *, int length)
+void ZelCNC::addScopeData(const unsigned char *data, int length)
 {
-    qDebug() << "ZelCNC::addScopeData" << length;
+    if (const ScopeDataSink sink = scopeDataSink())
+        sink(data, length);
 }
 
 

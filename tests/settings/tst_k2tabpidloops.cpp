@@ -325,8 +325,9 @@ void TstK2TabPidLoops::scopeRate_data()
     QTest::newRow("12") << "12" << "12" << 83;
     QTest::newRow("30") << "30" << "30" << 33;
     QTest::newRow("1") << "1" << "1" << 1000;
-    QTest::newRow("0") << "0" << "30" << 33;
-    QTest::newRow("-5") << "-5" << "30" << 33;
+    // No period lies below one sample a second.
+    QTest::newRow("0") << "0" << "1" << 1000;
+    QTest::newRow("-5") << "-5" << "1" << 1000;
 }
 
 void TstK2TabPidLoops::scopeRate()
@@ -337,9 +338,9 @@ void TstK2TabPidLoops::scopeRate()
     PidLoopsRig rig;
     QX5Scope *scope = rig.analogue->scope;
     scope->rate->setText(typed);
-    scope->traceBoxes[1]->setChecked(true);
-    scope->traceBoxes[8]->setChecked(true);
-    scope->traceBoxes[11]->setChecked(true);
+    scope->traceBoxes[1]->click();
+    scope->traceBoxes[8]->click();
+    scope->traceBoxes[11]->click();
     scope->zoom->setValue(2500);
     rig.core->clear();
     rig.analogue->accept();
