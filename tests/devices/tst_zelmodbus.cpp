@@ -58,6 +58,8 @@ public:
     }
     ~ModbusCore() override { stopCoreThreads(*this); }
     using ZelCNC::runSettingsReaders;
+    void slotServoON() override { ++servoOns; }
+    int servoOns = 0;
 
     PtyFrontEnd *frontEnd() { return static_cast<PtyFrontEnd *>(modbus()); }
 
@@ -264,7 +266,8 @@ void TstZelModbus::resultsOnlyReachStoredVariables_data()
     QTest::newRow("first") << 1 << 2 << true;
     QTest::newRow("last") << 15998 << 2 << true;
     QTest::newRow("past the last") << 15999 << 2 << false;
-    QTest::newRow("the servo command") << 50001 << 1 << false;
+    // G-variable 60000 switches the servo channels on.
+    QTest::newRow("the servo command") << 60000 << 1 << false;
     QTest::newRow("no base") << 0 << 1 << false;
 }
 
@@ -281,6 +284,7 @@ void TstZelModbus::resultsOnlyReachStoredVariables()
     modbusReadReady(values, count, base);
     QCOMPARE(m.cnc->getFVariable(probe), stored ? 1234.0 : 5.0);
     QCOMPARE(m.cnc->getFVariable(5752), 0.0);
+    QCOMPARE(m.cnc->servoOns, 0);
 }
 
 void TstZelModbus::nextProfileOpensThePortAgain()
