@@ -16,7 +16,8 @@
 
 QTimer *ModbusTimeout = nullptr;
 
-namespace {
+namespace
+{
 
 const int BusyVariable = 5752;
 // The G-variables a result may land in: those the setter stores; the numbers above act as

@@ -9,7 +9,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const int MaxReadRegisters = 125;
 const int MaxReadBits = 2000;
@@ -150,7 +151,7 @@ int ZelXModbus::writeBits(int unit, int address, int count, uint16_t bits)
     int length = build_request_basis(unit, 15, address, count, m_tx);
     m_tx[length++] = static_cast<uint8_t>(byteCount);
     for (int i = 0; i < byteCount; ++i)
-        m_tx[length++] = i == 0 ? static_cast<uint8_t>(bits & 0xFF)
+        m_tx[length++] = i == 0   ? static_cast<uint8_t>(bits & 0xFF)
                          : i == 1 ? static_cast<uint8_t>(bits >> 8)
                                   : 0;
     qCDebug(lcModbus) << "buteCount=" << byteCount << "req_length=" << length;
@@ -226,7 +227,8 @@ int ZelXModbus::parseResponse()
         case 23: {
             const int number = std::min(byteCount / 2, int(ResultCapacity));
             for (int i = 0; i < number; ++i)
-                m_results[i] = static_cast<uint16_t>(masterWordAt(m_rx, m_headerLength + 2 + 2 * i));
+                m_results[i] =
+                    static_cast<uint16_t>(masterWordAt(m_rx, m_headerLength + 2 + 2 * i));
             deliverRead(m_results, number, m_resultBase);
             return number;
         }

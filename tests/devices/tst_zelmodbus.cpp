@@ -251,8 +251,8 @@ void TstZelModbus::disabledPortSendsNothing()
     QVERIFY(!m.cnc->frontEnd()->engine());
     bool told = false;
     for (const MessageCollector::Message &message : messages.messages())
-        told = told || (message.text == "Host Modbus is disabled: request not sent." &&
-                        message.level == 1);
+        told = told ||
+               (message.text == "Host Modbus is disabled: request not sent." && message.level == 1);
     QVERIFY2(told, qPrintable(messages.texts().join('\n')));
     QVERIFY(m.peer.read().isEmpty());
 }

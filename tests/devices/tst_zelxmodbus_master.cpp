@@ -87,8 +87,8 @@ QByteArray registersResponse(int count)
         frame.append(char((1000 + i) >> 8));
         frame.append(char((1000 + i) & 0xFF));
     }
-    const uint16_t crc = ZelXModbus::crc16(reinterpret_cast<const uint8_t *>(frame.constData()),
-                                           frame.size());
+    const uint16_t crc =
+        ZelXModbus::crc16(reinterpret_cast<const uint8_t *>(frame.constData()), frame.size());
     frame.append(char(crc >> 8));
     frame.append(char(crc & 0xFF));
     return frame;
@@ -126,9 +126,8 @@ void TstZelXModbusMaster::requestFrames_data()
     QTest::newRow("read of 200 registers asks 1")
         << "readRegisters" << QList<int>{1, 0, 200, 100} << QByteArray::fromHex("010300000001840a")
         << 8 << 0;
-    QTest::newRow("write one register")
-        << "writeRegisters" << QList<int>{1, 4096, 1, 0, 4464}
-        << QByteArray::fromHex("011010000001021170ba25") << 11 << 0;
+    QTest::newRow("write one register") << "writeRegisters" << QList<int>{1, 4096, 1, 0, 4464}
+                                        << QByteArray::fromHex("011010000001021170ba25") << 11 << 0;
     QTest::newRow("write register 4090")
         << "writeRegisters" << QList<int>{1, 4090, 1, 0, 4464}
         << QByteArray::fromHex("01100ffa000102117040be") << 11 << 0;
@@ -206,9 +205,9 @@ void TstZelXModbusMaster::responseChecks_data()
     QTest::newRow("another length") << "readRegisters" << QList<int>{1, 4096, 1, 100}
                                     << QByteArray::fromHex("010304002a002b9be4") << -1
                                     << QList<int>{} << 0 << ZelXModbus::InvalidData << "MB:E1:";
-    QTest::newRow("another function") << "readRegisters" << QList<int>{1, 4096, 1, 100}
-                                      << QByteArray::fromHex("010402002a38ef") << -1 << QList<int>{}
-                                      << 0 << ZelXModbus::InvalidData << "EMBBADDATA";
+    QTest::newRow("another function")
+        << "readRegisters" << QList<int>{1, 4096, 1, 100} << QByteArray::fromHex("010402002a38ef")
+        << -1 << QList<int>{} << 0 << ZelXModbus::InvalidData << "EMBBADDATA";
 }
 
 void TstZelXModbusMaster::responseChecks()
@@ -292,10 +291,12 @@ void TstZelXModbusMaster::requestBasisNeedsTheOwnUnit()
     QCOMPARE(rig.bus->build_request_basis(3, 16, 2, out), 0);
     QCOMPARE(rig.bus->set_slave(255), 0);
     QCOMPARE(rig.bus->build_request_basis(3, 16, 2, out), 6);
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(out), 6).toHex(), QByteArray("ff0300100002"));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(out), 6).toHex(),
+             QByteArray("ff0300100002"));
     QCOMPARE(rig.bus->set_slave(17), 0);
     QCOMPARE(rig.bus->build_request_basis(6, 4096, 4464, out), 6);
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(out), 6).toHex(), QByteArray("110610001170"));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(out), 6).toHex(),
+             QByteArray("110610001170"));
 }
 
 void TstZelXModbusMaster::tcpBasisCountsTransactions()
