@@ -84,9 +84,18 @@ struct ModbusMachine {
         cnc->loadModbusSettings(peer.slaveName(), enabled);
     }
 
+    // Keeps the busy variable each time the front end has taken what arrived from the device.
+    void watchArrivals()
+    {
+        ZelSerialPort *port = cnc->frontEnd()->engine()->port();
+        QObject::connect(port, &ZelSerialPort::readyRead, port,
+                         [this] { busyAfterArrival << cnc->getFVariable(5752); });
+    }
+
     XModbusRecordScope record;
     PtyPeer peer;
     std::unique_ptr<ModbusCore> cnc;
+    QList<double> busyAfterArrival;
 };
 
 } // namespace
@@ -153,15 +162,18 @@ void TstZelModbus::writesEndAtTheTimeOut()
     QFETCH(QByteArray, frame);
     QFETCH(QByteArray, echo);
     ModbusMachine m;
+    m.watchArrivals();
     m.peer.answer(frame, echo);
     QSignalSpy timeouts(ModbusTimeout, &QTimer::timeout);
     m.cnc->setGVariable(5750, 1);
     m.cnc->setGVariable(5751, value);
     m.cnc->setGVariable(trigger, address);
-    QTRY_COMPARE(m.peer.read().toHex(), frame.toHex());
-    // The device's echo does not end a write: the time-out does.
-    QCOMPARE(m.cnc->getFVariable(5752), 1.0);
     QVERIFY(timeouts.wait());
+    QCOMPARE(m.peer.read().toHex(), frame.toHex());
+    // The device's echo does not end a write: the time-out does.
+    QVERIFY(!m.busyAfterArrival.isEmpty());
+    QCOMPARE(m.busyAfterArrival.last(), 1.0);
+    QCOMPARE(m.cnc->frontEnd()->engine()->lastError(), 0);
     QCOMPARE(m.cnc->getFVariable(5752), 0.0);
     QCOMPARE(m.cnc->getFVariable(5751), double(value));
 }
@@ -176,15 +188,17 @@ void TstZelModbus::readOfAHundredAsksSixtyFour()
 void TstZelModbus::exceptionStoresNothing()
 {
     ModbusMachine m;
+    m.watchArrivals();
     m.peer.answer(readAt4096, QByteArray::fromHex("018302c0f1"));
     m.cnc->setGVariable(100, 7);
     QSignalSpy timeouts(ModbusTimeout, &QTimer::timeout);
     m.cnc->setGVariable(5750, 1);
     m.cnc->setGVariable(5761, 100);
     m.cnc->setGVariable(5764, 4096);
-    QTRY_COMPARE(m.cnc->frontEnd()->engine()->lastError(), ZelXModbus::ExceptionBase + 2);
-    QCOMPARE(m.cnc->getFVariable(5752), 1.0);
     QVERIFY(timeouts.wait());
+    QCOMPARE(m.cnc->frontEnd()->engine()->lastError(), ZelXModbus::ExceptionBase + 2);
+    QVERIFY(!m.busyAfterArrival.isEmpty());
+    QCOMPARE(m.busyAfterArrival.last(), 1.0);
     QCOMPARE(m.cnc->getFVariable(5752), 0.0);
     QCOMPARE(m.cnc->getFVariable(100), 7.0);
 }
@@ -228,14 +242,22 @@ void TstZelModbus::secondRequestWaitsForTheTimeOut()
     ModbusMachine m;
     const QByteArray readAt4097 = QByteArray::fromHex("010310010001d10a");
     QSignalSpy timeouts(ModbusTimeout, &QTimer::timeout);
+    // What the device had read and what still waited when the first time-out fired.
+    QByteArray readAtTimeOut;
+    int queuedAtTimeOut = -1;
+    QObject::connect(ModbusTimeout, &QTimer::timeout, ModbusTimeout, [&] {
+        if (queuedAtTimeOut < 0) {
+            readAtTimeOut = m.peer.read();
+            queuedAtTimeOut = m.cnc->frontEnd()->queued();
+        }
+    });
     m.cnc->setGVariable(5750, 1);
     m.cnc->setGVariable(5764, 4096);
     m.cnc->setGVariable(5764, 4097);
-    QTRY_COMPARE(m.peer.read().toHex(), readAt4096.toHex());
-    QCOMPARE(m.cnc->frontEnd()->queued(), 1);
     QVERIFY(timeouts.wait());
     // Nothing else went out while the first one was on the line.
-    QCOMPARE(timeouts.count(), 1);
+    QCOMPARE(readAtTimeOut.toHex(), readAt4096.toHex());
+    QCOMPARE(queuedAtTimeOut, 1);
     QTRY_COMPARE(m.peer.read().toHex(), (readAt4096 + readAt4097).toHex());
 }
 
