@@ -30,6 +30,7 @@
 #include <measure/engine/kheadkinematics.h>
 #include <measure/engine/zelcameradata.h>
 #include <measure/engine/zelsurfacecorrection.h>
+#include <devices/modbus/zelmodbus.h>
 #include <devices/pendant/zelxhc.h>
 #include <measure/kmapzdataview.h>
 #include <measure/kzmapwidget.h>
@@ -600,6 +601,8 @@ int zelStart(const zel_start_options_t &options)
     factories.cameraData = [](ZelCNC *) -> ZelCameraDataBase * { return new ZelCameraData; };
     // The USB wireless pendant's thread, on libusb, a child of the core object.
     factories.xhc = [](ZelCNC *core) -> ZelXHCBase * { return new ZelXHC(core); };
+    // The host Modbus front end of the G-code requests, without a parent.
+    factories.modbus = [](ZelCNC *) -> ZelModbusBase * { return new ZelModbus(nullptr); };
     const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
     // The 2D toolpath view of the ruler frames and the panels' views.
     NCView::registerFactory();

@@ -1,9 +1,11 @@
 // Fuzz target: bytes from the host Modbus port through the engine's readyRead() into the frame
 // decoder. The first byte picks the framing (the engine as made, after setRTU(), after
 // setASCII()); the rest is a run of chunks, each a control byte and up to 63 bytes: its low six
-// bits give the chunk's length, bit 6 arms the decoder for a response before the chunk comes.
-// The frame and the accumulator never pass the frame's room, every frame handed over is within
-// it and the last error is only ever the checksum's.
+// bits give the chunk's length, bit 6 arms the decoder for a response before the chunk comes,
+// bit 7 sends a request first (the next byte picks the builder), so the chunk is checked
+// against it. The frame and the accumulator never pass the frame's room, every frame handed
+// over is within it, read results never pass the result buffer and the last error is one the
+// engine gives.
 #include "fuzzsupport.h"
 
 #include <devices/modbus/zelxmodbus.h>
@@ -26,7 +28,13 @@ protected:
     {
         if (frameLength() <= 0 || frameLength() > FrameSize)
             zelFuzzFail("a response of no length or past the frame", QString::number(frameLength()));
-        return 0;
+        return ZelXModbus::parseResponse();
+    }
+    void deliverRead(const uint16_t *values, int count, int base) override
+    {
+        (void)base;
+        if (!values || count < 0 || count > ResultCapacity)
+            zelFuzzFail("read results past the result buffer", QString::number(count));
     }
     int parseRequest(const uint8_t *frame, int length) override
     {
@@ -35,6 +43,30 @@ protected:
         return 0;
     }
 };
+
+// Sends the request the byte picks, as the front end and the other callers build them.
+void sendFuzzedRequest(ZelXModbus &bus, uint8_t pick)
+{
+    static const uint16_t words[2] = {4464, 42};
+    const int address = 4096 + (pick >> 3);
+    switch (pick & 7) {
+    case 0: bus.readRegisters(1, address, 1 + (pick >> 5), 100); break;
+    case 1: bus.readInputBits(1, address, 8, 100); break;
+    case 2: bus.readBits(1, address, 16, 100); break;
+    case 3: bus.writeBits(1, address, 8, 3); break;
+    case 4: bus.writeRegisters(1, address, 1 + (pick >> 7), words); break;
+    case 5: bus.writeRegister(1, address, 300); break;
+    case 6: bus.readRegisters_(1, 23, address, 2); break;
+    default: bus.writeSingle(1, 17, 0, 0); break;
+    }
+}
+
+bool isEngineError(int code)
+{
+    return code == 0 || code == ZelXModbus::InvalidCrc || code == ZelXModbus::InvalidData ||
+           code == ZelXModbus::InvalidExceptionCode ||
+           (code >= ZelXModbus::ExceptionBase && code < ZelXModbus::ExceptionBase + 12);
+}
 
 } // namespace
 
@@ -47,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ByteSerialPort *port = device.get();
     CheckedModbus bus(std::move(device));
     QObject::connect(port, &ZelSerialPort::readyRead, [&bus] { bus.readyRead(); });
+    port->open(QStringLiteral("/dev/ttyTEST0"), 19200);
     if (data[0] % 3 == 1)
         bus.setRTU();
     else if (data[0] % 3 == 2)
@@ -54,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     size_t at = 1;
     while (at < size) {
         const uint8_t control = data[at++];
+        if ((control & 0x80) && at < size)
+            sendFuzzedRequest(bus, data[at++]);
         const size_t length = std::min<size_t>(control & 0x3F, size - at);
         if (control & 0x40)
             bus.receive_msg_req();
@@ -63,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             zelFuzzFail("the frame length left the frame", QString::number(bus.frameLength()));
         if (bus.accumulated() > ZelXModbus::FrameSize)
             zelFuzzFail("the accumulator grew past the frame", QString::number(bus.accumulated()));
-        if (bus.lastError() != 0 && bus.lastError() != ZelXModbus::InvalidCrc)
-            zelFuzzFail("a last error the decoder does not set", QString::number(bus.lastError()));
+        if (!isEngineError(bus.lastError()))
+            zelFuzzFail("a last error the engine does not give", QString::number(bus.lastError()));
     }
     return 0;
 }

@@ -28,6 +28,8 @@ public:
     static constexpr int InvalidData = ExceptionBase + 13;
     static constexpr int InvalidExceptionCode = ExceptionBase + 14;
     static constexpr int TooManyData = ExceptionBase + 16;
+    // The read results a response may carry: a register read asks 125 at most.
+    static constexpr int ResultCapacity = 125;
 
     // Takes the port the engine opens from the settings record `xmodbus`.
     explicit ZelXModbus(std::unique_ptr<ZelSerialPort> port);
@@ -62,6 +64,45 @@ public:
     // Byte n of the receive frame; 0 outside it.
     int idata(int n) const;
 
+    // Master requests, built in the transmit frame with the given unit in RTU form, sent, and
+    // the decoder armed for the response when something went out. Each returns what send_msg
+    // returned (0 with the port closed) unless said otherwise.
+    // Function 3; a count above 125 asks 1 register. The results go to G-variable base on.
+    int readRegisters(int unit, int address, int count, int base);
+    // The given function with an address and a count; a count above 125 asks 1.
+    int readRegisters_(int unit, int function, int address, int count);
+    // Function 1 (coils) and 2 (discrete inputs): the count, or -1 with nothing sent for a
+    // count above 2000.
+    int readBits(int unit, int address, int count, int base);
+    int readInputBits(int unit, int address, int count, int base);
+    // Function 6.
+    int writeRegister(int unit, int address, int value);
+    // Function 5: FF00 when `on` is non-zero, else 0000.
+    int modbus_write_bit(int unit, int address, int on);
+    // The given function with an address and a value (or count).
+    int writeSingle(int unit, int function, int address, int value);
+    int read_io_status(int unit, int function, int address, int count);
+    // Function 15: coils address ... address+count-1 from bit 0 of `bits` on; -1 with nothing
+    // sent for a count above 1968.
+    int writeBits(int unit, int address, int count, uint16_t bits);
+    // Function 16; a count above 123 writes words[0] and words[1] only.
+    int writeRegisters(int unit, int address, int count, const uint16_t *words);
+
+    // The request's first fields for the own unit address in the engine's framing: 6 bytes
+    // (RTU, ASCII), 12 (Modbus/TCP, with the next transaction number), 0 without an own unit
+    // address or in another framing.
+    int build_request_basis(int function, int address, int count, uint8_t *out);
+    // The RTU form for the given unit: 6 bytes.
+    int build_request_basis(int unit, int function, int address, int count, uint8_t *out);
+    // Units 0 to 247 and 255 become the own unit address (0); any other gives -1 and last
+    // error 22.
+    int set_slave(int unit);
+    // The response length that answers `request` (header and checksum included), -1 when any
+    // length may answer it.
+    int compute_response_length_from_request(const uint8_t *request) const;
+    int lastRequestUnit() const { return m_lastRequestUnit; }
+    int resultBase() const { return m_resultBase; }
+
     // The Modbus CRC of the bytes, the byte sent first in the high half; 0xFFFF for none.
     static uint16_t crc16(const uint8_t *bytes, int length);
 
@@ -87,8 +128,11 @@ public:
     void setEnabled(int enabled) { m_enabled = enabled; }
 
 protected:
-    // A sound frame while a response is awaited.
-    virtual int parseResponse() { return 0; }
+    // A sound frame while a response is awaited, checked against the request still in the
+    // transmit frame: read results go to deliverRead.
+    virtual int parseResponse();
+    // Hands checked read results on: to the front end's modbusReadReady.
+    virtual void deliverRead(const uint16_t *values, int count, int base);
     // A sound frame from another master.
     virtual int parseRequest(const uint8_t *frame, int length)
     {
@@ -115,6 +159,12 @@ protected:
     int m_expectedType = 0;
     int m_ownUnit = -1;
     int m_lastRequestUnit = -1;
+    // The first G-variable of the last read's results.
+    int m_resultBase = 0;
+    uint16_t m_results[ResultCapacity] = {};
+    // Modbus/TCP transaction number, one for the whole program: the next request goes out with
+    // one more.
+    static uint16_t s_transaction;
     uint8_t m_step = 2;
     int m_bytesToRead = 2;
     int m_reinitAddress = 1;
@@ -130,6 +180,9 @@ protected:
     uint8_t m_crcBytes[2] = {};
 
 private:
+    // Sends the request of `length` bytes in the transmit frame and arms the decoder when it
+    // went out.
+    int sendRequest(int length);
     // Puts a byte read at the end of the frame so far and decodes it; a byte past the frame's
     // room ends the frame as failed.
     void takeByte(uint8_t byte);

@@ -2,6 +2,7 @@
 // program ends and found again after the next two starts.
 #include "profilerig.h"
 
+#include <machine/xmodbus_cfg_t.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -32,6 +33,20 @@ void stopCore(std::unique_ptr<TestCore> &core)
     core.reset();
 }
 
+// The first start copies every factory profile, and a profile without its own settings files
+// reads the default one's.
+void copyTheDefaultProfileBeside(const QString &profile, const QString &factory)
+{
+    if (profile == QLatin1String("default"))
+        return;
+    const QString defaults = kglobal.profileFolder(QStringLiteral("default"));
+    QDirIterator it(factory + QStringLiteral("default"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        writeTestFile(defaults + from.mid(factory.size() + 7), readTestFile(from));
+    }
+}
+
 double itemValue(ZelCNC &core, const QString &name)
 {
     const KXmlItem *item = core.getItem(name);
@@ -51,6 +66,8 @@ private slots:
     void overrideKeysStepTheFactoryItems();
     void everyFactoryItemIsKnown_data();
     void everyFactoryItemIsKnown();
+    void hostModbusShipsDisabled_data();
+    void hostModbusShipsDisabled();
 };
 
 void TstZelCNCFactoryProfile::startKeepsArcsAtTheAxesAcceleration()
@@ -120,16 +137,7 @@ void TstZelCNCFactoryProfile::everyFactoryItemIsKnown()
     const QString factory = QStringLiteral(ZEL_TEST_DATA "/../../../resources/profiles/");
     ProfileRig rig(profile, factory + profile);
     QVERIFY(rig.files > 0);
-    // The first start copies every factory profile, and a profile without its own settings
-    // files reads the default one's.
-    const QString defaults = kglobal.profileFolder(QStringLiteral("default"));
-    if (profile != QLatin1String("default")) {
-        QDirIterator it(factory + QStringLiteral("default"), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString from = it.next();
-            writeTestFile(defaults + from.mid(factory.size() + 7), readTestFile(from));
-        }
-    }
+    copyTheDefaultProfileBeside(profile, factory);
     LogCapture log;
     std::unique_ptr<TestCore> core = startCore();
     QStringList unknown;
@@ -137,6 +145,38 @@ void TstZelCNCFactoryProfile::everyFactoryItemIsKnown()
         if (line.contains(QLatin1String("unknown item name")))
             unknown << line;
     QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char('\n'))));
+    core.reset();
+}
+
+// A G-code request to the host's Modbus port opens no port on a factory machine: its profile
+// names the item and leaves it disabled, which the loader puts in force over the front end's
+// default.
+void TstZelCNCFactoryProfile::hostModbusShipsDisabled_data()
+{
+    QTest::addColumn<QString>("profile");
+    // The profiles with settings of their own.
+    for (const char *profile : {"default", "tube", "camera"})
+        QTest::newRow(profile) << QString::fromLatin1(profile);
+}
+
+void TstZelCNCFactoryProfile::hostModbusShipsDisabled()
+{
+    QFETCH(QString, profile);
+    const QString factory = QStringLiteral(ZEL_TEST_DATA "/../../../resources/profiles/");
+    ProfileRig rig(profile, factory + profile);
+    QVERIFY(rig.files > 0);
+    const xmodbus_cfg_t saved = xmodbus;
+    xmodbus.enabled = true;
+    std::unique_ptr<TestCore> core = startCore();
+    const KXmlItem *item = nullptr;
+    for (const KXmlItem &config : core->configItems)
+        if (config.attribute(QStringLiteral("name")) == QLatin1String("cnc-xmodbus-cfg"))
+            item = &config;
+    const bool enabled = xmodbus.enabled;
+    xmodbus = saved;
+    QVERIFY(item);
+    QCOMPARE(item->attribute(QStringLiteral("enabled")), QStringLiteral("no"));
+    QVERIFY(!enabled);
     core.reset();
 }
 
