@@ -84,9 +84,11 @@ KPopupMessage::KPopupMessage(int number, KXmlItem *item, QWidget *parent)
     }
 
     // The lines show the value from the start, not their formats until the value first moves.
-    const int variable = liveVariable();
-    if (variable >= 0 && cnc)
-        refreshLines(cnc->getFVariable(variable) * m_link->k());
+    m_liveVariable = liveVariable();
+    if (m_liveVariable >= 0 && cnc)
+        refreshLines(cnc->getFVariable(m_liveVariable) * m_link->k());
+    // An open popup keeps what it was built with: its item may be rewritten or removed.
+    m_item = nullptr;
 
     m_tickTimer = new QTimer(this);
     connect(m_tickTimer, &QTimer::timeout, this, &KPopupMessage::tick);
@@ -161,7 +163,7 @@ void KPopupMessage::tick()
     ZelCNC *cnc = core();
     if (!cnc)
         return;
-    const int variable = liveVariable();
+    const int variable = m_liveVariable;
     if (variable >= 0) {
         const double v = cnc->getFVariable(variable) * m_link->k();
         double last = m_link->lastValue();

@@ -51,7 +51,7 @@ private:
     S2Label *makeLine(const QString &part, const QString &fontAttribute, QString &format);
     void refreshLines(double value);
     // The G-variable of the live value: the one the item's `source` names ("cnc-gvariable-"
-    // and a number), else the one its `dest` names; -1 for none.
+    // and a number), else the one its `dest` names; -1 for none. Read once, as it is built.
     int liveVariable() const;
     void close();
 
@@ -67,6 +67,9 @@ private:
     QString m_footerText;
     QString m_pressAction;
     ZelConnectionItemBase *m_link = nullptr;
+    // The item while the popup is built; null afterwards, since the popup messages page
+    // replaces the items while a popup may be open.
     KXmlItem *m_item = nullptr;
+    int m_liveVariable = -1;
     QTimer *m_tickTimer = nullptr;
 };

@@ -34,6 +34,7 @@
 #include <settings/k2tabparking.h>
 #include <settings/k2tabpidanalogue.h>
 #include <settings/k2tabpidpulsedir.h>
+#include <settings/k2tabpopup.h>
 #include <settings/k2tabpids.h>
 #include <settings/k2tabplasma.h>
 #include <settings/k2tabrtcp.h>
@@ -48,6 +49,7 @@
 #include <settings/k2tabtubecutting.h>
 #include <settings/k2tabxsensors.h>
 #include <settings/k2uisettings.h>
+#include <settings/ktabconnection.h>
 #include <settings/ktabkeypanel.h>
 
 #include <QTimer>
@@ -154,7 +156,8 @@ const Step Steps[] = {
          construct<K2TabIOMapping>),
     made(11, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "ADC Mapping"), Own,
          construct<K2TabADCMapping>),
-    placeholder(12, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Connections"), Own),
+    made(12, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Connections"), Own,
+         construct<KTabConnection>),
     made(13, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "EtherCAT"), Virtual,
          construct<K2TabEtherCAT>),
     made(13, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "EtherCAT Servo Parameters"), Virtual,
@@ -197,7 +200,8 @@ const Step Steps[] = {
     named(43, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Colors")),
     {44, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Visualisation Colors"),
      Step::MadeAtConstruction, Virtual, nullptr, -1},
-    placeholder(45, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Popup Messages"), Own),
+    made(45, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Popup Messages"), Own,
+         construct<K2TabPopup>),
     placeholder(46, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "3D Visualisation"), Own),
     made(47, Top, QT_TRANSLATE_NOOP("K2TabSettings", "Work Offsets"), Virtual,
          construct<K2TabOffsets>),

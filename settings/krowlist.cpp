@@ -130,8 +130,14 @@ QList<KXmlItem *> KRowList::itemsWithPrefix(ZelCNC &core, const QString &prefix)
 
 void KRowList::removeItemsWithPrefix(ZelCNC &core, const QString &prefix)
 {
+    removeItems(core, itemsWithPrefix(core, prefix));
+}
+
+void KRowList::removeItems(ZelCNC &core, const QList<KXmlItem *> &items)
+{
+    // Names read before any removal: a removal frees the item's children too.
     QStringList names;
-    for (KXmlItem *item : itemsWithPrefix(core, prefix))
+    for (KXmlItem *item : items)
         names << item->attribute(QStringLiteral("name"));
     // One removal per item found: two items of one name both go.
     for (const QString &name : qAsConst(names))

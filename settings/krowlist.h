@@ -64,6 +64,9 @@ public:
     // Every such item removed, however it is numbered: a list that was longer, or numbered
     // beyond what a save writes, must not come back from an item beyond the rows.
     static void removeItemsWithPrefix(ZelCNC &core, const QString &prefix);
+    // The items of `items` (found in the main document just before) removed by their names,
+    // one removal per item, so two items of one name both go.
+    static void removeItems(ZelCNC &core, const QList<KXmlItem *> &items);
     // Every item of the main document, depth first in document order.
     static QList<KXmlItem *> allItems(ZelCNC &core);
     // The items of `listed` still in the main document, found again by a walk and compared by

@@ -99,6 +99,7 @@ private slots:
     void liveValueSource_data();
     void liveValueSource();
     void liveValueCreeps();
+    void keepsWhatItWasBuiltWith();
     void setters();
     void position();
     void buttonActions();
@@ -266,6 +267,28 @@ void TstKPopupMessage::liveValueSource()
     p.f.cnc->setVariable(7006, 12);
     p.ticks(popup, 1);
     QCOMPARE(popup->messageLabel()->text(), moved);
+}
+
+void TstKPopupMessage::keepsWhatItWasBuiltWith()
+{
+    // The popup messages page rewrites and removes popup items while a popup may be open: the
+    // open popup keeps watching the variable it was built with, and reads no item afterwards.
+    PopupFixture p;
+    p.popupItem(6, {"message=Pressure %d bar", "source=cnc-gvariable-7010"});
+    p.f.cnc->setVariable(7010, 4);
+    p.f.cnc->setVariable(7011, 9);
+    p.f.cnc->showPopupMessage(6);
+    KPopupMessage *popup = p.slot(6);
+    QCOMPARE(popup->messageLabel()->text(), QStringLiteral("Pressure 4 bar"));
+    p.f.cnc->getItem(QStringLiteral("cnc-popup-message-6"))
+        ->setAttribute(QStringLiteral("source"), QStringLiteral("cnc-gvariable-7011"));
+    p.f.cnc->setVariable(7010, 6);
+    p.ticks(popup, 1);
+    QCOMPARE(popup->messageLabel()->text(), QStringLiteral("Pressure 6 bar"));
+    p.f.cnc->removeItem(QStringLiteral("cnc-popup-message-6"));
+    p.f.cnc->setVariable(7010, 8);
+    p.ticks(popup, 1);
+    QCOMPARE(popup->messageLabel()->text(), QStringLiteral("Pressure 8 bar"));
 }
 
 void TstKPopupMessage::liveValueCreeps()

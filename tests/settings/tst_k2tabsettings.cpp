@@ -34,6 +34,7 @@
 #include <settings/k2tabethercat.h>
 #include <settings/k2tabiomapping.h>
 #include <settings/k2tablaser.h>
+#include <settings/k2tabpopup.h>
 #include <settings/k2tabxsensors.h>
 #include <settings/k2tab3dprinter.h>
 #include <settings/k2tabsawcutting.h>
@@ -46,6 +47,7 @@
 #include <settings/k2tabtoollimits.h>
 #include <settings/k2tabtools.h>
 #include <settings/k2uisettings.h>
+#include <settings/ktabconnection.h>
 #include <settings/ktabkeypanel.h>
 #include <settings/ktreesettingsitem.h>
 #include <support/zeltestregistry.h>
@@ -468,6 +470,11 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
                          << int(K2TabSettings::OwnAccept);
     QTest::newRow("Laser control") << "Laser control" << K2TabLaser::staticMetaObject.className()
                                    << int(K2TabSettings::VirtualAccept);
+    QTest::newRow("Connections") << "Connections" << KTabConnection::staticMetaObject.className()
+                                 << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Popup Messages") << "Popup Messages"
+                                    << K2TabPopup::staticMetaObject.className()
+                                    << int(K2TabSettings::OwnAccept);
     QTest::newRow("Gas/Oxyfuel") << "Gas/Oxyfuel" << K2TabGasCutting::staticMetaObject.className()
                                  << int(K2TabSettings::OwnAccept);
     QTest::newRow("Tangential Knife") << "Tangential Knife"
