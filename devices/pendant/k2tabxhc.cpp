@@ -277,8 +277,7 @@ void K2TabXHC::addButton()
         addRow(0, 0, QString(), Qt::AlignLeft | Qt::AlignTop);
 }
 
-void K2TabXHC::addRow(int key, int index, const QString &parameter,
-                      Qt::Alignment removeAlignment)
+void K2TabXHC::addRow(int key, int index, const QString &parameter, Qt::Alignment removeAlignment)
 {
     cfg_xbutton_t row;
     row.row_layout = new QHBoxLayout;

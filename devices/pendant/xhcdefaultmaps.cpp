@@ -101,8 +101,7 @@ const XhcDefaultBinding Phb04bMap[] = {
     {12, "direct-run:", "G90G0Z[#7020]"},
 };
 
-template <std::size_t N>
-XhcDefaultMap xhcMapOf(const XhcDefaultBinding (&table)[N])
+template <std::size_t N> XhcDefaultMap xhcMapOf(const XhcDefaultBinding (&table)[N])
 {
     return {table, N};
 }

@@ -48,9 +48,9 @@ void TstK2TabXHCScreenshot::ledGridAndMapButtons()
 
     QImage shot;
     const QColor green(0x20, 0xb0, 0x40);
-    QTRY_VERIFY2((shot = page->grab().toImage(),
-                  xhcShotLedColour(shot, page->leds[63], page) == green),
-                 qPrintable(xhcShotLedColour(shot, page->leds[63], page).name()));
+    QTRY_VERIFY2(
+        (shot = page->grab().toImage(), xhcShotLedColour(shot, page->leds[63], page) == green),
+        qPrintable(xhcShotLedColour(shot, page->leds[63], page).name()));
     QCOMPARE(xhcShotLedColour(shot, page->leds[0], page), QColor(0x8c, 0x8c, 0x8c));
     QCOMPARE(xhcShotLedColour(shot, page->leds[62], page), QColor(0x8c, 0x8c, 0x8c));
 

@@ -42,8 +42,8 @@ struct XhcPageRig : SettingsPageRigOf<XhcPageCore> {
     // A catalogue of a few entries, "fake" first as the core object's own.
     void smallCatalogue()
     {
-        core->hotkey_slot_keys = QStringList{"fake", "player-play", "direct-run:",
-                                             "player-nc-reset"};
+        core->hotkey_slot_keys =
+            QStringList{"fake", "player-play", "direct-run:", "player-nc-reset"};
         core->hotkey_slot_labels = QStringList{"Not defined", "Play", "Run G-code", "Reset"};
     }
     static void resetRecord()
