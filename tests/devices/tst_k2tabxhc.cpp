@@ -6,6 +6,8 @@
 #include <screen/kombobox.h>
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgdisplay.h>
+#include <screen/zelviewfactories.h>
+#include <settings/k2tabsettings.h>
 #include <support/zeltestregistry.h>
 
 #include <QLineEdit>
@@ -14,11 +16,13 @@
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QXmlStreamAttributes>
 #include <QtTest>
 
 // The wireless pendant settings page over a profile of its own on a real core object: the rows
 // and bindings that init makes from the key items, what accept writes, the six built-in maps
-// against their tables, and the live test view driven through the shared pendant record.
+// against their tables, the live test view driven through the shared pendant record, and the
+// page in the settings window, made by its name and accepted by the window.
 class TstK2TabXHC : public QObject
 {
     Q_OBJECT
@@ -36,6 +40,7 @@ private slots:
     void testModeWhileShown();
     void messagesShowOnce();
     void deviceListWaitsForTheLock();
+    void settingsWindowMakesAndAcceptsThePage();
 };
 
 using XhcMapLoader = void (K2TabXHC::*)();
@@ -486,6 +491,43 @@ void TstK2TabXHC::deviceListWaitsForTheLock()
     QCOMPARE(pendant.background().color(), QColor(Qt::blue));
     QVERIFY(other.background().style() == Qt::NoBrush);
     QTRY_COMPARE(page->messageView->toPlainText(), QString("button: 3 axis: 17 wheel: 0"));
+}
+
+void TstK2TabXHC::settingsWindowMakesAndAcceptsThePage()
+{
+    XhcPageRig rig(XhcPageFixture);
+    rig.smallCatalogue();
+    ZelCNC *core = rig.core.get();
+    ZelViewFactories::setFactory(K2TabXHC::PageName,
+                                 [core](QWidget *parent, QXmlStreamAttributes &, KXmlItem *) {
+                                     return new K2TabXHC(parent, core);
+                                 });
+    {
+        K2TabSettings settings;
+        while (settings.buildStep() < K2TabSettings::LastStep)
+            settings.addTabs();
+        auto *page = qobject_cast<K2TabXHC *>(settings.page("Wireless Pendant/XHC"));
+        QVERIFY(page);
+        QCOMPARE(int(settings.saveKind(page)), int(K2TabSettings::OwnAccept));
+        settings.resize(900, 550);
+        settings.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&settings));
+        QVERIFY(settings.showPage("Wireless Pendant/XHC"));
+        QVERIFY(xhc.test_mode);
+        page->rows[0].key_spin->setValue(7);
+        settings.accept();
+        QCOMPARE(rig.attribute("xhc-pendant-key-7", "slot"), QString("player-play"));
+        QCOMPARE(rig.attribute("xhc-pendant-key-3", "slot"), QString("<no item>"));
+        QCOMPARE(rig.core->xhc_buttons.at(0)->key_number, 7);
+        // Another page chosen: the pendant acts on the machine again.
+        QVERIFY(settings.showPage("Hard Pendant"));
+        QVERIFY(!xhc.test_mode);
+        QVERIFY(settings.showPage("Wireless Pendant/XHC"));
+        QVERIFY(xhc.test_mode);
+    }
+    // The window went with the page shown.
+    QVERIFY(!xhc.test_mode);
+    ZelViewFactories::setFactory(K2TabXHC::PageName, nullptr);
 }
 
 ZEL_TEST(TstK2TabXHC)
