@@ -31,6 +31,7 @@
 #include <measure/engine/zelcameradata.h>
 #include <measure/engine/zelsurfacecorrection.h>
 #include <devices/modbus/zelmodbus.h>
+#include <devices/pendant/k2tabxhc.h>
 #include <devices/pendant/zelxhc.h>
 #include <measure/kmapzdataview.h>
 #include <measure/kzmapwidget.h>
@@ -361,6 +362,7 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabToolLengthMeasure(parent); }},
         {K2TabSurfaceMeasure::PageName,
          [](QWidget *parent) -> QWidget * { return new K2TabSurfaceMeasure(parent); }},
+        {K2TabXHC::PageName, [](QWidget *parent) -> QWidget * { return new K2TabXHC(parent); }},
         {K2TabBackToPath::PageName,
          [](QWidget *parent) -> QWidget * { return new K2TabBackToPath(parent); }},
         {KTabProbingCfg::PageName,

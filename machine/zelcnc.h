@@ -1559,6 +1559,12 @@ public:
 public:
     void tabhardpendant_init();
     void tabxhc_init();
+    // One wireless pendant binding of `key` from a slot text and a parameter text, as the
+    // loader and the pendant settings page make it: a numbered action takes the parser's
+    // number (and its parameter when the parser gives one), any other text stays the action
+    // text with number -1.
+    std::unique_ptr<xhc_button_cfg_t> makeXhcBinding(int key, const QString &slot,
+                                                     const QString &parameter);
     void tabmpgnputs_init();
     void tabhotkey_init();
     void updateWheels();

@@ -214,21 +214,28 @@ void ZelCNC::tabxhc_init()
         // Entry 0 of the catalogue means that nothing is assigned.
         if (hotkey_slot_keys.indexOf(slot) <= 0)
             continue;
-        auto button = std::make_unique<xhc_button_cfg_t>();
-        button->key_number = k;
-        button->action_number = -1;
-        button->slot_parameter = item->attribute(QStringLiteral("parameter"));
-        QString parameter;
-        if (parseHotkeyAction(slot, button->action_number, parameter)) {
-            if (!parameter.isEmpty())
-                button->slot_parameter = parameter;
-        } else {
-            button->slot_text = slot;
-        }
-        xhc_buttons.push_back(std::move(button));
+        xhc_buttons.push_back(
+            makeXhcBinding(k, slot, item->attribute(QStringLiteral("parameter"))));
     }
     if (standAlone())
         standAlone()->menuActive = 0;
+}
+
+std::unique_ptr<xhc_button_cfg_t> ZelCNC::makeXhcBinding(int key, const QString &slot,
+                                                         const QString &parameter)
+{
+    auto button = std::make_unique<xhc_button_cfg_t>();
+    button->key_number = key;
+    button->action_number = -1;
+    button->slot_parameter = parameter;
+    QString parsed;
+    if (parseHotkeyAction(slot, button->action_number, parsed)) {
+        if (!parsed.isEmpty())
+            button->slot_parameter = parsed;
+    } else {
+        button->slot_text = slot;
+    }
+    return button;
 }
 
 void ZelCNC::tabhotkey_init()

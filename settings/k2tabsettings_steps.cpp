@@ -253,7 +253,7 @@ const Step Steps[] = {
                 Own),
     made(74, Top, QT_TRANSLATE_NOOP("K2TabSettings", "5 axes RTCP"), Own, construct<K2TabRTCP>),
     group(75, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Panel/Pendant")),
-    placeholder(75, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Wireless Pendant/XHC"), Own),
+    named(75, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Wireless Pendant/XHC"), Own),
     // The page hands the core object a copy of its key rows whenever it parses them (its load
     // here included), so the core object serves the panel's keys without pointing at it.
     made(76, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Operator Panel"), Own,

@@ -8,6 +8,7 @@
 #include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
+#include <devices/pendant/k2tabxhc.h>
 #include <machine/zelcnc.h>
 #include <measure/wizards/k2tabbacktopath.h>
 #include <measure/wizards/k2tabflatbedcorrection.h>
@@ -238,8 +239,8 @@ void TstWorkViewFill::cutchartViewVersions()
 // settings/ through the factories the start installs, each once: the cut chart settings page,
 // the two power-supply pages, the PLC pages, the eight homing pages, the XY homing, gantry
 // alignment, tool length measuring, tool change, surface measuring and back-to-path pages, the
-// two probing pages, the macro list, the flatbed correction page and the DXF import settings
-// page; and its own pages by their constructors (the ADC jog, panel, tool changer and tool
+// two probing pages, the macro list, the flatbed correction page, the DXF import settings
+// page and the wireless pendant page; and its own pages by their constructors (the ADC jog, panel, tool changer and tool
 // table pages). Without the factories the pages made by name are placeholders.
 void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
 {
@@ -270,6 +271,7 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
         QVERIFY(qobject_cast<K2TabHomingXY *>(wizards->page("Homing XY")));
         QVERIFY(qobject_cast<K2TabGantryAlignment *>(wizards->page("Gantry Alignment")));
         QVERIFY(qobject_cast<K2TabSurfaceMeasure *>(wizards->page("Surface Measure")));
+        QVERIFY(qobject_cast<K2TabXHC *>(wizards->page("Wireless Pendant/XHC")));
         QVERIFY(qobject_cast<K2TabBackToPath *>(wizards->page("Back to Path")));
         QVERIFY(qobject_cast<KTabProbingCfg *>(wizards->page("Probing Config")));
         QVERIFY(qobject_cast<KTabProbing2 *>(wizards->page("Probing Macro Wizard")));

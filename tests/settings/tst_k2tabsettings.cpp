@@ -518,6 +518,8 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
     QTest::newRow("Network") << "Network" << placeholder << int(K2TabSettings::FactoryAccept);
     QTest::newRow("Hardware PLC") << "Hardware PLC" << placeholder << int(K2TabSettings::NoSave);
     QTest::newRow("Homing U") << "Homing U" << placeholder << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Wireless Pendant/XHC")
+        << "Wireless Pendant/XHC" << placeholder << int(K2TabSettings::OwnAccept);
 }
 
 void TstK2TabSettings::pagesAreMadeByTheirRows()
