@@ -1,10 +1,10 @@
 // Fuzz target: a variables document through the axes and motors page. The input is read into
 // the variables document as the profile loader reads "cnc-variables.xml" and the profile load's
 // readers run over it; the page is shown, accepted and shown again. No pulses per unit may come
-// out not finite, nor 0 for a row that shows a number, no backlash negative or not finite, every motor byte must name one of the
-// fourteen motor axes, the servo output must lie in 0 to 159, and what accept stored must be the
-// forms the loader reads: a motor text of an axis followed by "+" or "-", mapping names of the
-// table only.
+// out not finite, nor 0 for a row that shows a number, no backlash negative or not finite, every
+// motor byte must name one of the fourteen motor axes, the servo output must lie in 0 to 159, and
+// what accept stored must be the forms the loader reads: a motor text of an axis followed by "+" or
+// "-", mapping names of the table only.
 #include "fuzzwidgets.h"
 
 #include <core/kxmlitem.h>

@@ -26,12 +26,11 @@ double drivesPulsesQuotient(int row, double pulses, double divisor)
 
 const QStringList &DrivesCfgFormat::mappingNames()
 {
-    static const QStringList names{QStringLiteral("x1"),     QStringLiteral("y1"),
-                                   QStringLiteral("z1"),     QStringLiteral("a1"),
-                                   QStringLiteral("b1"),     QStringLiteral("c1"),
-                                   QStringLiteral("a2"),     QStringLiteral("b2"),
-                                   QStringLiteral("c2"),     QStringLiteral("linear"),
-                                   QStringLiteral("rotational")};
+    static const QStringList names{
+        QStringLiteral("x1"),     QStringLiteral("y1"),        QStringLiteral("z1"),
+        QStringLiteral("a1"),     QStringLiteral("b1"),        QStringLiteral("c1"),
+        QStringLiteral("a2"),     QStringLiteral("b2"),        QStringLiteral("c2"),
+        QStringLiteral("linear"), QStringLiteral("rotational")};
     return names;
 }
 
@@ -43,11 +42,11 @@ int DrivesCfgFormat::mappingCode(const QString &name)
 
 const QStringList &DrivesCfgFormat::motorAxisNames()
 {
-    static const QStringList names{
-        QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"),   QStringLiteral("A"),
-        QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("U"),   QStringLiteral("V"),
-        QStringLiteral("W"), QStringLiteral("H"), QStringLiteral("F"),   QStringLiteral("E"),
-        QStringLiteral("X-Y"), QStringLiteral("X+Y")};
+    static const QStringList names{QStringLiteral("X"),   QStringLiteral("Y"),  QStringLiteral("Z"),
+                                   QStringLiteral("A"),   QStringLiteral("B"),  QStringLiteral("C"),
+                                   QStringLiteral("U"),   QStringLiteral("V"),  QStringLiteral("W"),
+                                   QStringLiteral("H"),   QStringLiteral("F"),  QStringLiteral("E"),
+                                   QStringLiteral("X-Y"), QStringLiteral("X+Y")};
     return names;
 }
 
@@ -91,14 +90,16 @@ double DrivesCfgFormat::backlashNumber(const QString &text)
 bool DrivesCfgFormat::readPulses(const ZelSettingsReader &reader, int row, double &pulses)
 {
     double p = 0;
-    if (const KXmlItem *ppu = reader.item(ZelSettingsReader::indexed("cnc-pulses-per-unit-%d", row))) {
+    if (const KXmlItem *ppu =
+            reader.item(ZelSettingsReader::indexed("cnc-pulses-per-unit-%d", row))) {
         p = ppu->Value;
     } else if (const KXmlItem *step =
                    reader.item(ZelSettingsReader::indexed("cnc-dimension-step-%d", row))) {
         p = drivesPulsesQuotient(row, 1.0, step->Value);
     } else {
-        const KXmlItem *common = reader.item(row <= 2 ? QStringLiteral("cnc-dimension-linear-step")
-                                                      : QStringLiteral("cnc-dimension-angular-step"));
+        const KXmlItem *common =
+            reader.item(row <= 2 ? QStringLiteral("cnc-dimension-linear-step")
+                                 : QStringLiteral("cnc-dimension-angular-step"));
         if (!common)
             return false;
         p = drivesPulsesQuotient(row, 1.0, common->Value);

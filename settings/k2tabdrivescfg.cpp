@@ -105,7 +105,7 @@ QStringList K2TabDrivesCfg::speedProfileTexts()
 
 QStringList K2TabDrivesCfg::setupNames()
 {
-    return {QStringLiteral("3 Axes (XYZ)"),       QStringLiteral("Tangential knife (XYZC)"),
+    return {QStringLiteral("3 Axes (XYZ)"),        QStringLiteral("Tangential knife (XYZC)"),
             QStringLiteral("Pipe Cutting (XYZA)"), QStringLiteral("4 axes (XYZA)"),
             QStringLiteral("3D plasma (XYAB)"),    QStringLiteral("Jewellery (XYZA_B)"),
             QStringLiteral("Jewellery (XYZ_AB)"),  QStringLiteral("Jewellery (XYZAB)"),
@@ -134,8 +134,8 @@ void K2TabDrivesCfg::buildLayout()
     outer->addLayout(grid);
     outer->addStretch(1);
 
-    static const char *const Columns[] = {QT_TR_NOOP("Enabled"),   QT_TR_NOOP("Pulses per unit"),
-                                          QT_TR_NOOP("Max Speed"), QT_TR_NOOP("Backlash"),
+    static const char *const Columns[] = {QT_TR_NOOP("Enabled"),      QT_TR_NOOP("Pulses per unit"),
+                                          QT_TR_NOOP("Max Speed"),    QT_TR_NOOP("Backlash"),
                                           QT_TR_NOOP("Axes mapping"), QT_TR_NOOP("Speed profile")};
     for (int c = 0; c < 6; ++c)
         grid->addWidget(boldLabel(tr(Columns[c])), 0, c + 1);
@@ -306,8 +306,7 @@ void K2TabDrivesCfg::init()
     cnc.configuredAxesMask = (cnc.configuredAxesMask & 0x100) | enabledMask;
 
     for (int m = 0; m < Motors; ++m) {
-        const KXmlItem *motor =
-            reader.item(ZelSettingsReader::indexed("cnc-matrix-motor-%d", m));
+        const KXmlItem *motor = reader.item(ZelSettingsReader::indexed("cnc-matrix-motor-%d", m));
         if (!motor)
             continue;
         motorAxis.at(m)->setCurrentIndex(F::motorAxisCode(motor->TextValue));
@@ -326,8 +325,8 @@ void K2TabDrivesCfg::init()
     static const char *const Lettered[] = {"cnc-kinematics-a", "cnc-kinematics-b",
                                            "cnc-kinematics-c"};
     for (int i = DrivesFirstProfileRow; i < Axes; ++i) {
-        const QString fallback = i <= 5 ? QLatin1String(Lettered[i - DrivesFirstProfileRow])
-                                        : QString();
+        const QString fallback =
+            i <= 5 ? QLatin1String(Lettered[i - DrivesFirstProfileRow]) : QString();
         const KXmlItem *kinematics =
             reader.item(ZelSettingsReader::indexed("cnc-kinematics-%d", i), fallback);
         if (!kinematics)
@@ -375,9 +374,8 @@ void K2TabDrivesCfg::accept()
 
     // The row's own pulses item stays whatever its text: a text that is not a number must not
     // send the next load to a fallback.
-    static const char *const OlderPrefixes[] = {"cnc-dimension-step-",
-                                                "cnc-dimension-e-gears-ratio-",
-                                                "cnc-pulses-per-unit-"};
+    static const char *const OlderPrefixes[] = {
+        "cnc-dimension-step-", "cnc-dimension-e-gears-ratio-", "cnc-pulses-per-unit-"};
     for (int i = 0; i < Axes; ++i) {
         for (const char *prefix : OlderPrefixes) {
             const QString base = QLatin1String(prefix);
@@ -389,8 +387,8 @@ void K2TabDrivesCfg::accept()
     cnc.removeItem(QStringLiteral("cnc-dimension-linear-step"));
     cnc.removeItem(QStringLiteral("cnc-dimension-angular-step"));
 
-    if (KXmlItem *extra = cnc.addItem(QStringLiteral("cnc-controller-axes-plus0-configuration"),
-                                      0.0)) {
+    if (KXmlItem *extra =
+            cnc.addItem(QStringLiteral("cnc-controller-axes-plus0-configuration"), 0.0)) {
         const std::array<double *, 4> fields = drivesPlusFields(cnc.axes_plus[0]);
         for (int k = 0; k < 4; ++k) {
             double number = 0;
@@ -435,8 +433,8 @@ void K2TabDrivesCfg::accept()
     cnc.axes_configuration_mask = mask;
     // The planning reads the configured axes; w (bit 8) is not among the eight.
     cnc.configuredAxesMask = (cnc.configuredAxesMask & 0x100) | mask;
-    if (KXmlItem *config = cnc.addItem(QStringLiteral("cnc-controller-axes-configuration"),
-                                       letters)) {
+    if (KXmlItem *config =
+            cnc.addItem(QStringLiteral("cnc-controller-axes-configuration"), letters)) {
         for (int i = 0; i < Axes; ++i) {
             double speed = 0;
             if (!ZelSettingsReader::real(axes.at(i).maxSpeed->text(), speed))

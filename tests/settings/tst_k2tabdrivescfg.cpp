@@ -8,11 +8,11 @@
 
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <motion/cmoving.h>
 #include <screen/kombobox.h>
 #include <settings/k2tabdrivescfg.h>
 #include <support/debugcollector.h>
 #include <support/devicerig.h>
-#include <motion/cmoving.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -226,8 +226,8 @@ void drivesProfiles()
     QTest::newRow("a linear step of 0.01 and a gear ratio of 2 for X")
         << drivesValue("cnc-dimension-linear-step", "0.01") +
                drivesValue("cnc-dimension-e-gears-ratio-0", "2")
-        << QStringList{"pulses0=50", "dim0=50", "pulses1=100", "dim1=100", "pulses3=", "dim3=77",
-                       "pulses7=", "dim7=77"};
+        << QStringList{"pulses0=50", "dim0=50", "pulses1=100", "dim1=100",
+                       "pulses3=",   "dim3=77", "pulses7=",    "dim7=77"};
     QTest::newRow("an angular step of 0.001 and a gear ratio of 4 for A")
         << drivesValue("cnc-dimension-angular-step", "0.001") +
                drivesValue("cnc-dimension-e-gears-ratio-3", "4")
@@ -238,33 +238,36 @@ void drivesProfiles()
         << QStringList{"pulses0=320", "dim0=320", "pulses1=1", "dim1=1"};
     QTest::newRow("a step item of 0")
         << drivesValue("cnc-dimension-step-5", "0") << QStringList{"pulses5=1", "dim5=1"};
-    QTest::newRow("no mapping item")
-        << QByteArray()
-        << QStringList{"mapping0=X",          "code0=0", "mapping5=C1 - rotation around Z",
-                       "mapping6=A2 - tilt around X", "code6=6",
-                       "mapping7=B2 - tilt around Y", "code7=7"};
+    QTest::newRow("no mapping item") << QByteArray()
+                                     << QStringList{"mapping0=X",
+                                                    "code0=0",
+                                                    "mapping5=C1 - rotation around Z",
+                                                    "mapping6=A2 - tilt around X",
+                                                    "code6=6",
+                                                    "mapping7=B2 - tilt around Y",
+                                                    "code7=7"};
     QTest::newRow("a mapping item")
         << drivesValue("cnc-controller-axes-mapping", "0",
                        "x=\"x1\" y=\"x1\" z=\"linear\" a=\"b2\" b=\"tilt\"")
-        << QStringList{"mapping0=X",           "mapping1=X",  "code1=0", "mapping2=Linear axis",
-                       "code2=9",              "mapping3=B2 - tilt around Y", "code3=7",
-                       "mapping4=X",           "code4=0",     "mapping5=X",   "code5=0"};
+        << QStringList{"mapping0=X", "mapping1=X",
+                       "code1=0",    "mapping2=Linear axis",
+                       "code2=9",    "mapping3=B2 - tilt around Y",
+                       "code3=7",    "mapping4=X",
+                       "code4=0",    "mapping5=X",
+                       "code5=0"};
     QTest::newRow("no axes configuration item")
-        << QByteArray()
-        << QStringList{"enabled0=1", "enabled7=1", "mask=255",   "speed0=6000",
-                       "max0=6000",  "speed3=3600", "speed7=1200", "max7=1200"};
+        << QByteArray() << QStringList{"enabled0=1", "enabled7=1",  "mask=255",    "speed0=6000",
+                                       "max0=6000",  "speed3=3600", "speed7=1200", "max7=1200"};
     QTest::newRow("axes xz, a speed for x and one that does not read for z")
         << drivesText("cnc-controller-axes-configuration", "xz",
                       "max-speed-x=\"2500.5\" max-speed-z=\"fast\"")
-        << QStringList{"enabled0=1",      "enabled1=0",   "enabled2=1",    "mask=5",
-                       "speed0=2500.5",   "max0=2500.5",  "speed2=3000",   "max2=3000",
+        << QStringList{"enabled0=1",           "enabled1=0",  "enabled2=1",          "mask=5",
+                       "speed0=2500.5",        "max0=2500.5", "speed2=3000",         "max2=3000",
                        "speedAttribute2=3000", "speed1=6000", "speedAttribute1=6000"};
-    QTest::newRow("motor X-Y-")
-        << drivesText("cnc-matrix-motor-0", "X-Y-")
-        << QStringList{"motor0=X-Y", "inverted0=1", "byte0=28"};
-    QTest::newRow("motor X-Y+")
-        << drivesText("cnc-matrix-motor-0", "X-Y+")
-        << QStringList{"motor0=X-Y", "inverted0=0", "byte0=12"};
+    QTest::newRow("motor X-Y-") << drivesText("cnc-matrix-motor-0", "X-Y-")
+                                << QStringList{"motor0=X-Y", "inverted0=1", "byte0=28"};
+    QTest::newRow("motor X-Y+") << drivesText("cnc-matrix-motor-0", "X-Y+")
+                                << QStringList{"motor0=X-Y", "inverted0=0", "byte0=12"};
     QTest::newRow("motor Q+ and Z- of motor 3")
         << drivesText("cnc-matrix-motor-0", "Q+") + drivesText("cnc-matrix-motor-3", "Z-")
         << QStringList{"motor0=X", "byte0=0", "motor3=Z", "inverted3=1", "byte3=18"};
@@ -275,7 +278,7 @@ void drivesProfiles()
     QTest::newRow("speed profiles, the lettered name and a rounded value")
         << drivesValue("cnc-kinematics-a", "2") + drivesValue("cnc-kinematics-7", "0.5") +
                drivesValue("cnc-kinematics-4", "1") + drivesValue("cnc-kinematics-b", "2")
-        << QStringList{"profile3=Spherical correction", "kinematics3=2",
+        << QStringList{"profile3=Spherical correction",   "kinematics3=2",
                        "profile4=Constant surface speed", "kinematics4=1",
                        "profile7=Constant surface speed", "kinematics7=1"};
     QTest::newRow("drives item: servo output 21, set-up 4, scan yes")
@@ -492,9 +495,9 @@ void TstK2TabDrivesCfg::pulsesNotANumberKeepsItsItem()
     rig.page->accept();
     QCOMPARE(rig.value("cnc-pulses-per-unit-1"), 160.0);
     QCOMPARE(rig.probe("dim1"), QStringLiteral("160"));
-    for (const char *gone : {"cnc-dimension-step-1", "cnc-dimension-e-gears-ratio-1",
-                             "cnc-dimension-step-y", "cnc-dimension-e-gears-ratio-y",
-                             "cnc-pulses-per-unit-y"})
+    for (const char *gone :
+         {"cnc-dimension-step-1", "cnc-dimension-e-gears-ratio-1", "cnc-dimension-step-y",
+          "cnc-dimension-e-gears-ratio-y", "cnc-pulses-per-unit-y"})
         QVERIFY2(!rig.core->getItem(QLatin1String(gone)), gone);
     rig.parent->hide();
     rig.parent->show();
@@ -512,8 +515,8 @@ void TstK2TabDrivesCfg::motorsWithoutItems()
             QVERIFY2(!rig.core->getItem(QStringLiteral("cnc-matrix-motor-%1").arg(m)),
                      qPrintable(QString::number(m)));
     }
-    QCOMPARE(rig.core->motor_matrix, (std::array<quint8, 16>{0, 1, 2, 3, 21, 5, 6, 7, 8, 9, 10,
-                                                             11, 12, 13, 14, 15}));
+    QCOMPARE(rig.core->motor_matrix,
+             (std::array<quint8, 16>{0, 1, 2, 3, 21, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     QVERIFY(rig.core->writes().isEmpty());
 
     rig.core->clear();
@@ -522,6 +525,10 @@ void TstK2TabDrivesCfg::motorsWithoutItems()
     QCOMPARE(rig.text("cnc-matrix-motor-4"), QStringLiteral("C-"));
     QCOMPARE(rig.text("cnc-matrix-motor-7"), QStringLiteral("X+"));
     QCOMPARE(rig.core->writes().first().values, (QVector<quint16>{0, 0, 0, 0, 21, 0, 0, 0}));
+    // No axes configuration item: all eight shown enabled, so all eight stored.
+    QCOMPARE(rig.text("cnc-controller-axes-configuration"), QStringLiteral("xyzabcuv"));
+    QCOMPARE(rig.attribute("cnc-controller-axes-configuration", "max-speed-v"),
+             QStringLiteral("1200"));
 }
 
 void TstK2TabDrivesCfg::hiddenAcceptDoesNothing()

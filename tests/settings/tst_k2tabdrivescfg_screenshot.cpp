@@ -44,8 +44,8 @@ void TstK2TabDrivesCfgScreenshot::drawnPage()
                                  "Servo drivers configuration"}));
     // Each column header stands above its control in row X (the speed profile in row A).
     const K2TabDrivesCfg::AxisRow &x = page->axes.at(0);
-    QWidget *const cells[] = {x.enabled, x.pulses, x.maxSpeed, x.backlash, x.mapping,
-                              page->axes.at(3).profile};
+    QWidget *const cells[] = {x.enabled,  x.pulses,  x.maxSpeed,
+                              x.backlash, x.mapping, page->axes.at(3).profile};
     for (int c = 0; c < 6; ++c) {
         const SLabel *header = page->headers.at(c);
         const QRect over(header->mapTo(page->page, QPoint()), header->size());
