@@ -1,4 +1,5 @@
 #include <machine/zelcnc.h>
+#include <machine/drivescfgformat.h>
 #include <machine/zelsettingsreader.h>
 
 #include <QDebug>
@@ -8,13 +9,7 @@
 
 int ZelCNC::axisMappingCode(const QString &text)
 {
-    static const char *const names[] = {"x1", "y1", "z1", "a1",     "b1",        "c1",
-                                        "a2", "b2", "c2", "linear", "rotational"};
-    for (int code = 0; code < int(sizeof names / sizeof names[0]); ++code) {
-        if (text == QLatin1String(names[code]))
-            return code;
-    }
-    return 0;
+    return DrivesCfgFormat::mappingCode(text);
 }
 
 bool ZelCNC::rotaryAxisCode(int code)

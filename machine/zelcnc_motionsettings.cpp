@@ -1,4 +1,5 @@
 #include <machine/zelcnc.h>
+#include <machine/drivescfgformat.h>
 #include <machine/zelsettingsreader.h>
 
 #include <core/numeric.h>
@@ -84,26 +85,14 @@ void ZelCNC::tabmotion_init()
     }
 }
 
-// 1 / divisor, or 1.0 (with a debug line) when the divisor is 0 or the quotient not finite.
-static double pulsesFromStep(int motor, double pulses, double divisor)
-{
-    const double p = divisor != 0.0 ? pulses / divisor : 0.0;
-    if (divisor == 0.0 || !std::isfinite(p)) {
-        qDebug() << "tabdrivescfg_init: pulses per unit of motor" << motor
-                 << "divided by 0, taken as 1";
-        return 1.0;
-    }
-    return p;
-}
-
 void ZelCNC::tabdrivescfg_init()
 {
     ZelSettingsReader reader(*this);
 
     if (const KXmlItem *mapping = reader.item(QStringLiteral("cnc-controller-axes-mapping"))) {
         for (int i = 0; i < ZelSettingsReader::MappingLetters.size(); ++i)
-            axis_mapping[i] =
-                axisMappingCode(mapping->attribute(ZelSettingsReader::MappingLetters.mid(i, 1)));
+            axis_mapping[i] = DrivesCfgFormat::mappingCode(
+                mapping->attribute(ZelSettingsReader::MappingLetters.mid(i, 1)));
     } else {
         for (int i = 0; i < 8; ++i)
             axis_mapping[i] = i;
@@ -135,26 +124,8 @@ void ZelCNC::tabdrivescfg_init()
 
     for (int i = 0; i < 8; ++i) {
         double p = 0;
-        if (const KXmlItem *ppu =
-                reader.item(ZelSettingsReader::indexed("cnc-pulses-per-unit-%d", i))) {
-            p = ppu->Value;
-        } else if (const KXmlItem *step =
-                       reader.item(ZelSettingsReader::indexed("cnc-dimension-step-%d", i))) {
-            p = pulsesFromStep(i, 1.0, step->Value);
-        } else {
-            const KXmlItem *common =
-                reader.item(i <= 2 ? QStringLiteral("cnc-dimension-linear-step")
-                                   : QStringLiteral("cnc-dimension-angular-step"));
-            if (!common)
-                continue;
-            p = pulsesFromStep(i, 1.0, common->Value);
-            if (const KXmlItem *gear =
-                    reader.item(ZelSettingsReader::indexed("cnc-dimension-e-gears-ratio-%d", i)))
-                p = pulsesFromStep(i, p, gear->Value);
-        }
-        if (p == 0.0)
-            p = 1.0;
-        setDimension(i, p);
+        if (DrivesCfgFormat::readPulses(reader, i, p))
+            setDimension(i, p);
     }
 
     if (const KXmlItem *drivers = reader.item(QStringLiteral("cnc-drivers-cfg"))) {
@@ -197,12 +168,8 @@ void ZelCNC::tabdrivescfg_init()
 
     if (const KXmlItem *lash = reader.item(QStringLiteral("cnc-back-lash-compensation"))) {
         for (int k = 0; k < 8; ++k) {
-            double x = 0;
-            if (!ZelSettingsReader::real(lash->attribute(ZelSettingsReader::indexed("a%d", k)),
-                                         x) ||
-                x < 0)
-                x = 0;
-            backlash[k] = x;
+            backlash[k] = DrivesCfgFormat::backlashDriven(DrivesCfgFormat::backlashNumber(
+                lash->attribute(ZelSettingsReader::indexed("a%d", k))));
         }
     } else {
         backlash.fill(0.0);
@@ -213,21 +180,7 @@ void ZelCNC::tabdrivescfg_init()
 
 int ZelCNC::motorMatrixCode(const QString &text)
 {
-    static const struct {
-        const char *begin;
-        int code;
-    } codes[] = {{"X-Y", 12}, {"X+Y", 13}, {"X", 0}, {"Y", 1}, {"Z", 2}, {"A", 3},  {"B", 4},
-                 {"C", 5},    {"U", 6},    {"V", 7}, {"W", 8}, {"H", 9}, {"F", 10}, {"E", 11}};
-    int code = 0;
-    for (const auto &entry : codes) {
-        if (text.startsWith(QLatin1String(entry.begin))) {
-            code = entry.code;
-            break;
-        }
-    }
-    if (text.endsWith(QLatin1Char('-')))
-        code += 16;
-    return code;
+    return DrivesCfgFormat::motorByte(text);
 }
 
 void ZelCNC::parseMotorMatrix()

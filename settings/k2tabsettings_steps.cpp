@@ -9,6 +9,7 @@
 #include <settings/k2tab3dprinter.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabadcmapping.h>
+#include <settings/k2tabdrivescfg.h>
 #include <settings/k2tabatc.h>
 #include <settings/k2tabdebug.h>
 #include <settings/k2tabecservo.h>
@@ -139,7 +140,8 @@ constexpr auto None = K2TabSettings::NoSave;
 // The pages of the PLC builder, the power-supply diagnostics, the firmware page and the units'
 // PLC pages save through their own buttons: the window saves only the profile for them.
 const Step Steps[] = {
-    placeholder(1, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Axes/Motors"), Own),
+    made(1, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Axes/Motors"), Own,
+         construct<K2TabDrivesCfg>),
     placeholder(1, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "AxisPlus (H-Height, F-Focus)"),
                 Virtual),
     group(2, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Inputs/Outputs/Sensors")),

@@ -14,5 +14,7 @@ KScrolledPage::KScrolledPage(QWidget *parent) : NWidget(parent)
 void KScrolledPage::resizeEvent(QResizeEvent *event)
 {
     NWidget::resizeEvent(event);
-    scrollArea->setGeometry(rect());
+    // A fixed size, not a geometry: the area never keeps an older size once the page changes,
+    // and its scroll bars show exactly when the content is larger than the page.
+    scrollArea->setFixedSize(width(), height());
 }

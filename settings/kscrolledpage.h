@@ -5,7 +5,8 @@
 class QScrollArea;
 
 // KScrolledPage: a settings page whose content is a styled inner page in a scroll area that
-// fills the page (resizable contents, no keyboard focus). GUI thread.
+// fills the page (resizable contents, no keyboard focus): every resize fixes the area's size to
+// the page's. GUI thread.
 class KScrolledPage : public NWidget
 {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include <screen/zelviewfactories.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabadcmapping.h>
+#include <settings/k2tabdrivescfg.h>
 #include <settings/k2tabatc.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tablathe.h>
@@ -510,9 +511,10 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
     QTest::newRow("Pulse-Dir Closed Loop")
         << "Pulse-Dir Closed Loop" << K2TabPidPulseDir::staticMetaObject.className()
         << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Axes/Motors") << "Axes/Motors" << K2TabDrivesCfg::staticMetaObject.className()
+                                 << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
-    QTest::newRow("Axes/Motors") << "Axes/Motors" << placeholder << int(K2TabSettings::OwnAccept);
     QTest::newRow("QX15 saves not") << "QX15" << placeholder << int(K2TabSettings::NoSave);
     QTest::newRow("Camera") << "Camera" << placeholder << int(K2TabSettings::OwnAccept);
     QTest::newRow("Network") << "Network" << placeholder << int(K2TabSettings::FactoryAccept);
