@@ -307,10 +307,17 @@ void K2TabDrivesCfg::init()
 
     for (int m = 0; m < Motors; ++m) {
         const KXmlItem *motor = reader.item(ZelSettingsReader::indexed("cnc-matrix-motor-%d", m));
-        if (!motor)
+        if (motor) {
+            motorAxis.at(m)->setCurrentIndex(F::motorAxisCode(motor->TextValue));
+            motorInversion.at(m)->setChecked(F::motorInverted(motor->TextValue));
             continue;
-        motorAxis.at(m)->setCurrentIndex(F::motorAxisCode(motor->TextValue));
-        motorInversion.at(m)->setChecked(F::motorInverted(motor->TextValue));
+        }
+        // A motor the profile names no axis for shows the axis it drives now, so the first
+        // save stores that axis rather than sending every such motor to X.
+        const int byte = cnc.motor_matrix[size_t(m)];
+        const int code = byte & 0x0F;
+        motorAxis.at(m)->setCurrentIndex(code < motorAxis.at(m)->count() ? code : 0);
+        motorInversion.at(m)->setChecked((byte & 16) != 0);
     }
 
     const KXmlItem *lash = reader.item(QStringLiteral("cnc-back-lash-compensation"));

@@ -445,8 +445,8 @@ void TstK2TabDrivesCfg::acceptStoresAndSends()
     const QList<VariableWrite> writes = rig.core->writes();
     QVERIFY(!writes.isEmpty());
     QCOMPARE(writes.first().first, 112);
-    // Motors without an item and untouched take the list's first entry, X.
-    QCOMPARE(writes.first().values, (QVector<quint16>{0, 1, 18, 0, 0, 13, 0, 0}));
+    // Motors without an item and untouched keep the axes they drove (motor n on axis n).
+    QCOMPARE(writes.first().values, (QVector<quint16>{0, 1, 18, 3, 4, 13, 6, 7}));
     QList<QVector<quint16>> lash;
     for (const QVector<quint16> &m : rig.core->mailbox()) {
         if (m.at(0) == 169)
@@ -509,6 +509,7 @@ void TstK2TabDrivesCfg::motorsWithoutItems()
     DrivesRig rig(drivesText("cnc-matrix-motor-4", "C-"));
     for (size_t m = 0; m < 8; ++m)
         rig.core->motor_matrix[m] = quint8(m);
+    rig.core->motor_matrix[6] = 16 + 6; // U, inverted
     rig.show();
     for (int m = 0; m < 8; ++m) {
         if (m != 4)
@@ -516,15 +517,18 @@ void TstK2TabDrivesCfg::motorsWithoutItems()
                      qPrintable(QString::number(m)));
     }
     QCOMPARE(rig.core->motor_matrix,
-             (std::array<quint8, 16>{0, 1, 2, 3, 21, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+             (std::array<quint8, 16>{0, 1, 2, 3, 21, 5, 22, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     QVERIFY(rig.core->writes().isEmpty());
 
     rig.core->clear();
     rig.page->accept();
+    // The motors without an item keep the axes they drove: the first save stores those, not X.
     QCOMPARE(rig.text("cnc-matrix-motor-0"), QStringLiteral("X+"));
+    QCOMPARE(rig.text("cnc-matrix-motor-1"), QStringLiteral("Y+"));
     QCOMPARE(rig.text("cnc-matrix-motor-4"), QStringLiteral("C-"));
-    QCOMPARE(rig.text("cnc-matrix-motor-7"), QStringLiteral("X+"));
-    QCOMPARE(rig.core->writes().first().values, (QVector<quint16>{0, 0, 0, 0, 21, 0, 0, 0}));
+    QCOMPARE(rig.text("cnc-matrix-motor-6"), QStringLiteral("U-"));
+    QCOMPARE(rig.text("cnc-matrix-motor-7"), QStringLiteral("V+"));
+    QCOMPARE(rig.core->writes().first().values, (QVector<quint16>{0, 1, 2, 3, 21, 5, 22, 7}));
     // No axes configuration item: all eight shown enabled, so all eight stored.
     QCOMPARE(rig.text("cnc-controller-axes-configuration"), QStringLiteral("xyzabcuv"));
     QCOMPARE(rig.attribute("cnc-controller-axes-configuration", "max-speed-v"),
