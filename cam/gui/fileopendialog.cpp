@@ -37,11 +37,6 @@ const char PortraitSkin[] = "vestrum/logo/vestrum-skin-gimport-v";
 const char PanelColour[] = "#3232bb";
 const char LabelColour[] = "##f-label";
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 bool isCutterFile(const QString &name)
 {
     return name.endsWith(QLatin1String(".uc")) || name.endsWith(QLatin1String(".UC")) ||
@@ -283,7 +278,7 @@ void FileOpenDialog::showProgram(const QString &fname)
 {
     QString name = fname;
     bool failed = false;
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (isCutterFile(fname)) {
         CSailFileReader reader(fname);
         name = fname + QStringLiteral(".nc");

@@ -44,11 +44,6 @@ constexpr int UpdateDelayMs = 200;
 constexpr int PositionPeriodMs = 100;
 constexpr int MaxAngles = 10;
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 // The item's value rounded, 0 when the profile has no such item.
 double storedValue(ZelCNC *cnc, const QString &name)
 {
@@ -144,7 +139,7 @@ FlipWidget::FlipWidget(QWidget *parent, int tableRotation, double threshold)
 
 FlipWidget::FlipWidget(QWidget *parent)
     : FlipWidget(parent, 0, [] {
-          const ZelCNC *cnc = core();
+          const ZelCNC *cnc = zelCore();
           return cnc && cnc->inchDisplay() != 0 ? 0.005 : 0.05;
       }())
 {
@@ -256,7 +251,7 @@ void FlipWidget::init()
     connect(moveYButton, &QAbstractButton::clicked, this, &FlipWidget::moveY);
 
     m_angles.clear();
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         if (KXmlItem *item = cnc->addItem(ConfigItem, 0)) {
             QMutexLocker lock(cnc->registry().documentLock());
             m_angles = item->attribute(QStringLiteral("angles"))
@@ -274,7 +269,7 @@ void FlipWidget::init()
 
 void FlipWidget::buildControls()
 {
-    const ZelCNC *cnc = core();
+    const ZelCNC *cnc = zelCore();
     const bool oemStyle = cnc && cnc->hmiStyle() != 0;
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -388,7 +383,7 @@ void FlipWidget::buildControls()
 
 void FlipWidget::refreshFlip()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     const std::pair<KSvgToggleSwitch *, const char *> switches[] = {
@@ -469,7 +464,7 @@ void FlipWidget::reload()
 void FlipWidget::generate()
 {
     takeFlags();
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     ZelJob *job = KJob;
@@ -495,7 +490,7 @@ void FlipWidget::generate()
 
 void FlipWidget::extRotate()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     takeFlags();
@@ -506,7 +501,7 @@ void FlipWidget::extRotate()
 
 void FlipWidget::positionTimerTimeout()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !cnc->devDrive() || !positionLine)
         return;
     const ZelXPoint position = cnc->devDrive()->machinePosition();
@@ -585,7 +580,7 @@ void FlipWidget::applyAngle(double degrees, bool listed)
 void FlipWidget::addAngle(double degrees)
 {
     setSheetAngle(degrees);
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (cnc)
         cnc->rotateLastAngle = degrees;
     m_angles.prepend(printCoordinate(degrees));
@@ -682,7 +677,7 @@ void FlipWidget::jogButtonPressed(int id)
         qDebug() << "FlipWidget::jogButtonPressed(): no jog for id" << id;
         return;
     }
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     m_jogHeld = id;
@@ -695,7 +690,7 @@ void FlipWidget::jogButtonPressed(int id)
 void FlipWidget::jogButtonReleased(int)
 {
     m_jogHeld = 0;
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         cnc->keyJog(0, 0);
         cnc->keyJog(1, 0);
     }
@@ -720,7 +715,7 @@ void FlipWidget::moveY()
 void FlipWidget::relativeMove(QString title, const QString &code)
 {
     // The keypad's direct run, as every keypad action of the screens.
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         QStringList actions{QStringLiteral("direct-run"), code};
         cnc->numpadBox(title, actions);
     }
@@ -730,7 +725,7 @@ void FlipWidget::showEvent(QShowEvent *event)
 {
     NWidget::showEvent(event);
     QString image;
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         if (KXmlItem *item = cnc->addItem(ConfigItem, 0)) {
             QMutexLocker lock(cnc->registry().documentLock());
             image = item->attribute(QStringLiteral("table-image"));

@@ -29,11 +29,6 @@ constexpr int VKnifeIndex = 10;
 // The bounds' starting box: no part yet.
 constexpr double NoBound = 1.2345e20;
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 QString crlf(const QString &line)
 {
     return line + QStringLiteral("\r\n");
@@ -77,7 +72,7 @@ void HPGLPensWidget::generateCDR(QString fname)
 {
     using namespace generatejob;
     qDebug() << "HPGLPensWidget::generateCDR(QString fname)" << fname;
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
 
     knifeAngle = 0;
     currentPoint = X3Point(0, 0, 0);
@@ -162,7 +157,7 @@ void HPGLPensWidget::generateCDR(QString fname)
 void HPGLPensWidget::writeCameraMarkers(const QString &camera)
 {
     using namespace generatejob;
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     QStringList layers{camera};
     moveList = cdrMoveList(&layers, true, 0);
     bool direction = false;
@@ -233,7 +228,7 @@ void HPGLPensWidget::writeCameraMarkers(const QString &camera)
 void HPGLPensWidget::writeLayer(const QString &layer, double tolerance)
 {
     using namespace generatejob;
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     const double scale = cnc ? cnc->hpgl_scale : 1;
     const int t = getDxfTechnology(layer);
     fillVars();

@@ -32,11 +32,6 @@ const char LabelColour[] = "##f-label";
 constexpr int RasterY = 1;
 constexpr int UnitInch = 1;
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 // The sampler the dialog sets up: the installed one, when it is ours.
 CImageToLaser *sampler()
 {
@@ -49,7 +44,7 @@ CImageToLaser *changeableSampler(const char *where)
     CImageToLaser *target = sampler();
     if (!target)
         return nullptr;
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (cnc && !cnc->isLoadAllowed()) {
         qDebug() << where << ": a job runs, the image settings stay";
         return nullptr;
@@ -182,7 +177,7 @@ void KImage2Laser::buildControls()
 
 void KImage2Laser::init()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     KXmlItem *item = cnc ? cnc->getItem(QLatin1String(SettingsItem)) : nullptr;
     if (item) {
         pictureFile = item->TextValue;
@@ -234,7 +229,7 @@ void KImage2Laser::accept()
 {
     if (!isVisible())
         return;
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         if (KXmlItem *item = cnc->addItem(QLatin1String(SettingsItem), pictureFile)) {
             item->setAttribute(QStringLiteral("size-x"), sizeXEdit->text());
             item->setAttribute(QStringLiteral("size-y"), sizeYEdit->text());

@@ -38,11 +38,6 @@ constexpr double AngleTolerance = 0.001;
 const QString SetOrigin = QStringLiteral("G90 G10L70 P#5220 X0Y0");
 const QString ToolSix = QStringLiteral("M6T6");
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 double storedValue(ZelCNC *cnc, const QString &name)
 {
     bool ok = false;
@@ -52,7 +47,7 @@ double storedValue(ZelCNC *cnc, const QString &name)
 
 void runDirect(QStringList lines)
 {
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->directRun(&lines);
 }
 
@@ -144,7 +139,7 @@ void Rotation3View::init()
 
 void Rotation3View::refreshFlip()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     mirrorXSwitch->setChecked(iround(storedValue(cnc, QStringLiteral("nc-transform-flip-x"))) != 0);
@@ -189,7 +184,7 @@ void Rotation3View::checkboxChanged()
 
 QPointF Rotation3View::machineXY() const
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !cnc->devDrive())
         return QPointF();
     const ZelXPoint p = cnc->devDrive()->machinePosition();
@@ -253,7 +248,7 @@ void Rotation3View::generate()
 {
     takeFlags();
     qDebug() << "Rotation3View::generate()";
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     ZelJob *job = KJob;

@@ -25,11 +25,6 @@ constexpr int DisplayHeight = 40;
 constexpr int LabelHeight = 30;
 constexpr int ProgressHeight = 15;
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 S3Label *caption(const QString &text, QWidget *parent, int width)
 {
     auto *label = new S3Label(text, parent);
@@ -118,7 +113,7 @@ SearchPositionDialog::SearchPositionDialog(QWidget *parent) : KWidget(parent, fa
     progressBar->hide();
     left->addWidget(progressBar);
 
-    const ZelCNC *cnc = core();
+    const ZelCNC *cnc = zelCore();
     const int w = cnc ? cnc->button_size_x : 80;
     const int h = cnc ? cnc->button_size_y : 80;
     const auto button = [this, w, h](const char *skin) {
@@ -171,7 +166,7 @@ void SearchPositionDialog::showEvent(QShowEvent *event)
 
 void SearchPositionDialog::updateCurrentPosition()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     referencePoint = ZelXPoint();
     if (cnc && cnc->devDrive()) {
         const ZelXPoint p = cnc->devDrive()->workPosition();

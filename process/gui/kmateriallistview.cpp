@@ -13,8 +13,6 @@
 namespace
 {
 
-ZelCNC *core() { return dynamic_cast<ZelCNC *>(zelcnc); }
-
 // The string variable of the laser mode table's material.
 constexpr int MaterialVariable = 7681;
 
@@ -65,7 +63,7 @@ void KMaterialListView::loadMaterials()
                     &KMaterialListView::loadMaterialData);
         }
     }
-    if (ZelCNC *c = core())
+    if (ZelCNC *c = zelCore())
         c->jsonListLoad(m_paths, m_names);
     if (m_list) {
         m_list->clear();
@@ -75,7 +73,7 @@ void KMaterialListView::loadMaterials()
 
 void KMaterialListView::loadMaterialData()
 {
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     const int row = m_list ? m_list->currentRow() : -1;
     if (c && row >= 0 && row < m_names.size() && row < m_paths.size()) {
         c->setSVariable(MaterialVariable, m_names.at(row));
