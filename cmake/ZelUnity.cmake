@@ -54,11 +54,13 @@ set(ZEL_UNITY_LIBRARY_BATCH_SIZE 16 CACHE STRING "Files of a product library in 
 # The libraries compiled in batches, largest first.
 set(ZEL_UNITY_LIBRARY_LIST
     zel_cam
+    zel_cam_gui
     zel_views
     zel_nc
     zel_cadcam
     zel_cad
     zel_app
+    zel_process_gui
     zel_plc_gui
     zel_core
     zel_plc

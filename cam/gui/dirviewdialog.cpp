@@ -1,5 +1,6 @@
 #include <cam/gui/dirviewdialog.h>
 
+#include <cam/gui/camguishared.h>
 #include <machine/zelcnc.h>
 #include <machine/zelxhcbase.h>
 #include <screen/kframewidget.h>
@@ -31,9 +32,6 @@ const char fdlg_col2_file[] = QT_TRANSLATE_NOOP("DirViewDialog", "File");
 namespace
 {
 
-constexpr int NameColumn = 0;
-constexpr int KindColumn = 1;
-constexpr int PathColumn = 2;
 // The pendant's display line: the current entry's mark "<" is its 16th character.
 constexpr int PendantLineLength = 16;
 

@@ -1,5 +1,6 @@
 #include <cam/gui/flipwidget.h>
 
+#include <cam/gui/camguishared.h>
 #include <core/kmessage.h>
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
@@ -34,23 +35,11 @@ namespace
 
 const QString ConfigItem = QStringLiteral("cnc-interface-rotation-widget-cfg");
 const QString RotatedTail = QStringLiteral("__rotated__.nc");
-constexpr double UnsetPoint = -1e100;
 constexpr int ButtonSize = 80;
 constexpr int LineWidth = 300;
 constexpr int ListHeight = 160;
-constexpr int InitDelayMs = 200;
-constexpr int RefreshDelayMs = 200;
-constexpr int UpdateDelayMs = 200;
 constexpr int PositionPeriodMs = 100;
 constexpr int MaxAngles = 10;
-
-// The item's value rounded, 0 when the profile has no such item.
-double storedValue(ZelCNC *cnc, const QString &name)
-{
-    bool ok = false;
-    const double value = cnc->getItemValue(name, ok);
-    return ok ? value : 0.0;
-}
 
 // The pad ids by pad position for table rotation 0, 90 and -90.
 constexpr int PadIds[3][8] = {
@@ -112,7 +101,7 @@ QVBoxLayout *column(int spacing)
     return layout;
 }
 
-QHBoxLayout *row(int spacing)
+QHBoxLayout *spacedRow(int spacing)
 {
     auto *layout = new QHBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
@@ -274,7 +263,7 @@ void FlipWidget::buildControls()
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
 
-    QHBoxLayout *top = row(5);
+    QHBoxLayout *top = spacedRow(5);
     stack->addLayout(top, 1);
     top->addWidget(jobPreview, 1);
     const std::pair<const char *, int> tableImages[] = {{"misc/plasma-table-01", 280},
@@ -290,20 +279,20 @@ void FlipWidget::buildControls()
     }
     top->addWidget(transformedPreview, 1);
 
-    QHBoxLayout *bottom = row(5);
+    QHBoxLayout *bottom = spacedRow(5);
     stack->addLayout(bottom);
 
     // Left: the switches, the angle and the refresh.
     QVBoxLayout *left = column(5);
     bottom->addLayout(left);
-    QHBoxLayout *switches = row(5);
+    QHBoxLayout *switches = spacedRow(5);
     left->addLayout(switches);
     mirrorXSwitch = mirrorSwitch(this, QStringLiteral("mirror/mirror-x;mirror/mirror-x-checked"));
     mirrorYSwitch = mirrorSwitch(this, QStringLiteral("mirror/mirror-y;mirror/mirror-y-checked"));
     swapSwitch = mirrorSwitch(this, QStringLiteral("mirror/mirror-xy;mirror/mirror-xy-checked"));
     for (KSvgToggleSwitch *toggle : {mirrorXSwitch, mirrorYSwitch, swapSwitch})
         switches->addWidget(toggle);
-    QHBoxLayout *angleRow = row(5);
+    QHBoxLayout *angleRow = spacedRow(5);
     left->addLayout(angleRow);
     angleRow->addWidget(new SLabel(tr("Angle") + QStringLiteral(":"), this));
     angleLabel = new SLabel(tr("Angle"), this);
@@ -335,7 +324,7 @@ void FlipWidget::buildControls()
     // Right: the points, the lines, the list and the write button.
     QVBoxLayout *right = column(5);
     bottom->addLayout(right, 1);
-    QHBoxLayout *points = row(5);
+    QHBoxLayout *points = spacedRow(5);
     right->addLayout(points);
     const auto pointLabel = [this] {
         auto *label = new SLabel(tr("not defined"), this);
@@ -354,7 +343,7 @@ void FlipWidget::buildControls()
     pointsRotateButton = squareButton(this, QStringLiteral("tabs/rotate"));
     points->addWidget(pointsRotateButton);
 
-    QHBoxLayout *lower = row(5);
+    QHBoxLayout *lower = spacedRow(5);
     right->addLayout(lower);
     QVBoxLayout *lines = column(5);
     lower->addLayout(lines);
@@ -362,7 +351,7 @@ void FlipWidget::buildControls()
     lines->addWidget(positionLine);
     sheetAngleLine = statusLine(this, oemStyle);
     lines->addWidget(sheetAngleLine);
-    QHBoxLayout *moves = row(5);
+    QHBoxLayout *moves = spacedRow(5);
     lines->addLayout(moves);
     moveXButton = squareButton(this, QStringLiteral("x__"));
     moves->addWidget(moveXButton);

@@ -1,6 +1,7 @@
 // The program generator of the pen/layer table: the enabled layers grouped by priority, the
 // drawing origin, the job's header, the camera markers, each layer through the contour output
 // and the passes, the footer; the job written once, whole, beside the drawing.
+#include <cam/gui/camguishared.h>
 #include <cam/gui/hpglpenswidget.h>
 
 #include <cam/gui/cut_k45_t.h>
@@ -24,8 +25,6 @@ namespace generatejob
 {
 
 constexpr int PriorityGroups = 8;
-constexpr int KnifeL180Index = 9;
-constexpr int VKnifeIndex = 10;
 // The bounds' starting box: no part yet.
 constexpr double NoBound = 1.2345e20;
 

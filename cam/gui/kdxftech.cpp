@@ -1,5 +1,6 @@
 #include <cam/gui/kdxftech.h>
 
+#include <cam/gui/camguishared.h>
 #include <cam/gui/ktabdxfknife.h>
 #include <cam/gui/ktabdxflaser.h>
 #include <cam/gui/ktabdxflaserpointer.h>
@@ -32,7 +33,6 @@ namespace
 
 using D = dxf_tech_data_t;
 
-const QString ImportItem = QStringLiteral("cnc-interface-hpgl-import");
 const QString PocketItem = QStringLiteral("cnc-interface-dxf-pocket-cfg");
 const QString PlasmaItem = QStringLiteral("cnc-interface-dxf-plasma-cfg");
 constexpr int FirstLiftVariable = 8650;

@@ -1,5 +1,6 @@
 #include <cam/gui/kimage2laser.h>
 
+#include <cam/gui/camguishared.h>
 #include <cam/gui/cimagetolaser.h>
 #include <cam/gui/kimagepreview.h>
 #include <core/fileutils.h>
@@ -25,10 +26,8 @@ namespace
 
 const char SettingsItem[] = "cnc-image-to-laser";
 const char Filter[] = "*.jpg;*.png;*.tiff";
-constexpr int CaptionWidth = 150;
+constexpr int ImageCaptionWidth = 150;
 constexpr int InputWidth = 90;
-const char PanelColour[] = "#3232bb";
-const char LabelColour[] = "##f-label";
 constexpr int RasterY = 1;
 constexpr int UnitInch = 1;
 
@@ -77,7 +76,7 @@ KLabel *label(const QString &text, QWidget *parent)
 KLabel *caption(const QString &text, QWidget *parent)
 {
     KLabel *shown = label(text, parent);
-    shown->setFixedWidth(CaptionWidth);
+    shown->setFixedWidth(ImageCaptionWidth);
     return shown;
 }
 

@@ -1,5 +1,6 @@
 #include <cam/gui/rotation3view.h>
 
+#include <cam/gui/camguishared.h>
 #include <cam/gui/flipwidget.h>
 #include <core/fileutils.h>
 #include <core/kmessage.h>
@@ -27,23 +28,12 @@
 namespace
 {
 
-constexpr double UnsetPoint = -1e100;
-constexpr int InitDelayMs = 200;
-constexpr int RefreshDelayMs = 200;
-constexpr int UpdateDelayMs = 200;
 constexpr int PollPeriodMs = 1000;
 // A typed angle closer than this to the transform's (degrees) is the same.
 constexpr double AngleTolerance = 0.001;
 // The origin of the active work offset (G-variable 5220 numbers it) at the present position.
 const QString SetOrigin = QStringLiteral("G90 G10L70 P#5220 X0Y0");
 const QString ToolSix = QStringLiteral("M6T6");
-
-double storedValue(ZelCNC *cnc, const QString &name)
-{
-    bool ok = false;
-    const double value = cnc->getItemValue(name, ok);
-    return ok ? value : 0.0;
-}
 
 void runDirect(QStringList lines)
 {

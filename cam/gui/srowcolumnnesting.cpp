@@ -23,7 +23,7 @@ namespace
 {
 
 const QString ResultTail = QStringLiteral(".row-column.nc");
-const QString SettingsItem = QStringLiteral("row-n-column-nesting");
+const QString NestingSettingsItem = QStringLiteral("row-n-column-nesting");
 constexpr int PollMs = 100;
 constexpr int MaxCount = 100;
 
@@ -193,7 +193,7 @@ void SRowColumnNesting::init()
     distanceYDisplay->setText(QString::number(double(cnc->row_col_distance_y), 'g', 6));
     columnsDisplay->setText(QString::number(cnc->row_col_columns));
     rowsDisplay->setText(QString::number(cnc->row_col_rows));
-    const KXmlItem *settings = cnc->getItem(SettingsItem);
+    const KXmlItem *settings = cnc->getItem(NestingSettingsItem);
     refreshBox->setChecked(
         (settings && settings->attribute(QStringLiteral("auto-refresh")) == QLatin1String("yes")) ||
         cnc->row_col_auto_refresh != 0);
@@ -269,7 +269,7 @@ void SRowColumnNesting::saveData()
     ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
-    KXmlItem *settings = cnc->addItem(SettingsItem, 1);
+    KXmlItem *settings = cnc->addItem(NestingSettingsItem, 1);
     if (!settings)
         return;
     const auto distance = [settings](K2Display *display, const char *attributeName,

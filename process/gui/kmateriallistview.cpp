@@ -2,6 +2,7 @@
 
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <process/gui/materialvariable.h>
 #include <screen/ksvgbutton.h>
 
 #include <QHideEvent>
@@ -9,14 +10,6 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QTimerEvent>
-
-namespace
-{
-
-// The string variable of the laser mode table's material.
-constexpr int MaterialVariable = 7681;
-
-} // namespace
 
 KMaterialListView::KMaterialListView(QWidget *parent, KXmlItem *item)
     : ZelItemsWidget(parent, item), m_item(item)
