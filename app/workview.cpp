@@ -45,11 +45,6 @@ const int PopupHeight = 200;
 const int PopupResizeGap = 230;
 const int PopupPlaceGap = 200;
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 } // namespace
 
 WorkView::WorkView(QWidget *parent) : QWidget(parent)
@@ -97,7 +92,7 @@ QWidget *WorkView::newModelWidget(QWidget *parent)
 
 void WorkView::positionChanged(ZelXPoint p, uint32_t driveCode, int work)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (cnc && cnc->disable_cursor)
         return;
     // Every view that draws the tool follows it, the 2D view at its own limited rate; a view
@@ -328,7 +323,7 @@ void WorkView::showEvent(QShowEvent *event)
 void WorkView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         cnc->sendPLCFunctions();
         cnc->sendHControlSpeed();
         cnc->thcConfigure();

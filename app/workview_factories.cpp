@@ -41,15 +41,10 @@
 namespace
 {
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 // The screen's button width (the interface's "buttonsize-x", 80 without a core object).
 int buttonWidth()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     return cnc ? cnc->button_size_x : 80;
 }
 
@@ -122,7 +117,7 @@ void WorkView::setPreview(QWidget *widget)
 QWidget *WorkView::appendGLView(QWidget *parent, KXmlItem *item)
 {
     setPreview(nullptr);
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (cnc && cnc->disable_visualisation)
         return nullptr;
     setPreview(newModelWidget(parent));
@@ -154,7 +149,7 @@ QWidget *WorkView::appendNCList(QWidget *parent)
 {
     auto *list = replaced(lineList, new NCListView(parent));
     list->job = KJob;
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         connect(cnc, &ZelCNC::newNCline, list, qOverload<int>(&NCListView::selectLine));
     return list;
 }

@@ -50,14 +50,9 @@ const QSize FlipDialogSize(750, 600);
 // The theme word of the themed job-file chooser.
 const QString ThemedChooserWord = QStringLiteral("vestrum");
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 QString jobFile()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     return cnc ? cnc->filenameOperate() : QString();
 }
 
@@ -79,7 +74,7 @@ bool WorkView::isDialogOpened() const
 
 bool WorkView::fileFlowRefused() const
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     return (cnc && cnc->workStatus() != 0) || isDialogOpened();
 }
 
@@ -130,7 +125,7 @@ void WorkView::slotFileOpen(int kind)
 
 void WorkView::loadCurrentFile(bool convert, int fitMs)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     // No file chosen (or nothing generated): the current job stays, where an empty name would
@@ -192,7 +187,7 @@ void WorkView::openImageFile()
         const QString name = imageDialog->generate(ok);
         if (ok) {
             currentFileName = name;
-            if (ZelCNC *cnc = core())
+            if (ZelCNC *cnc = zelCore())
                 cnc->setGVariable(CuttingProcessVariable, EngravingProcess);
             loadCurrentFile(false, FitAfterLoadMs);
         }
@@ -215,7 +210,7 @@ void WorkView::open2NCFile()
 void WorkView::returnFromChooser()
 {
     if (backNarDialog == -1) {
-        if (ZelCNC *cnc = core())
+        if (ZelCNC *cnc = zelCore())
             cnc->slotShowWork();
         return;
     }
@@ -235,7 +230,7 @@ void WorkView::open2DXFFile()
         return;
     currentFileName = chooser->generateImport();
     loadCurrentFile(false, FitAfterLoadMs);
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->slotShowWork();
 }
 
@@ -246,7 +241,7 @@ void WorkView::openDXF2File()
         return;
     currentFileName = cadcamScreen->generatePlasmaProject();
     loadCurrentFile(false, FitAfterProjectMs);
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->slotShowWork();
 }
 
@@ -437,7 +432,7 @@ void WorkView::toggleSawCuttingView()
 
 void WorkView::showInputBox(const QString &text)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (cnc && !cnc->modalPopups.isEmpty())
         return;
     if (!inputBox) {
@@ -471,7 +466,7 @@ void WorkView::qwertyRejected()
 
 void WorkView::changeProgram(const QString &fileName, QVector<QCmdRec *> *records)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (NCViewBase *view = ncView()) {
         view->setPhantomShown(false);
         if (records)
@@ -499,7 +494,7 @@ void WorkView::changeProgram(const QString &fileName, QVector<QCmdRec *> *record
 
 void WorkView::changeProgramL(ZelJob *job, bool keepPhantom)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (NCViewBase *view = ncView()) {
         view->changeProgramL(job);
         if (cnc)
@@ -522,7 +517,7 @@ void WorkView::changeProgramL(ZelJob *job, bool keepPhantom)
 
 void WorkView::changeProgram(QVector<KImport2D *> *parts)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (NCViewBase *view = ncView()) {
         view->setPhantomShown(false);
         view->changeProgram(parts, false, false, 0, 0);

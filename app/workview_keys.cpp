@@ -25,11 +25,6 @@ const double ZoomOutStep = 0.9;
 const double ZoomInStep = 1.1111111111111112;
 const double PanStep = 10;
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 int counterOf(int key)
 {
     switch (key) {
@@ -50,7 +45,7 @@ int counterOf(int key)
 
 bool WorkView::hotKeys(QKeyEvent *event)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return false;
     // A press the profile's hot keys took goes no further: Right bound to X+ would jog twice,
@@ -74,7 +69,7 @@ void WorkView::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (!cnc)
         return;
@@ -107,7 +102,7 @@ void WorkView::keyPressEvent(QKeyEvent *event)
 
 void WorkView::pressKey(QKeyEvent *event, Qt::KeyboardModifiers mods)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     NCViewBase *view = ncView();
     // The operator types into a text entry: the start, program point, reset and jog keys are
     // the entry's.
@@ -250,7 +245,7 @@ void WorkView::pressKey(QKeyEvent *event, Qt::KeyboardModifiers mods)
 
 void WorkView::keyReleaseEvent(QKeyEvent *event)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (cnc && !event->isAutoRepeat() && !cnc->checkHotKeys2(event) &&
         event->type() == QEvent::KeyRelease) {
         switch (event->key()) {

@@ -81,11 +81,6 @@ void applyMinimumSize(QWidget *view, const QXmlStreamAttributes &attributes)
         view->setMinimumHeight(height);
 }
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 // The icon size of a "zeltabitems" tab: `iconsize` square; else `width` by `height` (the
 // width when there is no height); else `height` square; else 60 square. A side of 0 (or
 // below, or one that does not parse) falls back to 60 square.
@@ -161,7 +156,7 @@ QWidget *WorkView::appendView(const QString &name, QXmlStreamAttributes &attribu
     }
     if (name == QLatin1String("ncmsgview")) {
         delete messageView.data();
-        ZelCNC *cnc = core();
+        ZelCNC *cnc = zelCore();
         messageView = new GMessageView(this, cnc ? cnc->gmessagesList() : nullptr, attributes);
         if (cnc)
             connect(cnc, &ZelCNC::ncMessage, messageView.data(), &GMessageView::line);
@@ -221,7 +216,7 @@ QWidget *WorkView::appendView(const QString &name, QXmlStreamAttributes &attribu
 QWidget *WorkView::appendPendant(QXmlStreamAttributes &attributes)
 {
     if (!PendantWidget) {
-        ZelCNC *cnc = core();
+        ZelCNC *cnc = zelCore();
         QWidget *container = cnc && cnc->view() ? static_cast<QWidget *>(cnc->view()) : this;
         auto *pendant = new KPendantWidget(container, attributes);
         PendantWidget = pendant;

@@ -2,6 +2,7 @@
 
 #include <cad/bspline.h>
 #include <cad/cadlogging.h>
+#include <cad/cadpencolour.h>
 #include <cad/cadpenraster.h>
 #include <cad/kentitypolyline.h>
 #include <cam/kentitysegment.h>
@@ -26,13 +27,6 @@ namespace
 constexpr int BezierPieces = 30;
 // Arcs of a larger radius in pixels are not sampled.
 constexpr double HugeRadius = 100000;
-
-QColor namedColour(const char *name)
-{
-    QColor colour{QLatin1String(name)};
-    colour.setAlpha(250);
-    return colour;
-}
 
 // Line steps of a sweep at a radius in pixels: up to 90 for a full turn, 3 per pixel of
 // radius below 30 pixels, never fewer than 3.
@@ -177,7 +171,7 @@ bool composesLikeStroke(const QPainter &painter)
 
 void CADArea::drawEntities(QPainter &painter)
 {
-    QPen pen(namedColour("black"));
+    QPen pen(cadPenColour("black"));
     pen.setWidthF(3);
     if (!composesLikeStroke(painter)) {
         QPainterPath path;
@@ -459,12 +453,12 @@ namespace
 void drawControls(QPainter &painter, const QVector<QPair<KPoint, KPoint>> &legs,
                   const QVector<KPoint> &controls)
 {
-    QPen pen(namedColour("black"));
+    QPen pen(cadPenColour("black"));
     pen.setWidthF(1);
     painter.setPen(pen);
     for (const auto &leg : legs)
         painter.drawLine(int(leg.first.x), int(leg.first.y), int(leg.second.x), int(leg.second.y));
-    pen.setColor(namedColour("red"));
+    pen.setColor(cadPenColour("red"));
     pen.setWidthF(3);
     painter.setPen(pen);
     for (const KPoint &p : controls)
@@ -536,7 +530,7 @@ void CADArea::drawVertexes(QPainter &painter, KEntityPolyline *polyline)
 
 void CADArea::drawAllVertexes(QPainter &painter)
 {
-    QPen pen(namedColour("red"));
+    QPen pen(cadPenColour("red"));
     pen.setWidthF(3);
     painter.setPen(pen);
     for (KEntityPolyline *polyline : qAsConst(polylines))

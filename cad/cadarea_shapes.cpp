@@ -2,6 +2,7 @@
 
 #include <cad/bspline.h>
 #include <cad/cadlogging.h>
+#include <cad/cadpencolour.h>
 #include <cad/karc.h>
 #include <cad/kentitypolyline.h>
 #include <cam/cadspline.h>
@@ -19,16 +20,9 @@
 namespace
 {
 
-QColor namedColour(const char *name)
-{
-    QColor colour{QLatin1String(name)};
-    colour.setAlpha(250);
-    return colour;
-}
-
 QPen toolPen(const char *colour, Qt::PenStyle style, double width)
 {
-    QPen pen(namedColour(colour));
+    QPen pen(cadPenColour(colour));
     pen.setStyle(style);
     pen.setWidthF(width);
     return pen;
@@ -661,7 +655,7 @@ void CADArea::drawSpline(QPainter &painter)
         span->reversed = 0;
         r.splines.append(span);
     }
-    pen.setColor(namedColour("black"));
+    pen.setColor(cadPenColour("black"));
     painter.setPen(pen);
     for (const BSpline *span : qAsConst(r.splines))
         painter.drawRect(QRectF(span->p3.x - 3, span->p3.y - 3, 6, 6));

@@ -12,6 +12,7 @@
 #include <cadcam/kimportread.h>
 #include <cadcam/kprojectaddcontour.h>
 #include <core/kmessage.h>
+#include <core/numeric.h>
 #include <core/zelcncbase.h>
 #include <screen/klabel.h>
 #include <screen/nwidget.h>
@@ -35,17 +36,6 @@ constexpr int WorkAreaX = 5431;
 constexpr int WorkAreaY = 5432;
 // Sizes below this are no sizes: no scale follows from them.
 constexpr double SmallestSize = 0.001;
-
-// A number of the text (white space simplified); false when it is none or not finite.
-bool readNumber(const QString &text, double &value)
-{
-    bool ok = false;
-    const double v = text.simplified().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
 
 } // namespace
 
@@ -284,7 +274,7 @@ void KProjectAddContour::scaleEdited(QString text)
     scaleRadio->setChecked(true);
     double value = 0;
     // A scale of 0 or below would add nothing (or mirror): not taken.
-    if (!readNumber(text, value) || value <= 0) {
+    if (!readFiniteNumber(text, value) || value <= 0) {
         restoreFields();
         return;
     }
@@ -299,7 +289,7 @@ void KProjectAddContour::sizeEdited(const QString &text, bool width)
     sizeRadio->setChecked(true);
     const double extent = width ? drawingWidth() : drawingHeight();
     double size = 0;
-    if (!readNumber(text, size) || size < SmallestSize || extent < SmallestSize) {
+    if (!readFiniteNumber(text, size) || size < SmallestSize || extent < SmallestSize) {
         restoreFields();
         return;
     }

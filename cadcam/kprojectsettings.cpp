@@ -15,11 +15,6 @@
 namespace
 {
 
-ZelCNC *machineCore()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 const QString ChoiceXattr = QStringLiteral("0;0;80;22;led;red;round");
 const QString LeadTypeItem = QStringLiteral("display-cnc-gvariable-8750");
 const QString KerfSideItem = QStringLiteral("display-cnc-gvariable-8751");
@@ -27,16 +22,11 @@ constexpr int LeadTypeVariable = 8750;
 constexpr int KerfSideVariable = 8751;
 constexpr double Step = 0.005;
 
-// The number of a field's text, white space simplified; false when it is none.
-bool readNumber(const QString &text, double &out)
-{
-    return ZelSettingsReader::real(text.simplified(), out);
-}
-
+// The number of a field's text, white space simplified; 0 when it is none.
 double numberOrZero(const QString &text)
 {
     double value = 0.0;
-    return readNumber(text, value) ? value : 0.0;
+    return ZelSettingsReader::real(text.simplified(), value) ? value : 0.0;
 }
 
 } // namespace
@@ -197,7 +187,7 @@ KXButton *KProjectSettings::choiceButton(const QString &xattr, const QString &im
 void KProjectSettings::setKerf(double value)
 {
     kerf = value;
-    if (ZelCNC *cnc = machineCore())
+    if (ZelCNC *cnc = zelCore())
         cnc->hpgl_kerf = kerf;
     kerfDisplay->setValue(kerf);
 }
@@ -205,7 +195,7 @@ void KProjectSettings::setKerf(double value)
 void KProjectSettings::setLeadLength(double value)
 {
     leadLength = value;
-    if (ZelCNC *cnc = machineCore())
+    if (ZelCNC *cnc = zelCore())
         cnc->hpgl_lead_size = leadLength;
     leadDisplay->setValue(leadLength);
 }
@@ -264,7 +254,7 @@ void KProjectSettings::slotLeadPlus()
 
 void KProjectSettings::setLeadType(int type)
 {
-    if (ZelCNC *cnc = machineCore())
+    if (ZelCNC *cnc = zelCore())
         cnc->setGVariable(LeadTypeVariable, double(type));
     for (KXButton *button : {leadsOffButton, leadsInOutButton, leadsInButton})
         button->setValue(type, true);
@@ -289,21 +279,21 @@ void KProjectSettings::slotLeadsInOut()
 
 void KProjectSettings::showLeadStyle()
 {
-    const int style = machineCore() ? int(machineCore()->hpgl_lead_style) : 1;
+    const int style = zelCore() ? int(zelCore()->hpgl_lead_style) : 1;
     leadLineArcButton->setValue(style == 1 ? 1 : 0, true);
     leadLineButton->setValue(style == 2 ? 1 : 0, true);
 }
 
 void KProjectSettings::slotLeadLineArc()
 {
-    if (ZelCNC *cnc = machineCore())
+    if (ZelCNC *cnc = zelCore())
         cnc->hpgl_lead_style = 1;
     showLeadStyle();
 }
 
 void KProjectSettings::slotLeadLine()
 {
-    if (ZelCNC *cnc = machineCore())
+    if (ZelCNC *cnc = zelCore())
         cnc->hpgl_lead_style = 2;
     showLeadStyle();
 }
@@ -311,7 +301,7 @@ void KProjectSettings::slotLeadLine()
 void KProjectSettings::setKerfSide(int side)
 {
     // The G-variable's write also keeps the core object's kerf side.
-    if (ZelCNC *cnc = machineCore()) {
+    if (ZelCNC *cnc = zelCore()) {
         cnc->setGVariable(KerfSideVariable, double(side));
         cnc->cam_internal_lead = side == 1;
     }
@@ -331,21 +321,21 @@ void KProjectSettings::slotButtonExternal()
 void KProjectSettings::updateNestingMinContourLength(QString line)
 {
     double value = 0.0;
-    if (ZelCNC *cnc = machineCore(); cnc && readNumber(line, value))
+    if (ZelCNC *cnc = zelCore(); cnc && ZelSettingsReader::real(line.simplified(), value))
         cnc->xml_cfg.cam_contour_min_length = value;
 }
 
 void KProjectSettings::updateNestingMinContourArea(QString line)
 {
     double value = 0.0;
-    if (ZelCNC *cnc = machineCore(); cnc && readNumber(line, value))
+    if (ZelCNC *cnc = zelCore(); cnc && ZelSettingsReader::real(line.simplified(), value))
         cnc->xml_cfg.cam_contour_min_area = value;
 }
 
 void KProjectSettings::updateMergeLength(QString line)
 {
     double value = 0.0;
-    if (ZelCNC *cnc = machineCore(); cnc && readNumber(line, value))
+    if (ZelCNC *cnc = zelCore(); cnc && ZelSettingsReader::real(line.simplified(), value))
         cnc->merge_tolerance = value;
 }
 
@@ -353,7 +343,7 @@ void KProjectSettings::updateOvercutLength(QString line)
 {
     bool ok = false;
     const int value = line.simplified().toInt(&ok);
-    ZelCNC *cnc = machineCore();
+    ZelCNC *cnc = zelCore();
     if (!ok || !cnc)
         return;
     cnc->hpgl_overcut_size = value;
@@ -362,7 +352,7 @@ void KProjectSettings::updateOvercutLength(QString line)
 
 void KProjectSettings::loadSettings()
 {
-    ZelCNC *cnc = machineCore();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     leadLength = cnc->hpgl_lead_size;
@@ -375,7 +365,7 @@ void KProjectSettings::loadSettings()
 
 void KProjectSettings::saveSettings()
 {
-    ZelCNC *cnc = machineCore();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     leadLength = numberOrZero(leadDisplay->text());
@@ -407,7 +397,7 @@ void KProjectSettings::showEvent(QShowEvent *event)
 {
     ZelItemsWidget::showEvent(event);
     loadSettings();
-    ZelCNC *cnc = machineCore();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     minContourLengthDisplay->setValue(cnc->contourMinLength());

@@ -22,11 +22,6 @@
 namespace
 {
 
-ZelCNC *machineCore()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 // The width an entry gives: the text's number, or the fallback (shown in the field) when it
 // is none or too small. The width goes to `width`, to the core object's `coreWidth` and to the
 // attribute of "cnc-cfg-cam", the item made when missing.
@@ -40,7 +35,7 @@ void enterWidth(const QString &line, KLabel *field, double &width, double xml_cf
         field->setText(QStringLiteral("0.1"));
     }
     width = entered;
-    ZelCNC *cnc = machineCore();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     cnc->xml_cfg.*coreWidth = width;
@@ -113,7 +108,7 @@ void UCAM::fillToolbarTabs()
 
 void UCAM::showBridgeWidths()
 {
-    ZelCNC *cnc = machineCore();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     bridgeWidth = KBridgeCut::usableWidth(cnc->xml_cfg.cam_bridge_width);

@@ -18,11 +18,6 @@
 namespace ucam_leads
 {
 
-ZelCNC *machineCore()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 // G-variable of the default type of new leads.
 constexpr int LeadTypeVariable = 8750;
 
@@ -37,7 +32,7 @@ struct LeadDefaults {
 LeadDefaults leadDefaults()
 {
     LeadDefaults defaults;
-    if (ZelCNC *cnc = machineCore()) {
+    if (ZelCNC *cnc = zelCore()) {
         defaults.type = cnc->getIVariable(LeadTypeVariable);
         defaults.style = cnc->hpgl_lead_style;
         defaults.overcut = cnc->hpgl_overcut;

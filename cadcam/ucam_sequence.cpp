@@ -19,16 +19,6 @@
 #include <QDebug>
 #include <QFileInfo>
 
-namespace
-{
-
-const ZelCNC *machineCore()
-{
-    return dynamic_cast<const ZelCNC *>(zelcnc);
-}
-
-} // namespace
-
 void UCAM::ReaderDeleter::operator()(KDxf *reader) const
 {
     delete reader;
@@ -56,7 +46,7 @@ void UCAM::getSequenceRect()
 PlasmaJob UCAM::plasmaJob() const
 {
     PlasmaJob job;
-    if (const ZelCNC *cnc = machineCore()) {
+    if (const ZelCNC *cnc = zelCore()) {
         job.jobFolder = cnc->xml_cfg.lib_folder;
         job.jobFolders = cnc->jobFolders();
         job.header = cnc->dxf_header;

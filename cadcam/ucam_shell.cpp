@@ -29,11 +29,6 @@
 namespace
 {
 
-ZelCNC *machineCore()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 // The switches' common item attributes.
 const QString SwitchXattr = QStringLiteral("0;0;36;36;led;red;round");
 const QString PanelXattr = QStringLiteral("0;0;97;64;led;red;round");
@@ -41,12 +36,6 @@ const QString PanelXattr = QStringLiteral("0;0;97;64;led;red;round");
 QRect switchAt(int x, int y, bool landscape)
 {
     return landscape ? QRect(x, y, 36, 36) : QRect(x, y, 32, 32);
-}
-
-// A number of the text, white space simplified; false when it is none.
-bool readNumber(const QString &text, double &out)
-{
-    return ZelSettingsReader::real(text.simplified(), out);
 }
 
 } // namespace
@@ -416,25 +405,25 @@ void UCAM::slotRuler()
 
 void UCAM::updateMoveLength(QString text)
 {
-    if (!readNumber(text, moveLength))
+    if (!ZelSettingsReader::real(text.simplified(), moveLength))
         moveLength = 0.0;
 }
 
 void UCAM::updateRotateAngle(QString text)
 {
-    if (!readNumber(text, rotateAngle))
+    if (!ZelSettingsReader::real(text.simplified(), rotateAngle))
         rotateAngle = 0.0;
 }
 
 void UCAM::init()
 {
-    ZelCNC *cnc = machineCore();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     if (KXmlItem *settings = cnc->getItem(QStringLiteral("cnc-ucad-settings"))) {
         const auto load = [settings](const char *name, double &value, KLabel *field) {
             const QString text = settings->attribute(QLatin1String(name));
-            if (!readNumber(text, value))
+            if (!ZelSettingsReader::real(text.simplified(), value))
                 return;
             field->setText(text);
         };
@@ -453,7 +442,7 @@ void UCAM::init()
 
 void UCAM::saveSettings()
 {
-    ZelCNC *cnc = machineCore();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     if (KXmlItem *settings = cnc->addItem(QStringLiteral("cnc-ucad-settings"), 0)) {

@@ -27,7 +27,7 @@ ClipperLib::cInt truncated(double v)
     return ClipperLib::cInt(v);
 }
 
-Point64 scaledPoint(double x, double y, double sx, double sy)
+Point64 scaledClipperPoint(double x, double y, double sx, double sy)
 {
     return Point64(truncated(x * sx), truncated(y * sy));
 }
@@ -54,10 +54,10 @@ void arc2path(const KImport2D &segment, Path64 &path, double tolerance, double s
         path.reserve(path.size() + n);
         for (int i = 1; i < n; ++i) {
             const double a = a0 + i * step;
-            path.push_back(scaledPoint(c.x + r * std::cos(a), c.y + r * std::sin(a), sx, sy));
+            path.push_back(scaledClipperPoint(c.x + r * std::cos(a), c.y + r * std::sin(a), sx, sy));
         }
     }
-    path.push_back(scaledPoint(segment.end.x, segment.end.y, sx, sy));
+    path.push_back(scaledClipperPoint(segment.end.x, segment.end.y, sx, sy));
 }
 
 double path2point(const Path64 &path, double x, double y)

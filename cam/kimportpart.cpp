@@ -5,6 +5,7 @@
 #include <cam/kimport2dpaths.h>
 #include <cam/klead.h>
 #include <cam/ksequencepart.h>
+#include <core/numeric.h>
 #include <core/planegeometry.h>
 #include <core/zelcncbase.h>
 #include <nc/k3spline.h>
@@ -26,7 +27,6 @@ double KImportPart::LayerFeed[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 namespace
 {
 
-constexpr double TwoPi = 6.283185307179586;
 // Arcs sweeping more than this (120 degrees) are cut into pieces.
 constexpr double MaxArcSweep = 2.0943951023931953;
 

@@ -1,4 +1,5 @@
 // KImportPart: the primitives the list passes join, order and compare chains with.
+#include <cam/camshared.h>
 #include <cam/kimportpart.h>
 
 #include <core/planegeometry.h>
@@ -12,17 +13,12 @@
 namespace
 {
 
-double manhattan(const X3Point &a, const X3Point &b)
-{
-    return std::fabs(a.x - b.x) + std::fabs(a.y - b.y);
-}
-
 double chebyshev(const X3Point &a, const X3Point &b)
 {
     return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y));
 }
 
-double distance3(const X3Point &a, const X3Point &b)
+double planarDistance(const X3Point &a, const X3Point &b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
@@ -89,7 +85,7 @@ bool KImportPart::checkMerge(KImportPart *other)
         // The end segment holds both ends of a short chain: a point by this chain's other end
         // does not meet this one, or the snap would drag this end across the part.
         const X3Point &opposite = atStart ? import_2d->last()->end : import_2d->first()->start;
-        if (distance3(theirs, opposite) < distance3(theirs, mine))
+        if (planarDistance(theirs, opposite) < planarDistance(theirs, mine))
             return false;
         static const char *const found[] = {nullptr, "(0start)checkMerge(KImportPart* p)::FOUND::",
                                             "(0end)checkMerge(KImportPart* p)::FOUND::",

@@ -1,5 +1,6 @@
 // KImportPart: the cut paths, the kerf offset of one contour, the removal of small paths and
 // the cleaning of near-duplicate vertices.
+#include <cam/camshared.h>
 #include <cam/kimportpart.h>
 
 #include <cam/camcore.h>
@@ -18,11 +19,6 @@ namespace
 
 // The offset engine works on coordinates scaled by this.
 constexpr double EngineScale = 10000.0;
-
-double manhattan(const cavc_vertex &a, const cavc_vertex &b)
-{
-    return std::fabs(a.x - b.x) + std::fabs(a.y - b.y);
-}
 
 bool withinCamLimits(const KContour *contour)
 {

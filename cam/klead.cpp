@@ -1,6 +1,7 @@
 #include <cam/klead.h>
 
 #include <cam/camcore.h>
+#include <cam/camshared.h>
 #include <cam/kcontour.h>
 #include <core/numeric.h>
 #include <core/planegeometry.h>
@@ -109,11 +110,6 @@ constexpr double Sqrt5 = 2.23606797749979;
 constexpr double Sqrt2 = 1.4142135623730951;
 // The angle of (2, -1) against (0, 1): P0 of the line and arc style lies sqrt(5) r that way.
 constexpr double P0Turn = 0.4636476090008061;
-
-cavc_point along(double x, double y, double length, double direction)
-{
-    return cavc_point{x + length * std::cos(direction), y + length * std::sin(direction)};
-}
 
 // Centre and radius of the arc from a to b with a's bulge, on copies (bulgeCenter straightens
 // the bulge of a degenerate segment).

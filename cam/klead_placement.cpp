@@ -1,5 +1,6 @@
 #include <cam/klead.h>
 
+#include <cam/camshared.h>
 #include <cam/kcamproject.h>
 #include <cam/kcontour.h>
 #include <cam/kimportpart.h>
@@ -15,11 +16,6 @@
 
 namespace
 {
-
-cavc_point along(double x, double y, double length, double direction)
-{
-    return cavc_point{x + length * std::cos(direction), y + length * std::sin(direction)};
-}
 
 // Whether `part` touches any of the outlines.
 bool touchesAny(KImportPart *part, const lead_points_t *const *outlines, int count)

@@ -1,4 +1,5 @@
 #include <cam/camcore.h>
+#include <cam/camshared.h>
 #include <cam/kimportpart.h>
 #include <cam/kparttransform.h>
 #include <core/zelcncbase.h>
@@ -8,7 +9,6 @@ namespace
 {
 
 // G-variable of the project's kerf side: 1 internal, 0 external.
-constexpr int KerfSideVariable = 8751;
 
 } // namespace
 

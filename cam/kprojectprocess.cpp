@@ -1,5 +1,6 @@
 #include <cam/camcore.h>
 #include <cam/camsequence.h>
+#include <cam/camshared.h>
 #include <cam/contourpasses.h>
 #include <cam/kcamproject.h>
 #include <cam/kimportpart.h>
@@ -20,7 +21,6 @@ namespace
 {
 
 // G-variable of the project's kerf side: 1 internal, 0 external.
-constexpr int KerfSideVariable = 8751;
 
 bool abortRequested()
 {

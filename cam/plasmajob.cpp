@@ -2,6 +2,7 @@
 
 #include <cam/camcore.h>
 #include <cam/camsequence.h>
+#include <cam/camshared.h>
 #include <cam/kimportpart.h>
 #include <cam/ksequencepart.h>
 #include <core/fileutils.h>
@@ -14,8 +15,6 @@
 
 namespace
 {
-
-const QString LineEnd = QStringLiteral("\r\n");
 
 void addTree(QSet<const KImportPart *> &set, const KImportPart *part)
 {

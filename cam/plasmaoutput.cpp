@@ -1,5 +1,6 @@
 // The plasma program text of one cut path: the pierce, the lead-in, the cut with its slow-down
 // before the end, the overcut or lead-out, and the torch codes.
+#include <cam/camshared.h>
 #include <cam/ksequencepart.h>
 
 #include <cam/camcore.h>
@@ -16,7 +17,6 @@
 namespace
 {
 
-const QString LineEnd = QStringLiteral("\r\n");
 // The smallest lead arc radius written as an arc: the coordinates' last written digit.
 constexpr double MinArcRadius = 0.0001;
 
@@ -48,7 +48,7 @@ double chord(const cavc_vertex &a, cavc_point b)
     return std::hypot(b.x - a.x, b.y - a.y);
 }
 
-double direction(cavc_point from, double x, double y)
+double directionTo(cavc_point from, double x, double y)
 {
     return CalcAngle(x - from.x, y - from.y);
 }
@@ -213,8 +213,8 @@ void printLeadOut(QStringList *list, KLead *lead, QPointF origin, double feed, b
             cavc_vertex end = lead->seg_end;
             double r = 0.0;
             const cavc_point s = bulgeCenter(&start, &end, r);
-            const double ac = direction(s, lead->x2, lead->y2);
-            double d = direction(s, e.x, e.y) - ac;
+            const double ac = directionTo(s, lead->x2, lead->y2);
+            double d = directionTo(s, e.x, e.y) - ac;
             while (d > M_PI)
                 d -= 2 * M_PI;
             while (d < -M_PI)
@@ -318,8 +318,8 @@ void printContourForPlasma(KContour *path, KLead *lead, QStringList *list, QPoin
         if (straight) {
             line += QLatin1String("G1");
         } else {
-            const double a0 = direction(s, prev.x, prev.y);
-            const double a1 = direction(s, target.x, target.y);
+            const double a0 = directionTo(s, prev.x, prev.y);
+            const double a1 = directionTo(s, target.x, target.y);
             double delta = CalcDelta(a0, a1, 1, false);
             if (std::fabs(delta - M_PI) < 1e-9)
                 delta = b > 0 ? M_PI : -M_PI; // a half circle: the bulge says which way

@@ -35,3 +35,50 @@ function(zel_unity_test target)
     set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/tsanqtsync.cpp
         TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
+
+# Unity builds of the product's libraries. A library file takes about 3 s of which parsing with
+# its precompiled set is a third; the rest is instantiating and generating the same Qt templates
+# and inline functions file after file. Compiled in batches the library generates them once a
+# batch. The program a user runs is built from the same batches, so the same rule holds as for
+# the test programs: the files of a library keep their file-local names apart (a helper two
+# files need lives once, in a header or a file both reach) and leave no macro defined for the
+# file after them; scripts/zel-unity-check lists what breaks it. A file that cannot share a
+# batch for a reason of its own is left out with SKIP_UNITY_BUILD_INCLUSION beside a comment
+# saying why.
+#
+# -DZEL_UNITY_LIBRARIES=OFF compiles every library file on its own, as a check that each still
+# includes what it uses (sources_include_what_they_use reads each batch's files one by one).
+option(ZEL_UNITY_LIBRARIES "Compile the files of the product's libraries in batches (unity build)" ON)
+set(ZEL_UNITY_LIBRARY_BATCH_SIZE 16 CACHE STRING "Files of a product library in one unity batch (0: all)")
+
+# The libraries compiled in batches, largest first.
+set(ZEL_UNITY_LIBRARY_LIST
+    zel_cam
+    zel_cam_gui
+    zel_views
+    zel_nc
+    zel_cadcam
+    zel_cad
+    zel_app
+    zel_process_gui
+    zel_plc_gui
+    zel_core
+    zel_plc
+    zel_plc_engine
+)
+
+# zel_unity_libraries(): the libraries of ZEL_UNITY_LIBRARY_LIST compile in batches (called once
+# the libraries exist).
+function(zel_unity_libraries)
+    if(NOT ZEL_UNITY_LIBRARIES)
+        return()
+    endif()
+    foreach(library IN LISTS ZEL_UNITY_LIBRARY_LIST)
+        if(TARGET ${library})
+            set_target_properties(${library} PROPERTIES
+                UNITY_BUILD ON
+                UNITY_BUILD_MODE BATCH
+                UNITY_BUILD_BATCH_SIZE ${ZEL_UNITY_LIBRARY_BATCH_SIZE})
+        endif()
+    endforeach()
+endfunction()

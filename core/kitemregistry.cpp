@@ -7,7 +7,6 @@
 #include <QMutexLocker>
 #include <cmath>
 
-static const QString NameAttr = QStringLiteral("name");
 static const QString PnameAttr = QStringLiteral("pname");
 static const QString PlcVarPrefix = QStringLiteral("plc-var-");
 
@@ -15,6 +14,8 @@ static bool isPlcVarName(const QString &name)
 {
     return name.startsWith(PlcVarPrefix);
 }
+
+const QString KItemRegistry::NameAttr = QStringLiteral("name");
 
 KItemRegistryHost::~KItemRegistryHost() = default;
 

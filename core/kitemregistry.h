@@ -136,6 +136,9 @@ public:
     QStringList pendingWorkCoordinates;
 
 private:
+    // The attribute that names an item ("name").
+    static const QString NameAttr;
+
     KXmlConfig *homeDocument(const QString &name);
     // The index of `doc` (null for the screen, position and foreign documents).
     KItemNameIndex *indexOf(KXmlConfig *doc);

@@ -10,8 +10,6 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
-static const QString NameAttr = QStringLiteral("name");
-
 // The file a reader reads, for the error lines: its device's name, or `fallback`.
 static QString sourceOf(const QXmlStreamReader &reader, const QString &fallback = QString())
 {

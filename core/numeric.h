@@ -4,6 +4,9 @@ class QString;
 
 // Rounding, signs and the conversions to the controller's 12-bit outputs.
 
+// A full turn in radians (2 pi).
+constexpr double TwoPi = 6.283185307179586;
+
 // Nearest integer, halves away from zero (2.5 -> 3, -2.5 -> -3). Values beyond the int range
 // give the nearest end of the range, NaN gives 0.
 int iround(double value);

@@ -12,7 +12,6 @@
 namespace
 {
 
-constexpr double TwoPi = 2.0 * M_PI;
 // Every limit pass makes the largest ratio 1; a few passes end the loop even when a setting
 // makes the ratios no number.
 constexpr int MaxLimitPasses = 8;

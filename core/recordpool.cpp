@@ -149,3 +149,6 @@ void RecordPool::releaseChunks()
     m_next = nullptr;
     m_end = nullptr;
 }
+
+// The files after this one in a unity batch do not see the macro.
+#undef ZEL_POOL_PASS_THROUGH

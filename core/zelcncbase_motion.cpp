@@ -1,4 +1,5 @@
 #include <core/kinematicsmodel.h>
+#include <core/numeric.h>
 #include <core/planeaxes.h>
 #include <core/planegeometry.h>
 #include <core/qcmdrec.h>
@@ -9,8 +10,6 @@
 
 namespace
 {
-
-constexpr double TwoPi = 2.0 * M_PI;
 
 // Axis mapping codes of the drives set-up.
 enum Mapping { X1 = 0, Y1 = 1, Z1 = 2, A1 = 3, B1 = 4, C1 = 5, Linear = 9, Rotational = 10 };

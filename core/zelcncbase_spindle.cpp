@@ -7,8 +7,6 @@
 #include <QDebug>
 #include <cmath>
 
-static constexpr double TwoPi = 2.0 * M_PI;
-
 double ZelCNCBase::getG96SpindleSpeed(QCmdRec *rec)
 {
     if (!rec)

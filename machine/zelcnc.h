@@ -5611,3 +5611,10 @@ signals:
     // A deferred start was decided: startAccepted() tells how.
     void startDecided();
 };
+
+// The running core object: the global `zelcnc` as this class, or null while there is none (or
+// while a test's stand-in of another class holds the place).
+inline ZelCNC *zelCore()
+{
+    return dynamic_cast<ZelCNC *>(zelcnc);
+}

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 
-static const double TwoPi = 6.283185307179586;
 // Radians x UnitsPerRadian gives angle units, 2^26 per turn.
 static const double UnitsPerRadian = 33554432.0 / M_PI;
 static const double TwoPow16 = 65536.0;

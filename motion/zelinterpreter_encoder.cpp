@@ -14,8 +14,6 @@
 #include <cmath>
 #include <cstring>
 
-static constexpr double TwoPi = 2.0 * M_PI;
-
 void ZelInterpreter::fillHeader(cmdNodeHeader_t &header, const QCmdRec *record, int nodeNumber,
                                 quint16 code)
 {

@@ -1,12 +1,12 @@
 #include <motion/zelinterpreter.h>
 
+#include <core/numeric.h>
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 
 #include <algorithm>
 #include <cmath>
 
-static constexpr double TwoPi = 2.0 * M_PI;
 static constexpr double Tiny = 1e-9;
 
 static int axisTypeOf(int axis)

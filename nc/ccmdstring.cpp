@@ -5,6 +5,7 @@
 #include <nc/ccmdnode.h>
 #include <nc/ccmdstring.h>
 #include <nc/cprogram.h>
+#include <nc/cprogramparts.h>
 #include <nc/cvariable.h>
 
 #include <QDebug>
@@ -15,11 +16,6 @@
 
 namespace
 {
-
-bool isDigit(QChar c)
-{
-    return c.unicode() >= '0' && c.unicode() <= '9';
-}
 
 bool isSign(const CNode *node, char sign)
 {

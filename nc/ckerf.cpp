@@ -3,6 +3,7 @@
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 #include <nc/ckerf.h>
+#include <nc/programend.h>
 #include <nc/zeljob.h>
 
 #include <QtDebug>
@@ -37,13 +38,6 @@ static int techCodeOf(const QCmdRec *rec)
 static bool isStopRecord(const QCmdRec *rec)
 {
     return rec->code == QCmdRec::CodeGCode && techCodeOf(rec) == 40;
-}
-
-// M02 and M30: processing stops after them.
-static bool isProgramEnd(const QCmdRec *rec)
-{
-    const int code = techCodeOf(rec);
-    return rec->code == QCmdRec::CodeTechnology && (code == 2002 || code == 2030);
 }
 
 static bool isCuttingOn(const QCmdRec *rec)

@@ -1,4 +1,5 @@
 #include <core/geometry.h>
+#include <core/numeric.h>
 #include <core/planegeometry.h>
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
@@ -14,7 +15,6 @@
 namespace
 {
 
-constexpr double TwoPi = 2 * M_PI;
 // Corners sharper than this (157.5 degrees) may swallow a next record shorter than r/2.
 constexpr double ArtefactAngle = 2.748893571891069;
 // Offset directions further apart than this (0.98 pi) round the corner with two arcs.

@@ -13,7 +13,6 @@ namespace
 {
 
 constexpr double FeedReference = -100000000.0;
-constexpr double TwoPi = 6.283185307179586;
 
 // The M codes that end the block at once; their program flow is decided after the block.
 bool mEndsBlock(int m)

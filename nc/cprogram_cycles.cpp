@@ -3,6 +3,7 @@
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 #include <nc/cprogram.h>
+#include <nc/cprogramparts.h>
 
 #include <QDebug>
 #include <cmath>
@@ -10,18 +11,8 @@
 namespace
 {
 
-constexpr unsigned short MaskX = 1;
-constexpr unsigned short MaskY = 2;
-constexpr unsigned short MaskZ = 4;
-
 // More pecks than this in one hole is a peck depth typed wrong, not a hole to drill.
 constexpr double PeckLimit = 10000.0;
-
-ZelXPoint withZ(ZelXPoint p, double z)
-{
-    p.z = z;
-    return p;
-}
 
 ZelXPoint shifted(ZelXPoint p, double dx, double dy)
 {

@@ -1,6 +1,7 @@
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 #include <nc/cprogram.h>
+#include <nc/cprogramparts.h>
 #include <nc/ctracechecker.h>
 #include <nc/kimport2d.h>
 #include <nc/show2dmove.h>
@@ -10,7 +11,6 @@
 namespace
 {
 
-constexpr double InchFactor = 0.03937007874015748; // 1 / 25.4
 constexpr unsigned short AxesXYZ = 0x7;
 
 ZelXPoint scaled(const X3Point &p, double factor)

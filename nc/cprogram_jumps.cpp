@@ -1,5 +1,6 @@
 #include <core/qcmdrec.h>
 #include <nc/cprogram.h>
+#include <nc/cprogramparts.h>
 #include <nc/nclist.h>
 #include <nc/rim_laser_message_t.h>
 
@@ -9,16 +10,6 @@ QList<rim_laser_message_t> RimLaserMessages;
 
 namespace
 {
-
-bool isBlankOrControl(QChar c)
-{
-    return c.unicode() >= 1 && c.unicode() <= ' ';
-}
-
-bool isDigit(QChar c)
-{
-    return c.unicode() >= '0' && c.unicode() <= '9';
-}
 
 // The digits of a leading address word `letter` in `text` (a QString or bytes): [first, end).
 template <typename Text>

@@ -2,6 +2,7 @@
 #include <core/qcmdrec.h>
 #include <nc/ccmdstring.h>
 #include <nc/cprogram.h>
+#include <nc/cprogramparts.h>
 #include <nc/nclist.h>
 
 #include <QDebug>
@@ -12,11 +13,6 @@ namespace
 {
 
 // Control characters and the blank: what the filters squeeze out of a line.
-bool isBlankOrControl(QChar c)
-{
-    return c.unicode() >= 1 && c.unicode() <= ' ';
-}
-
 // True when only blanks and control characters follow position `at` of `text`.
 bool onlyBlanksAfter(const QString &text, int at)
 {

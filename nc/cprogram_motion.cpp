@@ -16,7 +16,6 @@
 namespace
 {
 
-constexpr double TwoPi = 6.283185307179586;
 constexpr int MaxArcChords = 5000;
 
 struct ArcLimits {

@@ -1,6 +1,7 @@
 #include <core/numeric.h>
 #include <core/zelcncbase.h>
 #include <nc/cprogram.h>
+#include <nc/cprogramparts.h>
 #include <nc/kprgstate.h>
 
 #include <QDebug>
@@ -30,8 +31,6 @@ bool inchMachine()
 {
     return zelcnc && zelcnc->inchDisplay() != 0;
 }
-
-constexpr double InchFactor = 0.03937007874015748; // 1 / 25.4
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 #include <nc/cprogram.h>
+#include <nc/cprogramparts.h>
 
 #include <QDebug>
 #include <QVector>
@@ -11,8 +12,6 @@
 namespace
 {
 
-constexpr unsigned short MaskX = 1;
-constexpr unsigned short MaskZ = 4;
 constexpr double Tan30 = 0.5773502691896257;
 // The P field of the single-pass thread.
 constexpr int SinglePassFlag = 0x80;
@@ -30,12 +29,6 @@ QCmdRec *threadRapid(unsigned short mask, const ZelXPoint &from, const ZelXPoint
     record->center = to;
     record->axisMask = mask;
     return record;
-}
-
-ZelXPoint withZ(ZelXPoint p, double z)
-{
-    p.z = z;
-    return p;
 }
 
 void setPullFlags(g76_data_t *data, int l)

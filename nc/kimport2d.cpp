@@ -24,7 +24,7 @@ X3Point pointOf(const X3Point *p)
     return p ? *p : X3Point();
 }
 
-bool isArc(int action)
+bool isArcAction(int action)
 {
     return action == KImport2D::ArcClockwise || action == KImport2D::ArcCounterClockwise;
 }
@@ -127,7 +127,7 @@ KImport2D::KImport2D(int action_, const X3Point *start_, const X3Point *end_,
                      const X3Point *center_)
     : action(action_), start(pointOf(start_)), end(pointOf(end_)), center(pointOf(center_))
 {
-    if (isArc(action))
+    if (isArcAction(action))
         radiiFromCenter();
 }
 
@@ -136,7 +136,7 @@ KImport2D::KImport2D(int action_, const ZelXNPoint *start_, const ZelXNPoint *en
     : action(action_), numline(end_ ? end_->lineIndex : -1), start(xyzOf(start_)),
       end(xyzOf(end_)), center(xyzOf(center_))
 {
-    if (isArc(action))
+    if (isArcAction(action))
         radiiFromCenter();
 }
 
@@ -146,7 +146,7 @@ KImport2D::KImport2D(const KImport2D *other)
         return;
     *this = *other;
     mode = 0;
-    if (isArc(action) && (rx < 1e-4 || ry < 1e-4))
+    if (isArcAction(action) && (rx < 1e-4 || ry < 1e-4))
         radiiFromCenter();
 }
 
@@ -329,7 +329,7 @@ double KImport2D::getArcDeltaAngle() const
 
 double KImport2D::getBulge() const
 {
-    if (!isArc(action))
+    if (!isArcAction(action))
         return 0.0;
     const double b = std::tan(getArcDeltaAngle() / 4);
     return std::fmax(-0.999999, std::fmin(0.999999, b));
@@ -361,7 +361,7 @@ bool KImport2D::pointOnTheLine(double x, double y) const
 {
     if (action == Line)
         return distance2segment(x, y, start.x, start.y, end.x, end.y) < 1e-4;
-    if (isArc(action))
+    if (isArcAction(action))
         return isPointOnArc(x, y);
     return false;
 }
@@ -376,7 +376,7 @@ double KImport2D::distance2point(double x, double y) const
 {
     if (action == Line)
         return distance2segment(x, y, start.x, start.y, end.x, end.y);
-    if (isArc(action))
+    if (isArcAction(action))
         return distance2arc(x, y, start.x, start.y, end.x, end.y, center.x, center.y, rx,
                             direction());
     return 1e10;
@@ -409,7 +409,7 @@ bool KImport2D::isPartInside(const KImport2D *other) const
         return distance2segment(other->start.x, other->start.y, start.x, start.y, end.x, end.y) <
                    1e-4 &&
                distance2segment(other->end.x, other->end.y, start.x, start.y, end.x, end.y) < 1e-4;
-    if (isArc(action))
+    if (isArcAction(action))
         return isPointOnArc(other->start.x, other->start.y) &&
                isPointOnArc(other->end.x, other->end.y);
     if (action == Spline && other->action == Spline)
@@ -424,7 +424,7 @@ bool KImport2D::isEqual(const KImport2D *other) const
     if (sameXyz(start, other->start, 1e-4) && sameXyz(end, other->end, 1e-4)) {
         if (action == Line)
             return true;
-        if (isArc(action))
+        if (isArcAction(action))
             return sameXyz(center, other->center, 1e-4);
         if (action == Spline) {
             if (!spline || !other->spline)
@@ -476,7 +476,7 @@ void KImport2D::updateBound(QPointF *min, QPointF *max) const
         max->setX(std::fmax(max->x(), p->x));
         max->setY(std::fmax(max->y(), p->y));
     }
-    if (isArc(action))
+    if (isArcAction(action))
         updateArcRect(min, max);
 }
 
@@ -574,7 +574,7 @@ void KImport2D::swap()
 
 void KImport2D::simplifyShort()
 {
-    if (isArc(action) && std::fabs(end.y - start.y) + std::fabs(end.x - start.x) < 0.01)
+    if (isArcAction(action) && std::fabs(end.y - start.y) + std::fabs(end.x - start.x) < 0.01)
         action = Line;
 }
 

@@ -5,6 +5,7 @@
 #include <nc/generatezmap.h>
 #include <nc/generatezpath.h>
 #include <nc/ksurfacecorrectioninput.h>
+#include <nc/programend.h>
 #include <nc/splitcmd.h>
 #include <nc/zeljob.h>
 
@@ -33,14 +34,6 @@ void clearList(QVector<QCmdRec *> *list)
 {
     qDeleteAll(*list);
     list->clear();
-}
-
-bool isProgramEnd(const QCmdRec *r)
-{
-    if (r->code != QCmdRec::CodeTechnology)
-        return false;
-    const long value = std::lround(r->techCode);
-    return value == 2002 || value == 2030;
 }
 
 bool isNestingMarker(const QCmdRec *r)

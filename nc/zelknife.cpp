@@ -1,7 +1,9 @@
+#include <core/numeric.h>
 #include <core/planegeometry.h>
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 #include <nc/kprgstate.h>
+#include <nc/programend.h>
 #include <nc/zeljob.h>
 #include <nc/zelknife.h>
 
@@ -16,7 +18,6 @@ static const int CAxis = 5;
 // Moves that end this close to where the merged move began are joined to the next move: the
 // blade cannot follow their direction.
 static const double MergeDistance = 0.2;
-static const double TwoPi = 2.0 * M_PI;
 
 static double distance3(const ZelXPoint &a, const ZelXPoint &b)
 {
@@ -34,14 +35,6 @@ static bool movesXY(const QCmdRec *rec)
 static double shortestTurn(double delta)
 {
     return std::remainder(delta, TwoPi);
-}
-
-static bool isProgramEnd(const QCmdRec *rec)
-{
-    if (rec->code != QCmdRec::CodeTechnology)
-        return false;
-    const int code = int(std::lround(rec->techCode));
-    return code == 2002 || code == 2030;
 }
 
 ZelKnife::ZelKnife(QObject *parent) : QObject(parent) {}

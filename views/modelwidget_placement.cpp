@@ -4,6 +4,7 @@
 #include <core/zelcncbase.h>
 #include <machine/zelcnc.h>
 #include <nc/zeljob.h>
+#include <views/ncviewshared.h>
 
 #include <QDebug>
 #include <QTimer>
@@ -15,7 +16,6 @@ namespace
 constexpr int GVarOffsets = 5201;      // + 20 x n: the offsets of coordinate system n
 constexpr int GVarSystemTable = 5221;  // + 20 x (k - 1): the table entry of system k
 constexpr int GVarActiveSystem = 5220; // the active coordinate system (1 to 9)
-constexpr int GVarTool = 5400;         // the current tool
 constexpr int GVarTubeDiameter = 7450;
 constexpr int GVarTubeMode = 7453;
 constexpr int RunningReRenderRecords = 10000;

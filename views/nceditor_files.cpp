@@ -16,11 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-static ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 static const QString DefaultJobFilter = QStringLiteral("*.nc;*.dnc;*.iso");
 
 void NCEditor::showBox(const QString &text, int style)
@@ -62,7 +57,7 @@ void NCEditor::slotFileOpen()
 {
     if (openDialog)
         return;
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         dialogPath = cnc->filenameOperate();
     QWidget *dialog = DirViewDialogBase::makeFileOpenDialog(dialogPath, this, true);
     if (!dialog) {
@@ -88,7 +83,7 @@ void NCEditor::openNCFile()
     selectLine(0);
     openDialog = nullptr;
     saveDialog = nullptr;
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->saveXmlVConfigDelayed(5000);
 }
 
@@ -182,7 +177,7 @@ void NCEditor::newFile()
 {
     QStringList folders;
     QStringList patterns = DefaultJobFilter.split(QLatin1Char(';'));
-    if (const ZelCNC *cnc = core()) {
+    if (const ZelCNC *cnc = zelCore()) {
         folders = cnc->jobFolders();
         patterns = cnc->jobFilters();
     }

@@ -16,6 +16,7 @@
 #include <screen/kvisualisationcolor.h>
 #include <views/guiturnbudget.h>
 #include <views/ncviewjobaccess.h>
+#include <views/ncviewshared.h>
 #include <views/show2dcmd.h>
 #include <views/zelpainterpath.h>
 
@@ -36,9 +37,6 @@ constexpr int ConvertPollMs = 100;
 constexpr int ConvertNoJobMs = 300;
 constexpr int ConvertFinishMs = 5;
 constexpr int SecondListMs = 200;
-// The longest try of a job's mutex for its counts and records.
-constexpr int CountLockMs = 10;
-constexpr double Complete = 0.999;
 constexpr double Stalled = 0.0001;
 // The GUI thread converts records for at most this long in one step (ms); the next step follows
 // on the event loop's next turn.
@@ -97,7 +95,7 @@ int NCView::jobRecordCount(ZelJob *job, int timeoutMs)
 
 bool NCView::fetchRecord(ZelJob *job, int index, QCmdRec &rec, bool processed)
 {
-    if (!jobAccess->tryLock(job, CountLockMs))
+    if (!jobAccess->tryLock(job, JobTryLockMs))
         return false;
     int number = -1;
     const bool got =
@@ -110,7 +108,7 @@ int NCView::fetchRecords(ZelJob *job, int index)
 {
     if (fetchBatch.empty())
         fetchBatch.resize(FetchBatch);
-    if (!jobAccess->tryLock(job, CountLockMs))
+    if (!jobAccess->tryLock(job, JobTryLockMs))
         return 0;
     int got = 0;
     int number = -1;
@@ -125,7 +123,7 @@ static bool parseOpen(ZelJob *job, NCViewJobAccess *access, bool withoutLock)
 {
     if (withoutLock)
         return job->moreToParse_NS();
-    if (!access->tryLock(job, CountLockMs))
+    if (!access->tryLock(job, JobTryLockMs))
         return true;
     const bool open = job->moreToParse_NS();
     access->unlock(job);
@@ -172,7 +170,7 @@ void NCView::resetPrg()
     // holds the mutex empties them itself.
     if (readsWithoutLock(ownJob)) {
         ownJob->clearJob();
-    } else if (jobAccess->tryLock(ownJob, CountLockMs)) {
+    } else if (jobAccess->tryLock(ownJob, JobTryLockMs)) {
         ownJob->clearJob();
         jobAccess->unlock(ownJob);
     }
@@ -259,7 +257,7 @@ void NCView::changeProgramL(ZelJob *job)
         if (readsWithoutLock(job)) {
             if (!job->processedRecords->isEmpty())
                 traceProgram = job->processedRecords;
-        } else if (jobAccess->tryLock(job, CountLockMs)) {
+        } else if (jobAccess->tryLock(job, JobTryLockMs)) {
             if (!job->processedRecords->isEmpty())
                 traceProgram = job->processedRecords;
             jobAccess->unlock(job);
@@ -318,7 +316,7 @@ void NCView::changeProgramFromList(NCList *list)
     // The compensation reads the job's records under the job's mutex, which only this view
     // uses while no thread of the job's own runs.
     if (layers.size() > 1 && first->last()->state.radiusComp &&
-        jobAccess->tryLock(ownJob, CountLockMs)) {
+        jobAccess->tryLock(ownJob, JobTryLockMs)) {
         kerfApplied = true;
         kerf->makeStart(first, second, ownJob);
         kerf->makeTRCBlock();
@@ -346,7 +344,7 @@ void NCView::checkJobReady()
     // A job that its thread is still loading or parsing is not empty yet; a ready one without
     // records whose lines can give no more is.
     const bool ready = job->jReady();
-    const int count = jobRecordCount(job, CountLockMs);
+    const int count = jobRecordCount(job, JobTryLockMs);
     if (ready && count == 0 && !parseOpen(job, jobAccess, withoutLock)) {
         showNoPreview();
         return;
@@ -377,7 +375,7 @@ void NCView::checkJobReady()
         int second = 0;
         if (withoutLock) {
             second = job->processedRecords->size();
-        } else if (jobAccess->tryLock(job, CountLockMs)) {
+        } else if (jobAccess->tryLock(job, JobTryLockMs)) {
             second = job->processedRecords->size();
             jobAccess->unlock(job);
         } else {
@@ -476,7 +474,7 @@ void NCView::makeShowListPlus()
         }
         const bool withoutLock = readsWithoutLock(listJob);
         const bool open = parseOpen(listJob, jobAccess, withoutLock);
-        if (showListCount < jobRecordCount(listJob, CountLockMs) || open) {
+        if (showListCount < jobRecordCount(listJob, JobTryLockMs) || open) {
             if (fitPending && !renderingInSlices()) {
                 // The view refits to what has arrived so far, once the last refit's render
                 // has ended.
@@ -487,7 +485,7 @@ void NCView::makeShowListPlus()
             showListTimer.start(ConvertPollMs);
             return;
         }
-        if (showListCount < jobRecordCount(listJob, CountLockMs))
+        if (showListCount < jobRecordCount(listJob, JobTryLockMs))
             continue;
         if (!listJob->jReady()) {
             if (clock.elapsed() >= stepMs) {

@@ -4,6 +4,7 @@
 
 #include <core/kmessage.h>
 #include <machine/zelcnc.h>
+#include <views/ncviewshared.h>
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -12,7 +13,6 @@
 namespace
 {
 
-constexpr int GVarMouseJog = 7085;
 constexpr int GVarMouseJogX = 7991;
 constexpr int GVarMouseJogY = 7992;
 constexpr int GVarTeachMode = 8714;
@@ -22,11 +22,6 @@ constexpr int TeachOnView = 5;
 constexpr int MouseJogLevels = 5;
 constexpr int MouseJogTickMs = 100;
 const char MouseJogProcedure[] = "M320";
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
 
 bool teachOnView(ZelCNC *c)
 {
@@ -38,7 +33,7 @@ bool teachOnView(ZelCNC *c)
 
 void NCView::mousePressEvent(QMouseEvent *e)
 {
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     if (e->modifiers() & Qt::ControlModifier)
         pickMode = true;
     const QPointF pixel = e->localPos();
@@ -88,7 +83,7 @@ void NCView::mouseReleaseEvent(QMouseEvent *e)
         measureState = 2;
         update();
     }
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     if (teachOnView(c)) {
         const QPointF d = e->localPos() - teachPress;
         if (int(std::fabs(d.x()) + std::fabs(d.y())) <= 1) {
@@ -117,7 +112,7 @@ void NCView::mouseJogTimerEvent()
     if (level > 1) {
         mouseJogTimer.start(MouseJogTickMs);
     } else if (level == 1) {
-        ZelCNC *c = core();
+        ZelCNC *c = zelCore();
         if (c) {
             qDebug() << "mouseJogTimerEvent():" << mouseJogTarget << c->getPLCProc();
             if (mouseJogAllowed()) {
@@ -132,7 +127,7 @@ void NCView::mouseJogTimerEvent()
 
 bool NCView::mouseJogAllowed() const
 {
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     if (!c)
         return false;
     // The jog moves the machine: never during a job, never while the machine may not move,

@@ -6,6 +6,7 @@
 #include <core/geometry.h>
 #include <core/qcmdrec.h>
 #include <machine/zelcnc.h>
+#include <views/ncviewshared.h>
 #include <views/show2dcmd.h>
 
 #include <QDebug>
@@ -18,8 +19,6 @@
 namespace
 {
 
-constexpr int GVarMouseJog = 7085;
-constexpr int GVarUnfoldRadius = 7540;
 constexpr double MinimumScaleFactor = 1e-10;
 // A zoom change smaller than this is not rendered; an absolute zoom this close to the present
 // one fits the view instead.
@@ -34,11 +33,6 @@ const char FirstPin[] = ":/art/icons/pins/pin0.svg";
 const char OtherPin[] = ":/art/icons/pins/pin1.svg";
 const QPointF FirstPinTip(0, 14);
 const QPointF OtherPinTip(15, 14);
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
 
 QImage pinImage(const char *file)
 {
@@ -80,7 +74,7 @@ void NCView::moveMarker(int index, const ZelXPoint &p)
     NCViewLayer *layer = firstLayer(NCViewLayer::Markers);
     if (!layer || index < 0 || index >= layer->markers.size())
         return;
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     const double ox = zelcnc ? zelcnc->currentWorkOffset(0) : 0;
     const double oy = zelcnc ? zelcnc->currentWorkOffset(1) : 0;
     const double x = p.x + ox;
@@ -172,7 +166,7 @@ void NCView::findPierce(double x, double y)
             nearest = i;
         }
     }
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     const QVector<int> codes = c ? c->cut_start_codes : QVector<int>();
     int start = nearest;
     while (start >= 0 && !startsCut(records.at(start), codes))
@@ -247,7 +241,7 @@ void NCView::mouseMoveEvent(QMouseEvent *e)
     mousePixel = QPointF(x, y);
     const QPointF m = programPoint(mousePixel);
     emit mouseChanged(m.x(), m.y());
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     if (c && c->getIVariable(GVarMouseJog) == 1 && mouseJogLevel != 0) {
         qDebug() << "NCView::mouseMoveEvent()" << mouseJogLevel;
         mouseJogTarget = m;

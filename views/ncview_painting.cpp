@@ -10,6 +10,7 @@
 #include <screen/kvisualisationcolor.h>
 #include <views/guiturnbudget.h>
 #include <views/ncviewjobaccess.h>
+#include <views/ncviewshared.h>
 #include <views/zelpainterpath.h>
 
 #include <QDebug>
@@ -23,8 +24,6 @@ namespace
 {
 
 constexpr int ListTimerMs = 200;
-constexpr int CountLockMs = 10;
-constexpr double Complete = 0.999;
 // Paths this long or with this many elements are not filled.
 constexpr double FillLengthLimit = 500000;
 constexpr int FillElementLimit = 100000;
@@ -34,14 +33,9 @@ constexpr qint64 SlowFeedsMs = 100;
 constexpr int FirstCuttingTable = 2;
 constexpr int LastCuttingTable = 4;
 
-const ZelCNC *core()
-{
-    return dynamic_cast<const ZelCNC *>(zelcnc);
-}
-
 bool smoothing()
 {
-    const ZelCNC *c = core();
+    const ZelCNC *c = zelCore();
     return c && c->smoothing_2d;
 }
 
@@ -316,7 +310,7 @@ void NCView::paintArea(QPainter &painter)
     // The job's extents, read under its mutex while another thread may write them; a busy job
     // keeps the area of the last canvas.
     const bool withoutLock = readsWithoutLock(job);
-    if (!withoutLock && !jobAccess->tryLock(job, CountLockMs)) {
+    if (!withoutLock && !jobAccess->tryLock(job, JobTryLockMs)) {
         painter.fillRect(areaRect, VisColorBgHighlight);
         return;
     }
@@ -359,7 +353,7 @@ void NCView::paintGrid(QPainter &painter)
 
 void NCView::paintDimensions(QPainter &painter)
 {
-    const ZelCNC *c = core();
+    const ZelCNC *c = zelCore();
     painter.save();
     painter.resetTransform();
     const double a = dimensionArrow;
@@ -529,7 +523,7 @@ bool NCView::drawProgramPaths(int index, PathDrawing &state, qint64 budgetMs)
         state.path = 0;
     }
 
-    if (const ZelCNC *c = core(); c && !c->ecat_scope_path.isEmpty()) {
+    if (const ZelCNC *c = zelCore(); c && !c->ecat_scope_path.isEmpty()) {
         const QPolygonF scopePath(c->ecat_scope_path);
         qDebug() << "SCOPE-PATH::DRAW elements:" << scopePath.size();
         qDebug() << ">>>>SCOPE-PATH::DRAW elements:" << scopePath.size();
@@ -575,7 +569,7 @@ bool NCView::shownJobHoldsRecords()
         return false;
     if (readsWithoutLock(job))
         return !job->jobRecords->isEmpty();
-    return jobRecordCount(job, CountLockMs) != 0;
+    return jobRecordCount(job, JobTryLockMs) != 0;
 }
 
 void NCView::paintLayers(QPainter &painter)

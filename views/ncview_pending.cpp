@@ -10,3 +10,6 @@ void NCView::fixFirstG0()
 {
     ZEL_PENDING_VIEW(fixFirstG0);
 }
+
+// The files after this one in a unity batch do not see the macro.
+#undef ZEL_PENDING_VIEW

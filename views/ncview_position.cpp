@@ -7,6 +7,7 @@
 #include <nc/zeljob.h>
 #include <screen/kvisualisationcolor.h>
 #include <views/ncviewjobaccess.h>
+#include <views/ncviewshared.h>
 #include <views/zelpainterpath.h>
 
 #include <QDateTime>
@@ -17,19 +18,10 @@
 namespace
 {
 
-constexpr int GVarTool = 5400;
-constexpr int GVarUnfoldRadius = 7540;
 // At most one position redraw within this time (ms); a position that comes sooner is drawn by
 // the position timer after its delay, unless a newer one is drawn first.
 constexpr qint64 PositionRedrawMs = 200;
 constexpr int PendingPositionMs = 300;
-// A foreign job's record lists are looked at only when its lock comes within this time (ms).
-constexpr int JobTryLockMs = 10;
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
 
 // An angle (radians) brought into -2 pi .. 2 pi by whole turns.
 double withinTurn(double a)
@@ -136,7 +128,7 @@ void NCView::updatePosition(ZelXPoint p, uint32_t, int)
 {
     positionTimer.stop();
     const qint64 now = positionClock ? positionClock() : QDateTime::currentMSecsSinceEpoch();
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     const int line = zelcnc ? zelcnc->currentNCLine() : 0;
     const int tool = zelcnc ? zelcnc->getIVariable(GVarTool) : 0;
     const double x = p.x - (zelcnc ? zelcnc->toolLengthX0(tool) : 0);
@@ -214,7 +206,7 @@ void NCView::paintTrace(int tool)
     QPainter painter;
     if (!painter.begin(&layer->image))
         return;
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     painter.setRenderHint(QPainter::Antialiasing, c && c->smoothing_2d);
     setProgramTransform(painter);
     const double s = fitScale * zoom;

@@ -8,6 +8,7 @@
 #include <machine/zelcnc.h>
 #include <nc/kimport2d.h>
 #include <nc/kprgstate.h>
+#include <views/ncviewshared.h>
 #include <views/show2dcmd.h>
 #include <views/zelpainterpath.h>
 
@@ -18,26 +19,19 @@
 namespace
 {
 
-constexpr double TwoPi = 2 * M_PI;
 // A cutting-on code starts a new path once the current one has more elements than this.
 constexpr int PathElementLimit = 49999;
-constexpr int GVarUnfoldRadius = 7540;
 constexpr int LaserTable = 4;
-
-const ZelCNC *core()
-{
-    return dynamic_cast<const ZelCNC *>(zelcnc);
-}
 
 bool unfoldOption()
 {
-    const ZelCNC *c = core();
+    const ZelCNC *c = zelCore();
     return c && c->lib_glview;
 }
 
 bool rotateOption()
 {
-    const ZelCNC *c = core();
+    const ZelCNC *c = zelCore();
     return c && c->rotate2d;
 }
 

@@ -12,6 +12,7 @@
 #include <nc/kimport2d.h>
 #include <nc/zeljob.h>
 #include <screen/kvisualisationcolor.h>
+#include <views/ncviewshared.h>
 #include <views/show2dcmd.h>
 #include <views/zelpainterpath.h>
 
@@ -38,13 +39,6 @@ const QColor BandRed(200, 0, 0);
 // to the move's direction (degrees).
 constexpr double ArrowLength = 40;
 constexpr double ArrowAngles[2] = {165, 195};
-// A foreign job's record list is read only when its lock comes within this time (ms).
-constexpr int JobTryLockMs = 10;
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
 
 double radians(double degrees)
 {
@@ -119,7 +113,7 @@ QPointF NCView::pixelOf(const QPointF &p) const
 
 int NCView::softLimitSides(double x, double y, bool atLimit)
 {
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     if (!c || c->getFVariable(GVarLimitsSuspended) != 0.0 || c->soft_limit_control == 0)
         return 0;
     const int mask = c->softLimitFlags();
@@ -143,7 +137,7 @@ int NCView::softLimitSides(double x, double y, bool atLimit)
 
 void NCView::checkLimitsDisplay()
 {
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     if (!c)
         return;
     const ZelXPoint p = c->machinePosition();
@@ -162,7 +156,7 @@ void NCView::checkLimitsDisplay()
 
 void NCView::showLimits(QPainter &painter)
 {
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     if (previewMode || !c)
         return;
     const ZelXPoint p = c->machinePosition();
@@ -382,7 +376,7 @@ void NCView::updateCutPath()
         traceIndex = i;
         traceIndexLine = traceLine;
         if (r->numNC >= traceLine) {
-            ZelCNC *c = core();
+            ZelCNC *c = zelCore();
             if (!logged && c && c->report())
                 c->report()->appendLength();
             break;

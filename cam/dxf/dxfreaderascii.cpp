@@ -8,7 +8,7 @@
 namespace
 {
 
-bool isBlank(char c)
+bool isDxfBlank(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
@@ -24,11 +24,11 @@ bool isAscii(const char *data, int size)
 // The line without the blanks at its ends (ASCII white space).
 void trim(const char **data, int *size)
 {
-    while (*size > 0 && isBlank(**data)) {
+    while (*size > 0 && isDxfBlank(**data)) {
         ++*data;
         --*size;
     }
-    while (*size > 0 && isBlank((*data)[*size - 1]))
+    while (*size > 0 && isDxfBlank((*data)[*size - 1]))
         --*size;
 }
 
@@ -68,7 +68,7 @@ bool dxfReaderAscii::readCode(int *code)
     // atoi: blanks skipped, a sign, the digits up to the first other character; no digit
     // gives 0. A number beyond 32 bits stops at the largest code of its sign.
     int i = 0;
-    while (i < size && isBlank(data[i]))
+    while (i < size && isDxfBlank(data[i]))
         ++i;
     bool negative = false;
     if (i < size && (data[i] == '-' || data[i] == '+'))

@@ -1,5 +1,6 @@
 #include <cam/gui/dirviewdialog.h>
 
+#include <cam/gui/camguishared.h>
 #include <machine/zelcnc.h>
 #include <machine/zelxhcbase.h>
 #include <screen/kframewidget.h>
@@ -31,16 +32,8 @@ const char fdlg_col2_file[] = QT_TRANSLATE_NOOP("DirViewDialog", "File");
 namespace
 {
 
-constexpr int NameColumn = 0;
-constexpr int KindColumn = 1;
-constexpr int PathColumn = 2;
 // The pendant's display line: the current entry's mark "<" is its 16th character.
 constexpr int PendantLineLength = 16;
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
 
 // The geometry of the active window, else of the primary screen; without the side tab bar's
 // width while the bar is shown.
@@ -52,7 +45,7 @@ QSize workArea()
     else if (const QScreen *screen = QGuiApplication::primaryScreen())
         area = screen->geometry();
     int width = area.width();
-    if (const ZelCNC *cnc = core(); cnc && cnc->xml_cfg.tabs_hide == 0)
+    if (const ZelCNC *cnc = zelCore(); cnc && cnc->xml_cfg.tabs_hide == 0)
         width -= cnc->tab_size_x;
     return QSize(width, area.height());
 }
@@ -96,7 +89,7 @@ void DirViewDialog::initCommon()
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_panel);
     // The core object's job patterns: the profile's, or its default ones when it names none.
-    if (const ZelCNC *cnc = core())
+    if (const ZelCNC *cnc = zelCore())
         fileFilter = cnc->jobFilters().join(QLatin1Char(';'));
     fileFilter += QStringLiteral(";*.uc;*.log;*.UC");
     m_updateTimer.setSingleShot(true);
@@ -109,7 +102,7 @@ void DirViewDialog::initCommon()
 
 void DirViewDialog::buildStandard()
 {
-    const ZelCNC *cnc = core();
+    const ZelCNC *cnc = zelCore();
     const int buttonX = cnc ? cnc->button_size_x : 80;
     const int buttonY = cnc ? cnc->button_size_y : 80;
 
@@ -254,7 +247,7 @@ void DirViewDialog::buildFlexible()
 bool DirViewDialog::applyTreeFont()
 {
     // Family, point size and style words: exactly three parts, or the widget's own font.
-    const ZelCNC *cnc = core();
+    const ZelCNC *cnc = zelCore();
     const QStringList parts =
         (cnc ? cnc->settings_tree_font : QString()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (parts.size() != 3)
@@ -396,7 +389,7 @@ void DirViewDialog::setDestination(const QString &folder)
 void DirViewDialog::refreshRoot()
 {
     QStringList roots;
-    if (const ZelCNC *cnc = core())
+    if (const ZelCNC *cnc = zelCore())
         roots = cnc->jobFolders();
     const QString home = QDir::homePath();
     QString destination;
@@ -672,7 +665,7 @@ void DirViewDialog::openKeyboard(const QString &message, void (DirViewDialog::*a
     m_keyboard = keys;
     connect(keys, &KQwertyDialog::textChanged, this, accepted);
     connect(keys, &KWidget::closed, this, &DirViewDialog::qwertyRejected);
-    if (const ZelCNC *cnc = core()) {
+    if (const ZelCNC *cnc = zelCore()) {
         if (cnc->mdi_height > 0)
             keys->setFixedHeight(cnc->mdi_height);
         if (cnc->mdi_width > 0)

@@ -1,6 +1,7 @@
 // The file operations of the browser: the destination folder, the copy of a file into it, new
 // folders and the removal of files and empty folders, each confirmed or reported in the
 // browser's one message box. GUI thread; the file system is worked on synchronously.
+#include <cam/gui/camguishared.h>
 #include <cam/gui/dirviewdialog.h>
 
 #include <core/kmessage.h>
@@ -18,8 +19,6 @@
 namespace
 {
 
-constexpr int NameColumn = 0;
-constexpr int PathColumn = 2;
 constexpr qint64 CopyChunkBytes = qint64(1) << 20;
 
 // `source` written whole as `target`: the old target is replaced only once every byte is in,

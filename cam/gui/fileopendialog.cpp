@@ -1,6 +1,7 @@
 #include <cam/gui/fileopendialog.h>
 
 #include <cam/csailfilereader.h>
+#include <cam/gui/camguishared.h>
 #include <core/kmessage.h>
 #include <machine/zelcnc.h>
 #include <screen/klabel.h>
@@ -23,7 +24,6 @@
 namespace
 {
 
-constexpr int PathColumn = 2;
 constexpr int StartTickMs = 30;
 constexpr int FirstPreviewMs = 200;
 // G-variable that switches the conversion of alignment text files on when above 0.
@@ -34,13 +34,6 @@ constexpr int PortraitWidth = 768;
 constexpr int PortraitHeight = 1358;
 const char LandscapeSkin[] = "vestrum/logo/vestrum-skin-gimport";
 const char PortraitSkin[] = "vestrum/logo/vestrum-skin-gimport-v";
-const char PanelColour[] = "#3232bb";
-const char LabelColour[] = "##f-label";
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
 
 bool isCutterFile(const QString &name)
 {
@@ -283,7 +276,7 @@ void FileOpenDialog::showProgram(const QString &fname)
 {
     QString name = fname;
     bool failed = false;
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (isCutterFile(fname)) {
         CSailFileReader reader(fname);
         name = fname + QStringLiteral(".nc");

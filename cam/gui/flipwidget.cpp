@@ -1,5 +1,6 @@
 #include <cam/gui/flipwidget.h>
 
+#include <cam/gui/camguishared.h>
 #include <core/kmessage.h>
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
@@ -34,28 +35,11 @@ namespace
 
 const QString ConfigItem = QStringLiteral("cnc-interface-rotation-widget-cfg");
 const QString RotatedTail = QStringLiteral("__rotated__.nc");
-constexpr double UnsetPoint = -1e100;
 constexpr int ButtonSize = 80;
 constexpr int LineWidth = 300;
 constexpr int ListHeight = 160;
-constexpr int InitDelayMs = 200;
-constexpr int RefreshDelayMs = 200;
-constexpr int UpdateDelayMs = 200;
 constexpr int PositionPeriodMs = 100;
 constexpr int MaxAngles = 10;
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-// The item's value rounded, 0 when the profile has no such item.
-double storedValue(ZelCNC *cnc, const QString &name)
-{
-    bool ok = false;
-    const double value = cnc->getItemValue(name, ok);
-    return ok ? value : 0.0;
-}
 
 // The pad ids by pad position for table rotation 0, 90 and -90.
 constexpr int PadIds[3][8] = {
@@ -117,7 +101,7 @@ QVBoxLayout *column(int spacing)
     return layout;
 }
 
-QHBoxLayout *row(int spacing)
+QHBoxLayout *spacedRow(int spacing)
 {
     auto *layout = new QHBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
@@ -144,7 +128,7 @@ FlipWidget::FlipWidget(QWidget *parent, int tableRotation, double threshold)
 
 FlipWidget::FlipWidget(QWidget *parent)
     : FlipWidget(parent, 0, [] {
-          const ZelCNC *cnc = core();
+          const ZelCNC *cnc = zelCore();
           return cnc && cnc->inchDisplay() != 0 ? 0.005 : 0.05;
       }())
 {
@@ -256,7 +240,7 @@ void FlipWidget::init()
     connect(moveYButton, &QAbstractButton::clicked, this, &FlipWidget::moveY);
 
     m_angles.clear();
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         if (KXmlItem *item = cnc->addItem(ConfigItem, 0)) {
             QMutexLocker lock(cnc->registry().documentLock());
             m_angles = item->attribute(QStringLiteral("angles"))
@@ -274,12 +258,12 @@ void FlipWidget::init()
 
 void FlipWidget::buildControls()
 {
-    const ZelCNC *cnc = core();
+    const ZelCNC *cnc = zelCore();
     const bool oemStyle = cnc && cnc->hmiStyle() != 0;
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
 
-    QHBoxLayout *top = row(5);
+    QHBoxLayout *top = spacedRow(5);
     stack->addLayout(top, 1);
     top->addWidget(jobPreview, 1);
     const std::pair<const char *, int> tableImages[] = {{"misc/plasma-table-01", 280},
@@ -295,20 +279,20 @@ void FlipWidget::buildControls()
     }
     top->addWidget(transformedPreview, 1);
 
-    QHBoxLayout *bottom = row(5);
+    QHBoxLayout *bottom = spacedRow(5);
     stack->addLayout(bottom);
 
     // Left: the switches, the angle and the refresh.
     QVBoxLayout *left = column(5);
     bottom->addLayout(left);
-    QHBoxLayout *switches = row(5);
+    QHBoxLayout *switches = spacedRow(5);
     left->addLayout(switches);
     mirrorXSwitch = mirrorSwitch(this, QStringLiteral("mirror/mirror-x;mirror/mirror-x-checked"));
     mirrorYSwitch = mirrorSwitch(this, QStringLiteral("mirror/mirror-y;mirror/mirror-y-checked"));
     swapSwitch = mirrorSwitch(this, QStringLiteral("mirror/mirror-xy;mirror/mirror-xy-checked"));
     for (KSvgToggleSwitch *toggle : {mirrorXSwitch, mirrorYSwitch, swapSwitch})
         switches->addWidget(toggle);
-    QHBoxLayout *angleRow = row(5);
+    QHBoxLayout *angleRow = spacedRow(5);
     left->addLayout(angleRow);
     angleRow->addWidget(new SLabel(tr("Angle") + QStringLiteral(":"), this));
     angleLabel = new SLabel(tr("Angle"), this);
@@ -340,7 +324,7 @@ void FlipWidget::buildControls()
     // Right: the points, the lines, the list and the write button.
     QVBoxLayout *right = column(5);
     bottom->addLayout(right, 1);
-    QHBoxLayout *points = row(5);
+    QHBoxLayout *points = spacedRow(5);
     right->addLayout(points);
     const auto pointLabel = [this] {
         auto *label = new SLabel(tr("not defined"), this);
@@ -359,7 +343,7 @@ void FlipWidget::buildControls()
     pointsRotateButton = squareButton(this, QStringLiteral("tabs/rotate"));
     points->addWidget(pointsRotateButton);
 
-    QHBoxLayout *lower = row(5);
+    QHBoxLayout *lower = spacedRow(5);
     right->addLayout(lower);
     QVBoxLayout *lines = column(5);
     lower->addLayout(lines);
@@ -367,7 +351,7 @@ void FlipWidget::buildControls()
     lines->addWidget(positionLine);
     sheetAngleLine = statusLine(this, oemStyle);
     lines->addWidget(sheetAngleLine);
-    QHBoxLayout *moves = row(5);
+    QHBoxLayout *moves = spacedRow(5);
     lines->addLayout(moves);
     moveXButton = squareButton(this, QStringLiteral("x__"));
     moves->addWidget(moveXButton);
@@ -388,7 +372,7 @@ void FlipWidget::buildControls()
 
 void FlipWidget::refreshFlip()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     const std::pair<KSvgToggleSwitch *, const char *> switches[] = {
@@ -469,7 +453,7 @@ void FlipWidget::reload()
 void FlipWidget::generate()
 {
     takeFlags();
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     ZelJob *job = KJob;
@@ -495,7 +479,7 @@ void FlipWidget::generate()
 
 void FlipWidget::extRotate()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     takeFlags();
@@ -506,7 +490,7 @@ void FlipWidget::extRotate()
 
 void FlipWidget::positionTimerTimeout()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !cnc->devDrive() || !positionLine)
         return;
     const ZelXPoint position = cnc->devDrive()->machinePosition();
@@ -585,7 +569,7 @@ void FlipWidget::applyAngle(double degrees, bool listed)
 void FlipWidget::addAngle(double degrees)
 {
     setSheetAngle(degrees);
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (cnc)
         cnc->rotateLastAngle = degrees;
     m_angles.prepend(printCoordinate(degrees));
@@ -682,7 +666,7 @@ void FlipWidget::jogButtonPressed(int id)
         qDebug() << "FlipWidget::jogButtonPressed(): no jog for id" << id;
         return;
     }
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     m_jogHeld = id;
@@ -695,7 +679,7 @@ void FlipWidget::jogButtonPressed(int id)
 void FlipWidget::jogButtonReleased(int)
 {
     m_jogHeld = 0;
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         cnc->keyJog(0, 0);
         cnc->keyJog(1, 0);
     }
@@ -720,7 +704,7 @@ void FlipWidget::moveY()
 void FlipWidget::relativeMove(QString title, const QString &code)
 {
     // The keypad's direct run, as every keypad action of the screens.
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         QStringList actions{QStringLiteral("direct-run"), code};
         cnc->numpadBox(title, actions);
     }
@@ -730,7 +714,7 @@ void FlipWidget::showEvent(QShowEvent *event)
 {
     NWidget::showEvent(event);
     QString image;
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         if (KXmlItem *item = cnc->addItem(ConfigItem, 0)) {
             QMutexLocker lock(cnc->registry().documentLock());
             image = item->attribute(QStringLiteral("table-image"));

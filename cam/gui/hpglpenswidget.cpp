@@ -1,5 +1,6 @@
 #include <cam/gui/hpglpenswidget.h>
 
+#include <cam/gui/camguishared.h>
 #include <cam/gui/cut_k45_t.h>
 #include <cam/gui/k45sideselection.h>
 #include <cam/gui/kdxftech.h>
@@ -90,8 +91,6 @@ const PenTechnology PenTechnologies[] = {
 };
 
 constexpr int LaserCuttingIndex = 19;
-constexpr int KnifeL180Index = 9;
-constexpr int VKnifeIndex = 10;
 constexpr int OneLayerFeedIndex = 4;
 
 // The die-board rules in the order of their tool numbers 1 to 8, and the texts getTool looks

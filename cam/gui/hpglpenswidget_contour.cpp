@@ -19,11 +19,6 @@ namespace contourout
 
 constexpr int AxisC = 5;
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 double variable(int n)
 {
     return zelcnc ? zelcnc->getFVariable(n) : 0;
@@ -31,13 +26,13 @@ double variable(int n)
 
 bool softLimitedC()
 {
-    const ZelCNC *cnc = core();
+    const ZelCNC *cnc = zelCore();
     return cnc && (cnc->soft_limit_axes_mask & (1 << AxisC)) != 0;
 }
 
 bool dieBoard()
 {
-    const ZelCNC *cnc = core();
+    const ZelCNC *cnc = zelCore();
     return cnc && cnc->laserDieBoard() != 0;
 }
 
@@ -90,7 +85,7 @@ void unknownTechnology(const char *place, int t)
 void HPGLPensWidget::makeFirstLine(KImport2D *first, int technology, int &index)
 {
     using namespace contourout;
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     const int t = technology;
     dxf_tech_data_t none;
     dxf_tech_data_t &d = techData ? *techData : none;
@@ -354,7 +349,7 @@ void HPGLPensWidget::makeLine(KImport2D *segment, double scale, int technology)
         makeLineKnife(segment, scale, t);
         return;
     }
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     dxf_tech_data_t none;
     dxf_tech_data_t &d = techData ? *techData : none;
     const double offsetX = cnc ? cnc->hpgl_offset_x : 0;

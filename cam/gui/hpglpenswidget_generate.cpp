@@ -1,6 +1,7 @@
 // The program generator of the pen/layer table: the enabled layers grouped by priority, the
 // drawing origin, the job's header, the camera markers, each layer through the contour output
 // and the passes, the footer; the job written once, whole, beside the drawing.
+#include <cam/gui/camguishared.h>
 #include <cam/gui/hpglpenswidget.h>
 
 #include <cam/gui/cut_k45_t.h>
@@ -24,15 +25,8 @@ namespace generatejob
 {
 
 constexpr int PriorityGroups = 8;
-constexpr int KnifeL180Index = 9;
-constexpr int VKnifeIndex = 10;
 // The bounds' starting box: no part yet.
 constexpr double NoBound = 1.2345e20;
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
 
 QString crlf(const QString &line)
 {
@@ -77,7 +71,7 @@ void HPGLPensWidget::generateCDR(QString fname)
 {
     using namespace generatejob;
     qDebug() << "HPGLPensWidget::generateCDR(QString fname)" << fname;
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
 
     knifeAngle = 0;
     currentPoint = X3Point(0, 0, 0);
@@ -162,7 +156,7 @@ void HPGLPensWidget::generateCDR(QString fname)
 void HPGLPensWidget::writeCameraMarkers(const QString &camera)
 {
     using namespace generatejob;
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     QStringList layers{camera};
     moveList = cdrMoveList(&layers, true, 0);
     bool direction = false;
@@ -233,7 +227,7 @@ void HPGLPensWidget::writeCameraMarkers(const QString &camera)
 void HPGLPensWidget::writeLayer(const QString &layer, double tolerance)
 {
     using namespace generatejob;
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     const double scale = cnc ? cnc->hpgl_scale : 1;
     const int t = getDxfTechnology(layer);
     fillVars();

@@ -19,11 +19,6 @@ namespace knifemoves
 
 constexpr int AxisC = 5;
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 bool softLimitedC(const ZelCNC *cnc)
 {
     return cnc && (cnc->soft_limit_axes_mask & (1 << AxisC)) != 0;
@@ -103,7 +98,7 @@ bool tangentialKnife(int technology)
 
 void HPGLPensWidget::checkAngleRange(double &angle)
 {
-    ZelCNC *cnc = knifemoves::core();
+    ZelCNC *cnc = zelCore();
     if (!knifemoves::softLimitedC(cnc))
         return;
     const int flags = cnc->softLimitFlags();
@@ -165,7 +160,7 @@ void HPGLPensWidget::addLiftKnifeDown()
 double HPGLPensWidget::turnKnifeTo(double a)
 {
     double d = a - knifeAngle;
-    if (!knifemoves::softLimitedC(knifemoves::core()))
+    if (!knifemoves::softLimitedC(zelCore()))
         d = knifemoves::wholeTurnsOff(d, M_PI);
     knifeAngle += d;
     return d;
@@ -183,7 +178,7 @@ void HPGLPensWidget::makeLineKnife(KImport2D *segment, double scale, int technol
     if (std::fabs(currentPoint.x - segment->end.x) + std::fabs(currentPoint.y - segment->end.y) <
         1e-4)
         return;
-    ZelCNC *cnc = knifemoves::core();
+    ZelCNC *cnc = zelCore();
     const double offsetX = cnc ? cnc->hpgl_offset_x : 0;
     const double offsetY = cnc ? cnc->hpgl_offset_y : 0;
     const double liftAngle = cnc ? cnc->knife_min_angle : 0;

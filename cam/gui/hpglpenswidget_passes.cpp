@@ -16,11 +16,6 @@
 namespace knifepasses
 {
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 double degrees(double radians)
 {
     return radians * 180.0 / M_PI;
@@ -127,7 +122,7 @@ double unwrapAgainst(double theta, double &passAngle)
 
 void HPGLPensWidget::makeFullPassK45(double scale)
 {
-    ZelCNC *cnc = knifepasses::core();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !cnc->dxf_knife45 || k45Segments.isEmpty())
         return;
     makePassK45(&k45Segments, scale, false);
@@ -140,7 +135,7 @@ void HPGLPensWidget::makeFullPassK180(double scale)
 {
     if (k180Segments.isEmpty())
         return;
-    const ZelCNC *cnc = knifepasses::core();
+    const ZelCNC *cnc = zelCore();
     const double lift = zelcnc ? zelcnc->getFVariable(8654) : 0;
     if (cnc) {
         const dxf_tech_data_t &d = cnc->dxf_tech_data;
@@ -152,7 +147,7 @@ void HPGLPensWidget::makeFullPassK180(double scale)
 
 void HPGLPensWidget::makePassK45(QVector<KImport2D *> *segments, double scale, bool secondPass)
 {
-    ZelCNC *cnc = knifepasses::core();
+    ZelCNC *cnc = zelCore();
     if (!segments || segments->isEmpty() || !cnc)
         return;
     const dxf_tech_data_t &d = cnc->dxf_tech_data;
@@ -216,7 +211,7 @@ void HPGLPensWidget::makePassK45(QVector<KImport2D *> *segments, double scale, b
 void HPGLPensWidget::makePassK180(QVector<KImport2D *> *segments, double scale, bool secondPass,
                                   double feed, double depth, double liftZ, int plungeFeed)
 {
-    ZelCNC *cnc = knifepasses::core();
+    ZelCNC *cnc = zelCore();
     if (!segments || segments->isEmpty() || !cnc)
         return;
     const double offsetX = cnc->hpgl_offset_x;

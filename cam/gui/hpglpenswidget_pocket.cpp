@@ -14,11 +14,6 @@
 namespace pocketpasses
 {
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 // " F" and the feed for a feed above 0, else nothing; then the line's end.
 QString feedEnd(double feed)
 {
@@ -66,7 +61,7 @@ void HPGLPensWidget::make2ndPassPocket_dxf(QVector<KImport2D *> *segments, doubl
     if (!segments || segments->isEmpty())
         return;
     qDebug() << "++make2ndPassPocket()" << segments->size() << programLines.size();
-    const ZelCNC *cnc = pocketpasses::core();
+    const ZelCNC *cnc = zelCore();
     const double depth = cnc ? cnc->dxf_tech_data.pocket_cut_depth : 0;
     const QString end = pocketpasses::feedEnd(cnc ? cnc->dxf_tech_data.pocket_feed : 0);
     const double lift = zelcnc ? zelcnc->getFVariable(8663) : 0;
@@ -102,7 +97,7 @@ void HPGLPensWidget::make2ndPassM3C_dxf(QVector<KImport2D *> *segments, double s
 {
     if (!segments || segments->isEmpty())
         return;
-    const ZelCNC *cnc = pocketpasses::core();
+    const ZelCNC *cnc = zelCore();
     const double thickness = cnc ? cnc->dxf_tech_data.m3c_thickness : 0;
     double step = cnc ? cnc->dxf_tech_data.m3c_cut_depth : 1;
     // The technology settings keep the step at 1 below 1e-6; a record filled otherwise must

@@ -1,5 +1,6 @@
 #include <cam/gui/k2tabdxfsettings.h>
 
+#include <cam/gui/camguishared.h>
 #include <cam/gui/dxf_layer_show_t.h>
 #include <cam/gui/kdxftech.h>
 #include <machine/dxf_config_t.h>
@@ -28,7 +29,6 @@ namespace
 {
 
 const QString OptionsItem = QStringLiteral("cnc-controller-dxf-options");
-const QString ImportItem = QStringLiteral("cnc-interface-hpgl-import");
 constexpr int LayerItems = 200;
 
 using Page = K2TabDXFSettings;

@@ -1,5 +1,6 @@
 #include <cam/gui/kdxftech.h>
 
+#include <cam/gui/camguishared.h>
 #include <cam/gui/ktabdxfknife.h>
 #include <cam/gui/ktabdxflaser.h>
 #include <cam/gui/ktabdxflaserpointer.h>
@@ -32,16 +33,10 @@ namespace
 
 using D = dxf_tech_data_t;
 
-const QString ImportItem = QStringLiteral("cnc-interface-hpgl-import");
 const QString PocketItem = QStringLiteral("cnc-interface-dxf-pocket-cfg");
 const QString PlasmaItem = QStringLiteral("cnc-interface-dxf-plasma-cfg");
 constexpr int FirstLiftVariable = 8650;
 constexpr int LastStoredLiftVariable = 8663;
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
 
 // A knife page: its member, attribute prefix and record members; null where the kind has no
 // such value.
@@ -546,7 +541,7 @@ void KDxfTech::showEvent(QShowEvent *event)
 
 void KDxfTech::addTabs()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     auto knife = [this](KTabDxfKnife *&member, bool on, int kind, int variable,
@@ -589,7 +584,7 @@ void KDxfTech::addTabs()
 
 void KDxfTech::init()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     D &d = cnc->dxf_tech_data;
@@ -624,7 +619,7 @@ void KDxfTech::init()
 void KDxfTech::accept()
 {
     qDebug() << "void KDxfTech::accept()";
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     D &d = cnc->dxf_tech_data;
@@ -674,7 +669,7 @@ void KDxfTech::accept()
 
 void KDxfTech::fillDXFTechVars()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     D &d = cnc->dxf_tech_data;

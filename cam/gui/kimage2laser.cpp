@@ -1,5 +1,6 @@
 #include <cam/gui/kimage2laser.h>
 
+#include <cam/gui/camguishared.h>
 #include <cam/gui/cimagetolaser.h>
 #include <cam/gui/kimagepreview.h>
 #include <core/fileutils.h>
@@ -25,17 +26,10 @@ namespace
 
 const char SettingsItem[] = "cnc-image-to-laser";
 const char Filter[] = "*.jpg;*.png;*.tiff";
-constexpr int CaptionWidth = 150;
+constexpr int ImageCaptionWidth = 150;
 constexpr int InputWidth = 90;
-const char PanelColour[] = "#3232bb";
-const char LabelColour[] = "##f-label";
 constexpr int RasterY = 1;
 constexpr int UnitInch = 1;
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
 
 // The sampler the dialog sets up: the installed one, when it is ours.
 CImageToLaser *sampler()
@@ -49,7 +43,7 @@ CImageToLaser *changeableSampler(const char *where)
     CImageToLaser *target = sampler();
     if (!target)
         return nullptr;
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (cnc && !cnc->isLoadAllowed()) {
         qDebug() << where << ": a job runs, the image settings stay";
         return nullptr;
@@ -82,7 +76,7 @@ KLabel *label(const QString &text, QWidget *parent)
 KLabel *caption(const QString &text, QWidget *parent)
 {
     KLabel *shown = label(text, parent);
-    shown->setFixedWidth(CaptionWidth);
+    shown->setFixedWidth(ImageCaptionWidth);
     return shown;
 }
 
@@ -182,7 +176,7 @@ void KImage2Laser::buildControls()
 
 void KImage2Laser::init()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     KXmlItem *item = cnc ? cnc->getItem(QLatin1String(SettingsItem)) : nullptr;
     if (item) {
         pictureFile = item->TextValue;
@@ -234,7 +228,7 @@ void KImage2Laser::accept()
 {
     if (!isVisible())
         return;
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         if (KXmlItem *item = cnc->addItem(QLatin1String(SettingsItem), pictureFile)) {
             item->setAttribute(QStringLiteral("size-x"), sizeXEdit->text());
             item->setAttribute(QStringLiteral("size-y"), sizeYEdit->text());

@@ -25,11 +25,6 @@ const QString SawItem = QStringLiteral("cnc-saw-cutting");
 const QString MachineLift = QStringLiteral("G90 G53 G0 Z [#5433 - 0.5]");
 constexpr int MaxCuts = 100000;
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 // An attribute read as a number, or `fallback` when it is missing or no number.
 double number(const KXmlItem *item, const QString &name, double fallback, bool *ok = nullptr)
 {
@@ -55,7 +50,7 @@ int lineEnd(KXmlItem *item, const QString &name, int fallback)
     bool ok = false;
     const int value = integer(item, name, fallback, &ok);
     if (!ok) {
-        if (ZelCNC *cnc = core()) {
+        if (ZelCNC *cnc = zelCore()) {
             QMutexLocker lock(cnc->registry().documentLock());
             item->setAttribute(name, QString::number(fallback));
         }
@@ -139,7 +134,7 @@ KSawCutting::KSawCutting(QWidget *parent, KXmlItem *) : NWidget(parent)
 
 void KSawCutting::init()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     KXmlItem *item = cnc ? cnc->getItem(SawItem) : nullptr;
     if (!item)
         return;
@@ -175,7 +170,7 @@ void KSawCutting::validateData()
 
 void KSawCutting::accept()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !isVisible())
         return;
     KXmlItem *item = cnc->getItem(SawItem);
@@ -282,7 +277,7 @@ bool KSawCutting::buildProgram(KXmlItem *item, QStringList &lines, bool &generat
 
 void KSawCutting::play()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!dataValid || !cnc)
         return;
     accept();
@@ -300,7 +295,7 @@ void KSawCutting::play()
 
 void KSawCutting::writeJob(const QStringList &lines)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     QStringList candidates = cnc->xml_cfg.dnc_folder.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     candidates += cnc->xml_cfg.network_folders;
     for (const QString &candidate : qAsConst(candidates)) {

@@ -29,14 +29,9 @@ namespace
 const QString JobPrefix = QStringLiteral("saw-auto-job-");
 constexpr int CutMaterialVariable = 7550;
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 double cutMaterial()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     return cnc ? cnc->getFVariable(CutMaterialVariable) : 0.0;
 }
 
@@ -238,7 +233,7 @@ void KSawCuttingAuto::init()
         while (!jobs[n].rows.isEmpty())
             dropRow(n, jobs[n].rows.last());
     }
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     // The stored lists, read under the document lock, then made into rows.
@@ -285,7 +280,7 @@ void KSawCuttingAuto::init()
 
 void KSawCuttingAuto::accept()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !isVisible())
         return;
     for (int n = 0; n < ListCount; ++n) {
@@ -312,7 +307,7 @@ void KSawCuttingAuto::accept()
 
 void KSawCuttingAuto::generate(int list)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc || list < 0 || list >= ListCount)
         return;
     accept();

@@ -9,16 +9,6 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
-namespace
-{
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-} // namespace
-
 KTabDxfKnife::KTabDxfKnife(QWidget *parent, int kind) : KToolTab(parent)
 {
     QGridLayout *grid = buildScrolledGrid(scrollArea, content);
@@ -95,14 +85,14 @@ void KTabDxfKnife::updateNoToolLift(int state)
     const int twoAxis =
         applyNoToolLift({liftEdit, liftLabel, feedZEdit, feedZLabel, heightEdit, heightLabel}) ? 1
                                                                                                : 0;
-    if (auto *cnc = core())
+    if (auto *cnc = zelCore())
         cnc->dxf_tech_data.knife_no_tool_lift = twoAxis;
 }
 
 void KTabDxfKnife::showEvent(QShowEvent *event)
 {
     NWidget::showEvent(event);
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (noLiftCheck && cnc)
         noLiftCheck->setChecked(cnc->dxf_tech_data.knife_no_tool_lift != 0);
 }
@@ -110,7 +100,7 @@ void KTabDxfKnife::showEvent(QShowEvent *event)
 void KTabDxfKnife::hideEvent(QHideEvent *event)
 {
     NWidget::hideEvent(event);
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (noLiftCheck && cnc)
         cnc->dxf_tech_data.knife_no_tool_lift = noLiftCheck->isChecked() ? 1 : 0;
 }

@@ -8,16 +8,6 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
-namespace
-{
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-} // namespace
-
 KTabDxfRouterSV::KTabDxfRouterSV(QWidget *parent) : KToolTab(parent)
 {
     QGridLayout *grid = buildScrolledGrid(scrollArea, content);
@@ -52,20 +42,20 @@ void KTabDxfRouterSV::updateNoToolLift(int state)
         applyNoToolLift({liftEdit, liftLabel, feedZEdit, feedZLabel, workingZEdit, workingZLabel})
             ? 1
             : 0;
-    if (auto *cnc = core())
+    if (auto *cnc = zelCore())
         cnc->dxf_tech_data.router_no_tool_lift = twoAxis;
 }
 
 void KTabDxfRouterSV::showEvent(QShowEvent *event)
 {
     NWidget::showEvent(event);
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         noLiftCheck->setChecked(cnc->dxf_tech_data.router_no_tool_lift != 0);
 }
 
 void KTabDxfRouterSV::hideEvent(QHideEvent *event)
 {
     NWidget::hideEvent(event);
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->dxf_tech_data.router_no_tool_lift = noLiftCheck->isChecked() ? 1 : 0;
 }

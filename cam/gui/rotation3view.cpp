@@ -1,5 +1,6 @@
 #include <cam/gui/rotation3view.h>
 
+#include <cam/gui/camguishared.h>
 #include <cam/gui/flipwidget.h>
 #include <core/fileutils.h>
 #include <core/kmessage.h>
@@ -27,10 +28,6 @@
 namespace
 {
 
-constexpr double UnsetPoint = -1e100;
-constexpr int InitDelayMs = 200;
-constexpr int RefreshDelayMs = 200;
-constexpr int UpdateDelayMs = 200;
 constexpr int PollPeriodMs = 1000;
 // A typed angle closer than this to the transform's (degrees) is the same.
 constexpr double AngleTolerance = 0.001;
@@ -38,21 +35,9 @@ constexpr double AngleTolerance = 0.001;
 const QString SetOrigin = QStringLiteral("G90 G10L70 P#5220 X0Y0");
 const QString ToolSix = QStringLiteral("M6T6");
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-double storedValue(ZelCNC *cnc, const QString &name)
-{
-    bool ok = false;
-    const double value = cnc->getItemValue(name, ok);
-    return ok ? value : 0.0;
-}
-
 void runDirect(QStringList lines)
 {
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->directRun(&lines);
 }
 
@@ -144,7 +129,7 @@ void Rotation3View::init()
 
 void Rotation3View::refreshFlip()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     mirrorXSwitch->setChecked(iround(storedValue(cnc, QStringLiteral("nc-transform-flip-x"))) != 0);
@@ -189,7 +174,7 @@ void Rotation3View::checkboxChanged()
 
 QPointF Rotation3View::machineXY() const
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !cnc->devDrive())
         return QPointF();
     const ZelXPoint p = cnc->devDrive()->machinePosition();
@@ -253,7 +238,7 @@ void Rotation3View::generate()
 {
     takeFlags();
     qDebug() << "Rotation3View::generate()";
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     ZelJob *job = KJob;

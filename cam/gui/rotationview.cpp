@@ -21,11 +21,6 @@ namespace
 
 constexpr int SwitchSize = 60;
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 QString attributeOf(const QXmlStreamAttributes &attributes, const char *name)
 {
     return attributes.value(QLatin1String(name)).toString();
@@ -34,7 +29,7 @@ QString attributeOf(const QXmlStreamAttributes &attributes, const char *name)
 // The machine's work position X and Y; (0, 0) without a core object.
 QPointF workXY()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !cnc->devDrive())
         return QPointF();
     const ZelXPoint p = cnc->devDrive()->workPosition();
@@ -186,7 +181,7 @@ void RotationView::generate()
 {
     if (!(m_state & AngleValid))
         return;
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     KFlipTransformation transform;

@@ -25,12 +25,7 @@ constexpr int DisplayHeight = 40;
 constexpr int LabelHeight = 30;
 constexpr int ProgressHeight = 15;
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-S3Label *caption(const QString &text, QWidget *parent, int width)
+S3Label *sizedCaption(const QString &text, QWidget *parent, int width)
 {
     auto *label = new S3Label(text, parent);
     label->setFixedWidth(width);
@@ -56,7 +51,7 @@ K2Display *valueDisplay(QWidget *parent)
     return display;
 }
 
-QHBoxLayout *row()
+QHBoxLayout *plainRow()
 {
     auto *layout = new QHBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
@@ -74,16 +69,16 @@ SearchPositionDialog::SearchPositionDialog(QWidget *parent) : KWidget(parent, fa
     auto *left = new QVBoxLayout;
     main->addLayout(left, 1);
 
-    QHBoxLayout *header = row();
+    QHBoxLayout *header = plainRow();
     header->addSpacing(CaptionWidth);
-    header->addWidget(caption(tr("Reference position"), this, ValueWidth));
-    header->addWidget(caption(tr("Found position"), this, ValueWidth));
+    header->addWidget(sizedCaption(tr("Reference position"), this, ValueWidth));
+    header->addWidget(sizedCaption(tr("Found position"), this, ValueWidth));
     header->addStretch(1);
     left->addLayout(header);
     const char *const axes[3] = {"X:", "Y:", "Z:"};
     for (int axis = 0; axis < 3; ++axis) {
-        QHBoxLayout *line = row();
-        line->addWidget(caption(QLatin1String(axes[axis]), this, CaptionWidth));
+        QHBoxLayout *line = plainRow();
+        line->addWidget(sizedCaption(QLatin1String(axes[axis]), this, CaptionWidth));
         referenceDisplays[axis] = valueDisplay(this);
         line->addWidget(referenceDisplays[axis]);
         foundLabels[axis] = valueLabel(this, 0);
@@ -91,15 +86,15 @@ SearchPositionDialog::SearchPositionDialog(QWidget *parent) : KWidget(parent, fa
         line->addStretch(1);
         left->addLayout(line);
     }
-    QHBoxLayout *lineRow = row();
-    lineRow->addWidget(caption(tr("Line number"), this, CaptionWidth));
+    QHBoxLayout *lineRow = plainRow();
+    lineRow->addWidget(sizedCaption(tr("Line number"), this, CaptionWidth));
     lineDisplay = valueDisplay(this);
     lineRow->addWidget(lineDisplay);
     lineRow->addStretch(1);
     left->addLayout(lineRow);
     const auto distanceRow = [this, left](const QString &text) {
-        QHBoxLayout *line = row();
-        S3Label *label = caption(text, this, CaptionWidth);
+        QHBoxLayout *line = plainRow();
+        S3Label *label = sizedCaption(text, this, CaptionWidth);
         label->setWordWrap(true);
         line->addWidget(label);
         S3Label *value = valueLabel(this, LabelHeight);
@@ -118,7 +113,7 @@ SearchPositionDialog::SearchPositionDialog(QWidget *parent) : KWidget(parent, fa
     progressBar->hide();
     left->addWidget(progressBar);
 
-    const ZelCNC *cnc = core();
+    const ZelCNC *cnc = zelCore();
     const int w = cnc ? cnc->button_size_x : 80;
     const int h = cnc ? cnc->button_size_y : 80;
     const auto button = [this, w, h](const char *skin) {
@@ -171,7 +166,7 @@ void SearchPositionDialog::showEvent(QShowEvent *event)
 
 void SearchPositionDialog::updateCurrentPosition()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     referencePoint = ZelXPoint();
     if (cnc && cnc->devDrive()) {
         const ZelXPoint p = cnc->devDrive()->workPosition();

@@ -23,7 +23,7 @@ namespace
 {
 
 const QString ResultTail = QStringLiteral(".row-column.nc");
-const QString SettingsItem = QStringLiteral("row-n-column-nesting");
+const QString NestingSettingsItem = QStringLiteral("row-n-column-nesting");
 constexpr int PollMs = 100;
 constexpr int MaxCount = 100;
 
@@ -49,11 +49,6 @@ const char *const DefaultLayout[][2] = {
     {"button-close", "_close;250;660;60;60"},
     {"button-generate", "lib-run;350;660;60;60"},
 };
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
 
 // A widget field: "first;x;y;width;height", empty fields skipped; false unless it gives
 // exactly five fields with four decimal integers.
@@ -107,7 +102,7 @@ SRowColumnNesting::SRowColumnNesting(const QString &file, QWidget *parent, KXmlI
         *entry.first = view;
     }
 
-    const bool inch = core() && core()->inchDisplay() != 0;
+    const bool inch = zelCore() && zelCore()->inchDisplay() != 0;
     distanceXLabel = makeLabel("labelDistanceX", inch ? tr("Columns Distance (X), [in]")
                                                       : tr("Columns Distance (X), [mm]"));
     distanceXDisplay = makeDisplay("distanceX");
@@ -189,7 +184,7 @@ KSvgButton *SRowColumnNesting::makeButton(const char *attributeName)
 
 void SRowColumnNesting::init()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     if (item && !item->attribute(QStringLiteral("bgColor")).isEmpty())
@@ -198,7 +193,7 @@ void SRowColumnNesting::init()
     distanceYDisplay->setText(QString::number(double(cnc->row_col_distance_y), 'g', 6));
     columnsDisplay->setText(QString::number(cnc->row_col_columns));
     rowsDisplay->setText(QString::number(cnc->row_col_rows));
-    const KXmlItem *settings = cnc->getItem(SettingsItem);
+    const KXmlItem *settings = cnc->getItem(NestingSettingsItem);
     refreshBox->setChecked(
         (settings && settings->attribute(QStringLiteral("auto-refresh")) == QLatin1String("yes")) ||
         cnc->row_col_auto_refresh != 0);
@@ -226,7 +221,7 @@ bool SRowColumnNesting::acceptFile(const QString &name, qint64 limit, bool opene
 
 void SRowColumnNesting::load()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     const QString name = cnc->filenameOperate();
@@ -271,10 +266,10 @@ void SRowColumnNesting::refreshView0()
 
 void SRowColumnNesting::saveData()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
-    KXmlItem *settings = cnc->addItem(SettingsItem, 1);
+    KXmlItem *settings = cnc->addItem(NestingSettingsItem, 1);
     if (!settings)
         return;
     const auto distance = [settings](K2Display *display, const char *attributeName,
@@ -306,7 +301,7 @@ void SRowColumnNesting::saveData()
 
 bool SRowColumnNesting::buildGrid()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return false;
     bool copied = false;
@@ -334,7 +329,7 @@ bool SRowColumnNesting::buildGrid()
 
 bool SRowColumnNesting::writeGrid()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc || fileName.isEmpty())
         return false;
     return cnc->generateGCodes_FromPrg(m_job->processed(), resultName(fileName), false, nullptr,
@@ -381,7 +376,7 @@ void SRowColumnNesting::reload()
 
 void SRowColumnNesting::generateNesting()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !buildGrid() || fileName.isEmpty() || m_job->processed()->size() <= 1)
         return;
     // What stands at the name after a failed write is not this grid.
@@ -406,7 +401,7 @@ void SRowColumnNesting::showEvent(QShowEvent *event)
         return;
     showFlex();
     if (fileName.isEmpty()) {
-        if (ZelCNC *cnc = core())
+        if (ZelCNC *cnc = zelCore())
             openFile(cnc->filenameOperate());
     }
     makeNesting();

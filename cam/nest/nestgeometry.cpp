@@ -109,3 +109,8 @@ Paths64 innerNfpToClipperCoordinates(const QVector<NPart> &parts)
     }
     return paths;
 }
+
+QString sourceKey(qint32 source)
+{
+    return QString(QChar(static_cast<ushort>(source & 0xff)));
+}

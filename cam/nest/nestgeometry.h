@@ -4,6 +4,7 @@
 #include <cam/nest/nest_bounds_t.h>
 #include <cam/nest/npart.h>
 
+#include <QString>
 #include <QVector>
 
 // The polygon helpers of nesting, on nesting paths (1,000,000 units to a drawing unit, y up).
@@ -30,3 +31,5 @@ NPart toNestCoordinates(const Path64 &path, double scale);
 Paths64 nfpToClipperCoordinates(const NPart &part);
 // nfpToClipperCoordinates of each element, in list order.
 Paths64 innerNfpToClipperCoordinates(const QVector<NPart> &parts);
+// The key of a part's source in the nesting's records: one character, the source's low byte.
+QString sourceKey(qint32 source);

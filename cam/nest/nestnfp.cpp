@@ -11,11 +11,6 @@ namespace
 {
 
 // One character whose code is the low 8 bits of the source.
-QString sourceKey(qint32 source)
-{
-    return QString(QChar(static_cast<ushort>(source & 0xff)));
-}
-
 void record(QVector<place_result_t> &records, const NPart &a, const NPart &b,
             const QVector<NPart> &nfp)
 {

@@ -28,11 +28,6 @@ __int128 doubledArea(const Path64 &path)
     return sum < 0 ? -sum : sum;
 }
 
-QString sourceKey(qint32 source)
-{
-    return QString(QChar(static_cast<ushort>(source & 0xff)));
-}
-
 bool stopRequested(const nest_placement_control_t *control)
 {
     return control && control->stop && control->stop->load(std::memory_order_acquire);

@@ -7,13 +7,6 @@
 #include <QDir>
 #include <QShowEvent>
 
-namespace
-{
-
-ZelCNC *core() { return dynamic_cast<ZelCNC *>(zelcnc); }
-
-} // namespace
-
 KCutchartsComboBox::KCutchartsComboBox(QWidget *parent, KXmlItem *item) : KComboBox(parent, item)
 {
     connect(this, &QComboBox::currentTextChanged, this, &KCutchartsComboBox::updateCutchart);
@@ -21,7 +14,7 @@ KCutchartsComboBox::KCutchartsComboBox(QWidget *parent, KXmlItem *item) : KCombo
 
 void KCutchartsComboBox::updateCutchart(QString name)
 {
-    if (ZelCNC *c = core())
+    if (ZelCNC *c = zelCore())
         c->selected_cutcharts_db = name;
 }
 
@@ -29,7 +22,7 @@ void KCutchartsComboBox::updateCutchart(QString name)
 // that a listed name and the file doUpdateDivider opens agree.
 void KCutchartsComboBox::fillDBNames()
 {
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     if (!c)
         return;
     const QDir folder(QDir(c->profileDir()).filePath(QStringLiteral("Cutcharts")));

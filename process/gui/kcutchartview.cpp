@@ -6,6 +6,7 @@
 #include <machine/kcutchartsbase.h>
 #include <machine/zelcnc.h>
 #include <process/gui/ktorchview.h>
+#include <process/gui/materialvariable.h>
 #include <screen/kcombobox.h>
 #include <screen/klistbox.h>
 #include <screen/ksvgbutton.h>
@@ -30,7 +31,6 @@ const QString TorchTypeItem = QStringLiteral("cnc-plasma-cutchart-torch-type");
 const QString CustomOrigin = QStringLiteral("CUSTOM");
 
 const int ProcessVariable = 7684;
-const int MaterialVariable = 7681;
 const int ThicknessVariable = 7602;
 const int CurrentVariable = 7675;
 const int TorchVariable = 7680;
@@ -55,7 +55,7 @@ void dropFocus(QWidget *widget)
 }
 
 // Refills `list` with `rows` and makes row 0 current.
-void refill(QListWidget *list, const QStringList &rows)
+void refillList(QListWidget *list, const QStringList &rows)
 {
     if (!list)
         return;
@@ -318,7 +318,7 @@ void KCutchartView::setModes(const std::vector<CCutprocessData> &records)
     modes.clear();
     for (const CCutprocessData &record : records)
         modes << record.id;
-    refill(modeList, getModeList());
+    refillList(modeList, getModeList());
 }
 
 void KCutchartView::updateJsonProcess(int)

@@ -37,8 +37,6 @@
 namespace
 {
 
-ZelCNC *core() { return dynamic_cast<ZelCNC *>(zelcnc); }
-
 constexpr int SelectionWidth = 441;
 constexpr int ChartWidth = 505;
 constexpr int RowLabelWidth = 180;
@@ -110,7 +108,7 @@ KCutchartWidget::KCutchartWidget(QWidget *parent) : QWidget(parent)
         m_gaugeTexts << QString::fromLatin1(row.label);
     }
 
-    if (ZelCNC *c = core())
+    if (ZelCNC *c = zelCore())
         m_store = dynamic_cast<KCutcharts *>(c->cutcharts());
     saveRecordHook = [](CCutprocessData &record) { record.saveRecord(); };
     buildLayout();
@@ -364,7 +362,7 @@ void KCutchartWidget::initDelayed()
 
 void KCutchartWidget::init()
 {
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     if (!c)
         return;
     if (KXmlItem *item = c->getItem(QStringLiteral("cnc-plasma-cut-process"))) {
@@ -396,7 +394,7 @@ void KCutchartWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     init();
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     if (!c)
         return;
     auto item = [c](const char *name) { return c->getItem(QLatin1String(name)); };
@@ -456,7 +454,7 @@ void KCutchartWidget::showEvent(QShowEvent *event)
 
 void KCutchartWidget::fillGasEdits()
 {
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     KXmlItem *cfg = c->getItem(QStringLiteral("cnc-autogas-cfg"));
     if (!cfg || cfg->attribute(QStringLiteral("enabled")) != QLatin1String("1"))
         return;

@@ -22,8 +22,6 @@
 namespace
 {
 
-ZelCNC *core() { return dynamic_cast<ZelCNC *>(zelcnc); }
-
 // The stored selection's attributes, in the order they are written, and their selectors.
 struct StoredSelector {
     const char *attribute;
@@ -55,7 +53,7 @@ const TorchMaker TorchMakers[] = {
 
 void KCutchartWidget::confirmLoadProcess()
 {
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     if (!c || c->modal())
         return;
     // A negative id would make the store load and apply whatever its current record holds.
@@ -78,7 +76,7 @@ void KCutchartWidget::confirmLoadProcess()
 
 void KCutchartWidget::confirmSaveProcess()
 {
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     if (!c || c->modal())
         return;
     const QString torch = m_rowBoxes.at(TorchRow)->currentText();
@@ -143,7 +141,7 @@ void KCutchartWidget::loadProcess()
 
 void KCutchartWidget::accept()
 {
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     if (!c || !isVisible())
         return;
     KXmlItem *item = c->addItem(QStringLiteral("cnc-plasma-cut-process"),

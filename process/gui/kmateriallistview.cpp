@@ -2,6 +2,7 @@
 
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <process/gui/materialvariable.h>
 #include <screen/ksvgbutton.h>
 
 #include <QHideEvent>
@@ -9,16 +10,6 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QTimerEvent>
-
-namespace
-{
-
-ZelCNC *core() { return dynamic_cast<ZelCNC *>(zelcnc); }
-
-// The string variable of the laser mode table's material.
-constexpr int MaterialVariable = 7681;
-
-} // namespace
 
 KMaterialListView::KMaterialListView(QWidget *parent, KXmlItem *item)
     : ZelItemsWidget(parent, item), m_item(item)
@@ -65,7 +56,7 @@ void KMaterialListView::loadMaterials()
                     &KMaterialListView::loadMaterialData);
         }
     }
-    if (ZelCNC *c = core())
+    if (ZelCNC *c = zelCore())
         c->jsonListLoad(m_paths, m_names);
     if (m_list) {
         m_list->clear();
@@ -75,7 +66,7 @@ void KMaterialListView::loadMaterials()
 
 void KMaterialListView::loadMaterialData()
 {
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     const int row = m_list ? m_list->currentRow() : -1;
     if (c && row >= 0 && row < m_names.size() && row < m_paths.size()) {
         c->setSVariable(MaterialVariable, m_names.at(row));

@@ -24,8 +24,6 @@
 namespace
 {
 
-ZelCNC *core() { return dynamic_cast<ZelCNC *>(zelcnc); }
-
 bool inches() { return zelcnc && zelcnc->inchDisplay() != 0; }
 
 // `values` without repeats, in the order of their first appearance.
@@ -278,7 +276,7 @@ KTabCutchart::~KTabCutchart()
 
 cutcharts_cfg_t KTabCutchart::settings() const
 {
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         if (KCutchartsBase *store = cnc->cutcharts())
             return store->config();
     return cutcharts_cfg_t();
@@ -288,7 +286,7 @@ void KTabCutchart::showEvent(QShowEvent *event)
 {
     ZelItemsWidget::showEvent(event);
     // Rows an import adds while the page shows are listed at once, as a new show lists them.
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         if (auto *store = dynamic_cast<KCutcharts *>(cnc->cutcharts()))
             connect(store, &KCutcharts::importEnded, this, &KTabCutchart::reloadShown,
                     Qt::UniqueConnection);
@@ -312,7 +310,7 @@ void KTabCutchart::loadCutcharts()
 {
     // Every load: the database may have been named since, or its folder made. A file that
     // cannot be prepared has had its message.
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         if (KCutchartsBase *store = cnc->cutcharts()) {
             dbPrepared = store->prepareDatabase();
             if (!dbPrepared)
@@ -487,7 +485,7 @@ void KTabCutchart::confirmCutchart()
     const int row = cutchartList->currentRow();
     if (row < 0 || row >= ids.size())
         return;
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !cnc->fillCutchartProcess(cutchartList->item(row)->text(), ids.at(row)))
         return;
     auto *box = new LoadCutchartMessageBox(cnc->cutProcess);
@@ -497,6 +495,6 @@ void KTabCutchart::confirmCutchart()
 
 void KTabCutchart::loadCutchart()
 {
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->loadCutchartProcess();
 }

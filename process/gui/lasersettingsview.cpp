@@ -14,8 +14,6 @@
 namespace
 {
 
-ZelCNC *core() { return dynamic_cast<ZelCNC *>(zelcnc); }
-
 // The number of the mode the machine cuts with and of the mode being edited.
 constexpr int CurrentModeVariable = 8470;
 constexpr int EditedModeVariable = 8472;
@@ -55,7 +53,7 @@ void LaserSettingsView::findPiercePanels()
 void LaserSettingsView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     if (!c)
         return;
     qDebug().noquote() << "showEvent(QShowEvent*)  GVAR_LASER_PRESET_TAB="
@@ -76,7 +74,7 @@ void LaserSettingsView::timerEvent(QTimerEvent *event)
         ZelItemsWidget::timerEvent(event);
         return;
     }
-    ZelCNC *c = core();
+    ZelCNC *c = zelCore();
     if (!c)
         return;
     if (m_pierce[0] && m_pierce[1] && m_pierce[2]) {
@@ -108,7 +106,7 @@ void LaserSettingsView::timerEvent(QTimerEvent *event)
 void LaserSettingsView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (ZelCNC *c = core()) {
+    if (ZelCNC *c = zelCore()) {
         c->writeLaserMode();
         const int edited = c->getIVariable(EditedModeVariable);
         if (c->getLaserMode(edited)) {
@@ -131,7 +129,7 @@ void LaserSettingsView::writeLaserCfg()
     qDebug().noquote() << "void LaserSettingsView::writeLaserCfg()";
     if (s_saveTimer)
         s_saveTimer->stop();
-    if (ZelCNC *c = core()) {
+    if (ZelCNC *c = zelCore()) {
         c->lasersettings_save();
         c->saveXmlXConfig();
     }

@@ -61,7 +61,7 @@ const BoxLine IdentityHead[] = {
 };
 
 template <size_t N>
-void appendLines(QTextBrowser *browser, const CCutprocessData &record, const BoxLine (&lines)[N])
+void appendBoxLines(QTextBrowser *browser, const CCutprocessData &record, const BoxLine (&lines)[N])
 {
     for (const BoxLine &line : lines) {
         const QString value = line.field ? record.*line.field : QString();
@@ -84,12 +84,12 @@ LoadCutchartMessageBox::LoadCutchartMessageBox(const CCutprocessData &record)
     // The text area is shared: a box replaced before it went may have left its text.
     browser->clear();
     browser->show();
-    appendLines(browser, record, IdentityHead);
+    appendBoxLines(browser, record, IdentityHead);
     const bool inches = zelcnc && zelcnc->inchDisplay() != 0;
     appendPlainParagraph(browser, (inches ? QStringLiteral("Thickness: ")
                                           : QStringLiteral("Thickness,mm: ")) +
                                       record.materialThickness);
-    appendLines(browser, record, IdentityTail);
+    appendBoxLines(browser, record, IdentityTail);
 }
 
 LoadCutchartMessageBox::~LoadCutchartMessageBox()
