@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ZelPendant wheel;
         wheel.wheel_index = 4;
         wheel.input_a = quint8((data[7] >> 2) + w) % 12;
-        wheel.axis_selector = quint8(w == 0 ? 100 : 101 + w);
+        wheel.axis_type = quint8(w == 0 ? 100 : 101 + w);
         cnc->mpg_wheels << wheel;
     }
     for (int i = 0; i < 12; ++i)

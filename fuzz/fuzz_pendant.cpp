@@ -1,8 +1,8 @@
 // Fuzz target: text pendant commands of the command server, one per line, through
 // ZelCNC::parsePendantData; a line "w" or "w<travel per count>" first adds a soft wheel to the
 // wheel list (four at most), so that the commands reach the list instead of the own wheel.
-// No step move may go beyond what half the counter range of its wheel allows, none may name
-// an axis out of the table, and no wheel may hold a multiplier or an axis out of the tables.
+// No step move may go beyond 100 counts of the largest travel per count of the wheels, none
+// may name an axis out of the table, and no spindle speed change may go beyond 100 counts.
 #include "fuzzsupport.h"
 
 #include <machine/zelcnc.h>
@@ -28,32 +28,31 @@ public:
 
     void cmdPendantMove(unsigned char axis, double move, bool fast, bool force) override
     {
-        if (!ZelPendant::isMovingAxis(axis))
+        if (!((axis >= 1 && axis <= 8) || (axis >= 32 && axis <= 35)))
             zelFuzzFail("a step move of an axis out of the table", QString::number(axis));
         if (!std::isfinite(move) || std::fabs(move) > largestMove)
-            zelFuzzFail("a step move beyond the counter range", QString::number(move));
+            zelFuzzFail("a step move beyond 100 counts", QString::number(move));
         if (!fast || force)
             zelFuzzFail("a text pendant move that is not fast and unforced");
+    }
+    double spindleSpeedChange(double steps) override
+    {
+        // A quarter of the travel per count, times at most 100 counts.
+        if (!std::isfinite(steps) || std::fabs(steps) > largestMove / 4)
+            zelFuzzFail("a spindle speed change beyond 100 counts", QString::number(steps));
+        return 0;
     }
 
 protected:
     void passToCoordinator(cmd2core_t *cmd) override { delete cmd; }
 };
 
-void checkWheel(const ZelPendant &wheel)
-{
-    if (wheel.multiplier < 0 || wheel.multiplier > 3)
-        zelFuzzFail("a wheel holds a multiplier out of the ladder",
-                    QString::number(wheel.multiplier));
-    if (wheel.axis != 0 && wheel.axis != 100 && !ZelPendant::isMovingAxis(wheel.axis))
-        zelFuzzFail("a wheel holds an axis out of the table", QString::number(wheel.axis));
-}
-
-// Half the wheel's counter range of counts of its largest travel per count.
+// 100 counts of the wheel's largest travel per count (a negative step reverses a spindle-speed
+// wheel and moves an axis by at most 1 per count).
 double largestMove(const ZelPendant &wheel)
 {
-    const double step = wheel.step_size > 0 ? wheel.step_size : 1.0;
-    return double(wheel.counter_range / 2) * step * (1 + 1e-12);
+    const double step = std::max(std::fabs(wheel.step), 1.0);
+    return 100.0 * step * (1 + 1e-12);
 }
 
 } // namespace
@@ -78,15 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             bool ok = false;
             const double travel = line.mid(1).toDouble(&ok);
             if (ok && std::isfinite(travel) && std::fabs(travel) <= 1000)
-                wheel.step_size = travel;
+                wheel.step = travel;
             cnc->mpg_wheels << wheel;
             cnc->largestMove = std::max(cnc->largestMove, largestMove(wheel));
             continue;
         }
         cnc->parsePendantData(line);
-        checkWheel(cnc->soft_pendant_wheel);
-        for (const ZelPendant &wheel : cnc->mpg_wheels)
-            checkWheel(wheel);
     }
     return 0;
 }

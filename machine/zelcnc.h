@@ -4580,7 +4580,7 @@ public slots:
     void spindleOverspeedInc();
     void spindleOverspeedDec();
     // S by `steps` steps of the item "spindle-default-speed"; returns the new S (rpm).
-    double spindleSpeedChange(double steps);
+    virtual double spindleSpeedChange(double steps);
     void spindleSpeedInc();
     void spindleSpeedDec();
 public:

@@ -246,10 +246,10 @@ void ZelCNC::applyPendantSetting(const QString &r, const QString &p)
         int wheel = 0;
         int axis = 0;
         if (fields.size() != 2 || !readDecimal(fields.at(0), wheel)
-            || !readDecimal(fields.at(1), axis) || wheel < 0)
+            || !readDecimal(fields.at(1), axis) || wheel < 0 || axis < 0 || axis > 0xFF)
             return;
         if (ZelPendant *pendant = pendantHard(unsigned(wheel)))
-            pendant->setAxis(axis);
+            pendant->setAxis(quint8(axis));
         return;
     }
     if (startsWith(r, "mul:")) {

@@ -233,7 +233,7 @@ void ZelCNC::handWheelMessage(unsigned index, unsigned count)
         ZelPendant &wheel = mpg_wheels[i];
         if (wheel.wheel_index != int(index))
             continue;
-        const int selector = wheel.axis_selector;
+        const int selector = wheel.axis_type;
         if (selector <= 8 || selector == 101 || selector == 102 || selector == 129 ||
             selector == 130 || selector == 255) {
             wheel.updateMPG(count);

@@ -166,21 +166,21 @@ void ZelCNC::encoderCounts(const unsigned char *p)
             e = 4u * quint32(iround(e * WheelCountScale));
             if (e >= range)
                 e -= range;
-            if (wheel.axis_selector == SoftStepSelector) {
+            if (wheel.axis_type == SoftStepSelector) {
                 const double jogStep = getJogStepSize();
-                if (std::fabs(wheel.count_scale - jogStep) < 0.001) {
+                if (std::fabs(wheel.scale - jogStep) < 0.001) {
                     const double step = qMin(jogStep, 1.0);
-                    soft_pendant_wheel.step_size = step;
-                    wheel.step_size = step;
+                    soft_pendant_wheel.step = step;
+                    wheel.step = step;
                 }
-                soft_pendant_wheel.count_scale = WheelCountScale;
+                soft_pendant_wheel.scale = WheelCountScale;
                 soft_pendant_wheel.updateMPG2(e);
-                wheel.count_scale = WheelCountScale;
+                wheel.scale = WheelCountScale;
                 wheel.updateMPG(e);
-            } else if (wheel.axis_selector == SpindleSpeedSelector) {
+            } else if (wheel.axis_type == SpindleSpeedSelector) {
                 wheel.updateMPG(e);
             } else {
-                wheel.count_scale = WheelCountScale;
+                wheel.scale = WheelCountScale;
                 wheel.updateMPG(e);
             }
         }

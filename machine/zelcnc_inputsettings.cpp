@@ -41,17 +41,17 @@ static ZelPendant readWheel(const KXmlItem *item, int index, bool &single, int &
     double x = 0;
     if (step.contains("soft"_l1) || step.isEmpty()) {
         step.remove(QStringLiteral("soft*"));
-        wheel.follows_jog_step = 1;
+        wheel.soft_step = 1;
         wheel.counter_range = 65536;
-        wheel.count_scale = ZelSettingsReader::real(step, x) ? x : 1.0;
+        wheel.scale = ZelSettingsReader::real(step, x) ? x : 1.0;
     } else if (ZelSettingsReader::real(step, x)) {
-        wheel.follows_jog_step = 0;
-        wheel.step_size = x;
-        wheel.count_scale = 1.0;
+        wheel.soft_step = 0;
+        wheel.step = x;
+        wheel.scale = 1.0;
     } else {
-        wheel.follows_jog_step = 1;
+        wheel.soft_step = 1;
         wheel.counter_range = 65536;
-        wheel.count_scale = 1.0;
+        wheel.scale = 1.0;
     }
 
     struct AxisCode {
@@ -67,12 +67,12 @@ static ZelPendant readWheel(const KXmlItem *item, int index, bool &single, int &
         {"spindle", 101, 0}, {"spindle-speed", 102, 0x5051}, {"gp-encoder", 103, 0x5052},
         {"thc-z", 110, 0x5050},
     };
-    wheel.wheel_code = 0;
+    wheel.variable = 0;
     const QString axis = attribute("axis");
     for (const AxisCode &a : axes) {
         if (axis == QLatin1String(a.text)) {
             wheel.setAxisType(a.selector);
-            wheel.wheel_code = a.code;
+            wheel.variable = a.code;
             break;
         }
     }

@@ -43,6 +43,21 @@ static const int WheelAxisC = 130;
 static const int WheelNoAxis = 255;
 static const qint64 WheelFilterMs = 20;
 static const qint64 WheelPauseMs = 1400;
+// The most counts one wireless wheel event moves: a hand turns no further between two events.
+static const qint64 WirelessWheelMaxCounts = 100;
+
+// A change of counts as far as one wireless event moves: beyond the bound the rest is dropped
+// (with a debug line), so that a counter that jumped (a reconnect, a lost report) never becomes
+// one long move.
+static qint64 boundedWirelessWheelCounts(qint64 change)
+{
+    if (change >= -WirelessWheelMaxCounts && change <= WirelessWheelMaxCounts)
+        return change;
+    const qint64 bounded = change > 0 ? WirelessWheelMaxCounts : -WirelessWheelMaxCounts;
+    qDebug() << "ZelCNC: a wheel change of" << change << "counts moves" << bounded
+             << "; the rest is dropped";
+    return bounded;
+}
 
 void ZelCNC::sendHardPendantOverspeed()
 {
@@ -53,8 +68,8 @@ void ZelCNC::sendHardPendantOverspeed()
 void ZelCNC::updateHardPendantStep(double step)
 {
     for (ZelPendant &wheel : mpg_wheels) {
-        if (wheel.axis_selector == SoftWheel || wheel.follows_jog_step)
-            wheel.step_size = step;
+        if (wheel.axis_type == SoftWheel || wheel.soft_step)
+            wheel.step = step;
     }
     setGVariable(GVarWheelStep, step);
     setGVariable(GVarWheelMultiplier, 1000.0 * step);
@@ -160,7 +175,7 @@ void ZelCNC::sendInputMPGs()
     for (const ZelPendant &wheel : qAsConst(mpg_wheels)) {
         unsigned short values[3] = {quint16(wheel.wheel_index),
                                     quint16(wheel.input_a | (wheel.input_b << 8)),
-                                    quint16(wheel.wheel_code)};
+                                    quint16(wheel.variable)};
         setZelSlaveVariables(MainBoardSlave, 134, 7, values);
     }
     for (int axis = 0; axis < Axes; ++axis) {
@@ -181,10 +196,13 @@ ZelPendant *ZelCNC::pendantHard(unsigned wheel)
 
 void ZelCNC::pendantChangeAxis(int axis)
 {
-    soft_pendant_wheel.setAxis(axis);
-    for (ZelPendant &wheel : mpg_wheels) {
-        if (wheel.axis_selector == SoftWheel)
-            wheel.setAxis(axis);
+    // The wheels hold a byte: a code beyond it would alias an axis.
+    if (axis >= 0 && axis <= 0xFF) {
+        soft_pendant_wheel.setAxis(quint8(axis));
+        for (ZelPendant &wheel : mpg_wheels) {
+            if (wheel.axis_type == SoftWheel)
+                wheel.setAxis(quint8(axis));
+        }
     }
     setGVariable(GVarWheelAxis, axis);
     // A change of 8355 sends the wired pendant's configuration again.
@@ -224,15 +242,17 @@ void ZelCNC::parsePendantData(const QString &text)
     }
     if (counter > 99)
         counter -= 100;
-    const int axis = word & 0xFF;
-    const int multiplier = (word >> 8) & 0xFF;
+    const quint8 axis = quint8(word & 0xFF);
+    const quint8 multiplier = quint8((word >> 8) & 0xFF);
+    // A negative counter is the 32-bit reading it stands for.
+    const quint32 count = quint32(counter);
     if (mpg_wheels.isEmpty()) {
-        soft_pendant_wheel.parseData(axis, multiplier, counter);
+        soft_pendant_wheel.parseData(axis, multiplier, count);
         return;
     }
     for (ZelPendant &wheel : mpg_wheels) {
-        if (wheel.axis_selector == SoftWheel)
-            wheel.parseData(axis, multiplier, counter);
+        if (wheel.axis_type == SoftWheel)
+            wheel.parseData(axis, multiplier, count);
     }
 }
 
@@ -368,7 +388,7 @@ void ZelCNC::updatePendantWheel(int counter, int axis, double step, const QDateT
     xhcLastCount = counter;
     pendantLastEvent = time;
     pendantClock.restart();
-    delta = ZelPendant::boundedCounts(delta);
+    delta = boundedWirelessWheelCounts(delta);
 
     const double distance = double(delta) * step;
     m_wheelSpeeds[m_wheelSpeedCursor] = distance * 1000.0 / double(elapsed);

@@ -297,7 +297,7 @@ void ZelCNC::thcConfigure()
 const ZelPendant *ZelCNC::thcWheel() const
 {
     for (const ZelPendant &wheel : mpg_wheels) {
-        if (wheel.wheel_code == ThcWheelCode)
+        if (wheel.variable == ThcWheelCode)
             return &wheel;
     }
     return nullptr;
@@ -341,7 +341,7 @@ void ZelCNC::sendHControlConfig()
     // A height-control wheel scales the ratio by its count scale; the wheel records carry no
     // speed of their own, so the height control keeps its speed.
     const ZelPendant *wheel = thcWheel();
-    const double ratio = wheel ? wheel->count_scale : 1.0;
+    const double ratio = wheel ? wheel->scale : 1.0;
     thcAxisPlus(false);
 
     const double zScale = pulsesPerUnit(2);

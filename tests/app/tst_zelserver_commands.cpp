@@ -1090,6 +1090,8 @@ void TstZelServerCommands::jogsStopAtTheSoftLimit()
     QTRY_VERIFY_WITH_TIMEOUT(std::fabs(x() - 55.0) <= 0.002, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(m_core->workStatus(), 0, 10000);
     messages.clear();
+    // The reference, the axis recorded, then 100 counts of 1 mm back.
+    QCOMPARE(c->send("SetPendant 199,0x0301\n"), QByteArray("cmd>"));
     QCOMPARE(c->send("SetPendant 200,0x0301\n"), QByteArray("cmd>"));
     QCOMPARE(c->send("SetPendant 0,0x0301\n"), QByteArray("cmd>"));
     QTRY_VERIFY_WITH_TIMEOUT(onTheLimit(), 30000);

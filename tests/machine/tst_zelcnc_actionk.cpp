@@ -306,7 +306,7 @@ void TstZelCNCActionK::pendantMultiplierLoop()
     cnc.mpg_wheels.push_back(board);
     DebugCollector debug;
     cnc.applyActionK(QStringLiteral("pendant-set-mul"), nullptr);
-    QCOMPARE(cnc.pendantHard(0)->multiplier, 1);
+    QCOMPARE(int(cnc.pendantHard(0)->mul), 1);
     QCOMPARE(wireless.record.step_mul.load(), 10);
     QVERIFY(debug.lines().contains(QStringLiteral("Pendant-Loop")));
 }
@@ -319,11 +319,13 @@ void TstZelCNCActionK::pendantAxis()
     board.wheel_index = 0;
     cnc.mpg_wheels.push_back(board);
     cnc.applyActionK(QStringLiteral("pendant-set-axis0/2"), nullptr);
-    QCOMPARE(cnc.pendantHard(0)->axis, 2);
+    QCOMPARE(int(cnc.pendantHard(0)->axis), 2);
+    // A code beyond a byte would alias an axis (257 is X).
     for (const char *text : {"pendant-set-axis0/x", "pendant-set-axis0/3/1", "pendant-set-axis1/5",
-                             "pendant-set-axis-1/5", "pendant-set-axis"}) {
+                             "pendant-set-axis-1/5", "pendant-set-axis", "pendant-set-axis0/257",
+                             "pendant-set-axis0/-1"}) {
         cnc.applyActionK(QLatin1String(text), nullptr);
-        QCOMPARE(cnc.pendantHard(0)->axis, 2);
+        QCOMPARE(int(cnc.pendantHard(0)->axis), 2);
     }
 }
 

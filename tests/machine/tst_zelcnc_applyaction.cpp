@@ -429,11 +429,11 @@ void TstZelCNCApplyAction::pendantMultiplierAndAxis()
     QVERIFY(wheel);
     WirelessPendantRecord wireless(100);
     cnc.applyAction(QStringLiteral("pendant-set-mul"), -1, nullptr, false);
-    QCOMPARE(wheel->multiplier, 1);
+    QCOMPARE(int(wheel->mul), 1);
     QCOMPARE(wireless.record.step_mul.load(), 1000);
     cnc.now += 32;
     cnc.applyAction(QStringLiteral("pendant-set-mul"), -1, nullptr, false);
-    QCOMPARE(wheel->multiplier, 2);
+    QCOMPARE(int(wheel->mul), 2);
     QCOMPARE(wireless.record.step_mul.load(), 1);
     wireless.record.step_mul.store(7);
     cnc.now += 32;

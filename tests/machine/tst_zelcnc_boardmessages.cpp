@@ -261,7 +261,7 @@ void TstZelCNCBoardMessages::handWheel()
     for (const auto &w : wheels) {
         ZelPendant wheel;
         wheel.wheel_index = w.index;
-        wheel.axis_selector = w.selector;
+        wheel.axis_type = w.selector;
         cnc.mpg_wheels << wheel;
     }
     cnc.message(140, words(16, 77));
@@ -283,7 +283,7 @@ void TstZelCNCBoardMessages::handWheel()
     for (const ZelPendant &wheel : cnc.mpg_wheels)
         counts << wheel.last_count;
     QCOMPARE(counts, (QList<unsigned>{77, 77, 0, 0, 77}));
-    QCOMPARE(cnc.soft_pendant_wheel.last_count, 77u);
+    QCOMPARE(cnc.soft_pendant_wheel.last_count, 77);
 }
 
 void TstZelCNCBoardMessages::measuredHeights()

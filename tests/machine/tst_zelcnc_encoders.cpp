@@ -84,8 +84,8 @@ static ZelPendant encoderWheel(int input, int selector, double scale = 1.0)
     ZelPendant w;
     w.wheel_index = 4;
     w.input_a = quint8(input);
-    w.axis_selector = quint8(selector);
-    w.count_scale = scale;
+    w.axis_type = quint8(selector);
+    w.scale = scale;
     w.last_count = 12345;
     return w;
 }
@@ -157,9 +157,9 @@ void TstZelCNCEncoders::equalCountsChangeNothing()
     const EncoderState before = EncoderState::of(cnc);
     encoderPacket(cnc, 0x01, block);
     QVERIFY(EncoderState::of(cnc) == before);
-    QCOMPARE(cnc.mpg_wheels[0].last_count, 12345u);
-    QCOMPARE(cnc.mpg_wheels[0].count_scale, 1.0);
-    QCOMPARE(cnc.mpg_wheels[1].last_count, 12345u);
+    QCOMPARE(cnc.mpg_wheels[0].last_count, 12345);
+    QCOMPARE(cnc.mpg_wheels[0].scale, 1.0);
+    QCOMPARE(cnc.mpg_wheels[1].last_count, 12345);
 }
 
 void TstZelCNCEncoders::wheelCountWrapsAtTheResolution_data()
@@ -191,8 +191,9 @@ void TstZelCNCEncoders::wheelCountWrapsAtTheResolution()
     encoderPacket(cnc, 0x01, counts(2, quint32(count)));
     QCOMPARE(cnc.encoder_counts[2], count);
     QCOMPARE(cnc.getFVariable(9002), double(count));
-    QCOMPARE(cnc.mpg_wheels[0].last_count, unsigned(wheelCount));
-    QCOMPARE(cnc.mpg_wheels[0].count_scale, 0.25);
+    // The wheel takes the count times its scale.
+    QCOMPARE(cnc.mpg_wheels[0].scale, 0.25);
+    QCOMPARE(cnc.mpg_wheels[0].last_count, qint32(wheelCount / 4));
 }
 
 void TstZelCNCEncoders::wheelSelectors_data()
@@ -225,21 +226,22 @@ void TstZelCNCEncoders::wheelSelectors()
     cnc.jogStep = jogStep;
     cnc.qx5_encoder_resolution[1] = 7;
     cnc.soft_pendant_wheel.last_count = 777;
-    cnc.soft_pendant_wheel.count_scale = 1.0;
+    cnc.soft_pendant_wheel.scale = 1.0;
     cnc.mpg_wheels << encoderWheel(1, selector, scale);
     encoderPacket(cnc, 0x01, counts(1, 41));
     const ZelPendant &w = cnc.mpg_wheels[0];
-    QCOMPARE(w.last_count, 40u);
-    QCOMPARE(w.count_scale, wheelScale);
-    QCOMPARE(w.step_size, stepSize);
+    // 41 rounds to 40, which the wheel takes times its scale.
+    QCOMPARE(w.last_count, qint32(40 * wheelScale));
+    QCOMPARE(w.scale, wheelScale);
+    QCOMPARE(w.step, stepSize);
     if (softWheel) {
-        QCOMPARE(cnc.soft_pendant_wheel.count_scale, 0.25);
-        QCOMPARE(cnc.soft_pendant_wheel.step_size, stepSize);
+        QCOMPARE(cnc.soft_pendant_wheel.scale, 0.25);
+        QCOMPARE(cnc.soft_pendant_wheel.step, stepSize);
         // The reference count is the count times the scale.
-        QCOMPARE(cnc.soft_pendant_wheel.last_count, 10u);
+        QCOMPARE(cnc.soft_pendant_wheel.last_count, 10);
     } else {
-        QCOMPARE(cnc.soft_pendant_wheel.count_scale, 1.0);
-        QCOMPARE(cnc.soft_pendant_wheel.last_count, 777u);
+        QCOMPARE(cnc.soft_pendant_wheel.scale, 1.0);
+        QCOMPARE(cnc.soft_pendant_wheel.last_count, 777);
     }
 }
 
@@ -253,10 +255,10 @@ void TstZelCNCEncoders::secondWheelTakesTheFirstOnesCount()
     low.wheel_index = 3;
     cnc.mpg_wheels << encoderWheel(2, 1) << low << encoderWheel(1, 1) << encoderWheel(2, 102);
     encoderPacket(cnc, 0x01, counts(2, 2047));
-    QCOMPARE(cnc.mpg_wheels[0].last_count, 0u);
-    QCOMPARE(cnc.mpg_wheels[1].last_count, 12345u);
-    QCOMPARE(cnc.mpg_wheels[2].last_count, 12345u);
-    QCOMPARE(cnc.mpg_wheels[3].last_count, 0u);
+    QCOMPARE(cnc.mpg_wheels[0].last_count, 0);
+    QCOMPARE(cnc.mpg_wheels[1].last_count, 12345);
+    QCOMPARE(cnc.mpg_wheels[2].last_count, 12345);
+    QCOMPARE(cnc.mpg_wheels[3].last_count, 0);
 }
 
 void TstZelCNCEncoders::countsOfEncoders6To11GoRawToTheirWheels()
@@ -271,14 +273,14 @@ void TstZelCNCEncoders::countsOfEncoders6To11GoRawToTheirWheels()
     encoderPacket(cnc, 0x02, block);
     QCOMPARE(cnc.encoder_counts[7], 0x123457);
     QCOMPARE(cnc.encoder_counts[11], 11);
-    // No rounding, no wrap, the scale as it was, no G-variable.
-    QCOMPARE(cnc.mpg_wheels[0].last_count, 0x123457u);
-    QCOMPARE(cnc.mpg_wheels[0].count_scale, 3.0);
+    // No rounding, no wrap, the scale as it was, no G-variable: the wheel takes 0x123457 x 3.
+    QCOMPARE(cnc.mpg_wheels[0].last_count, 3579141);
+    QCOMPARE(cnc.mpg_wheels[0].scale, 3.0);
     QCOMPARE(cnc.getFVariable(9007), 55.0);
     // Equal counts are passed on again.
     cnc.mpg_wheels[0].last_count = 1;
     encoderPacket(cnc, 0x02, block);
-    QCOMPARE(cnc.mpg_wheels[0].last_count, 0x123457u);
+    QCOMPARE(cnc.mpg_wheels[0].last_count, 3579141);
 }
 
 void TstZelCNCEncoders::positionsByFirmware()
@@ -564,8 +566,8 @@ void TstZelCNCEncoders::truncatedPacketsChangeNothing()
     else
         cnc.encoderData2(p.data(), int(p.size()));
     QVERIFY(EncoderState::of(cnc) == before);
-    QCOMPARE(cnc.mpg_wheels[0].last_count, 12345u);
-    QCOMPARE(cnc.mpg_wheels[1].last_count, 12345u);
+    QCOMPARE(cnc.mpg_wheels[0].last_count, 12345);
+    QCOMPARE(cnc.mpg_wheels[1].last_count, 12345);
     QVERIFY(log.contains(QStringLiteral("dropped")));
 }
 

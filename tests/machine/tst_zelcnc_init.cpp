@@ -453,9 +453,9 @@ void TstZelCNCInit::memberDefaults()
     QVERIFY(!zelServer);
     for (QWidget *slot : PopupMBox)
         QVERIFY(!slot);
-    QCOMPARE(cnc.pendants[0].axis_selector, quint8(100));
+    QCOMPARE(cnc.pendants[0].axis_type, quint8(100));
     QCOMPARE(cnc.pendants[1].counter_range, 65536);
-    QCOMPARE(cnc.pendants[1].step_size, -1.0);
+    QCOMPARE(cnc.pendants[1].step, -1.0);
 }
 
 void TstZelCNCInit::pendantThreadStartsWithTheControl()

@@ -182,9 +182,9 @@ void TstZelCNCInputSettings::wheelStep()
     cnc.loadItems(wheelItem(1, "in1=\"1\" in2=\"2\" enabled=\"yes\" step=\"" + step + "\""));
     cnc.updateWheels();
     QCOMPARE(cnc.mpg_wheels.size(), 1);
-    QCOMPARE(cnc.mpg_wheels.at(0).count_scale, scale);
-    QCOMPARE(cnc.mpg_wheels.at(0).follows_jog_step, follows);
-    QCOMPARE(cnc.mpg_wheels.at(0).step_size, size);
+    QCOMPARE(cnc.mpg_wheels.at(0).scale, scale);
+    QCOMPARE(cnc.mpg_wheels.at(0).soft_step, follows);
+    QCOMPARE(cnc.mpg_wheels.at(0).step, size);
     QCOMPARE(cnc.mpg_wheels.at(0).counter_range, 65536);
 }
 
@@ -213,8 +213,8 @@ void TstZelCNCInputSettings::wheelAxis()
     cnc.loadItems(wheelItem(4, "in1=\"1\" in2=\"2\" enabled=\"yes\" axis=\"" + axis + "\""));
     cnc.updateWheels();
     QCOMPARE(cnc.mpg_wheels.size(), 1);
-    QCOMPARE(int(cnc.mpg_wheels.at(0).axis_selector), selector);
-    QCOMPARE(cnc.mpg_wheels.at(0).wheel_code, code);
+    QCOMPARE(int(cnc.mpg_wheels.at(0).axis_type), selector);
+    QCOMPARE(cnc.mpg_wheels.at(0).variable, code);
 }
 
 void TstZelCNCInputSettings::wheelListReplaced()

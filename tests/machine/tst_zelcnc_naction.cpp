@@ -606,10 +606,10 @@ void TstZelCNCNAction::multiplierSteps()
     // Hardware pendant 0 loops its multiplier with or without a wireless pendant.
     ZelPendant board;
     board.wheel_index = 0;
-    board.multiplier = 3;
+    board.mul = 3;
     cnc.mpg_wheels.push_back(board);
     cnc.applyNAction(NACTION_PENDANT_MUL_LOOP, false, nullptr, false);
-    QCOMPARE(cnc.pendantHard(0)->multiplier, 0);
+    QCOMPARE(int(cnc.pendantHard(0)->mul), 0);
     // The wheel's own multiplier loops 0, 1, 2, 3, 0.
     ZelPendant wheel;
     QCOMPARE(wheel.loopMul(), 1);

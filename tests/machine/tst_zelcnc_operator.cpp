@@ -403,7 +403,9 @@ void TstZelCNCOperator::jogsStopAtTheSoftLimit()
                      qPrintable(QString::number(machine())));
         }
     } else {
-        // The wheel's first event is its reference; the second turns it 100 counts back.
+        // The wheel's first event is its reference, the second records its axis; the third
+        // turns it 100 counts back.
+        cnc.parsePendantData(QStringLiteral("199,0x0301"));
         cnc.parsePendantData(QStringLiteral("200,0x0301"));
         cnc.parsePendantData(QStringLiteral("0,0x0301"));
     }

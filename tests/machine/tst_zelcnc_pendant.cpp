@@ -220,7 +220,7 @@ void TstZelCNCPendant::inputWheels()
     a.wheel_index = 2;
     a.input_a = 5;
     a.input_b = 6;
-    a.wheel_code = 0x5051;
+    a.variable = 0x5051;
     ZelPendant b;
     b.wheel_index = 0;
     b.input_a = 1;
@@ -252,8 +252,8 @@ void TstZelCNCPendant::changeAxisAndStep()
     cnc.boardFirmwareVersion = 17.005;
     ZelPendant fixed;
     fixed.setAxisType(1);
-    fixed.follows_jog_step = 0;
-    fixed.step_size = 0.5;
+    fixed.soft_step = 0;
+    fixed.step = 0.5;
     ZelPendant following;
     following.setAxisType(3);
     cnc.mpg_wheels << softWheel(0) << fixed << following;
@@ -262,7 +262,7 @@ void TstZelCNCPendant::changeAxisAndStep()
     cnc.pendantChangeAxis(2);
     QCOMPARE(cnc.soft_pendant_wheel.axis, 2);
     QCOMPARE(cnc.mpg_wheels[0].axis, 2);
-    QCOMPARE(cnc.mpg_wheels[1].axis, 1);
+    QCOMPARE(int(cnc.mpg_wheels[1].axis), 1);
     QCOMPARE(cnc.mpg_wheels[2].axis, 3);
     QCOMPARE(cnc.getFVariable(8260), 2.0);
     QCOMPARE(cnc.getFVariable(8355), 1.0);
@@ -270,18 +270,22 @@ void TstZelCNCPendant::changeAxisAndStep()
     // The same axis again leaves 8355 as it is: nothing is sent.
     cnc.pendantChangeAxis(2);
     QCOMPARE(cnc.wiredPushes, 1);
-    // An axis beyond V: 8260 takes it, the wheels and 8355 do not.
+    // An axis beyond V: 8260 and the soft wheels take it (W moves nothing), 8355 does not.
     cnc.pendantChangeAxis(9);
     QCOMPARE(cnc.getFVariable(8260), 9.0);
     QCOMPARE(cnc.getFVariable(8355), 1.0);
-    QCOMPARE(cnc.soft_pendant_wheel.axis, 2);
-    QCOMPARE(cnc.mpg_wheels[0].axis, 2);
+    QCOMPARE(int(cnc.soft_pendant_wheel.axis), 9);
+    QCOMPARE(int(cnc.mpg_wheels[0].axis), 9);
+    // A code beyond a byte would alias an axis: the wheels keep theirs.
+    cnc.pendantChangeAxis(257);
+    QCOMPARE(int(cnc.soft_pendant_wheel.axis), 9);
+    QCOMPARE(int(cnc.mpg_wheels[0].axis), 9);
 
     // The soft wheel and the wheel that follows the software step take it; the fixed step stays.
     cnc.updateHardPendantStep(0.01);
-    QCOMPARE(cnc.mpg_wheels[0].step_size, 0.01);
-    QCOMPARE(cnc.mpg_wheels[1].step_size, 0.5);
-    QCOMPARE(cnc.mpg_wheels[2].step_size, 0.01);
+    QCOMPARE(cnc.mpg_wheels[0].step, 0.01);
+    QCOMPARE(cnc.mpg_wheels[1].step, 0.5);
+    QCOMPARE(cnc.mpg_wheels[2].step, 0.01);
     QCOMPARE(cnc.getFVariable(8261), 0.01);
     QCOMPARE(cnc.getFVariable(8356), 10.0);
 }
@@ -303,74 +307,71 @@ void TstZelCNCPendant::pendantHard()
 
 void TstZelCNCPendant::textCommands_data()
 {
-    QTest::addColumn<QString>("first");
-    QTest::addColumn<QString>("second");
+    QTest::addColumn<QStringList>("commands");
     QTest::addColumn<int>("axis");
     QTest::addColumn<int>("multiplier");
-    QTest::addColumn<unsigned>("count");
+    QTest::addColumn<int>("count");
     QTest::addColumn<QStringList>("moves");
 
-    // The first count of the wheel only becomes its reference.
+    // The first count of the wheel only becomes its reference with the axis, the second one
+    // records the axis; the third moves.
     QTest::newRow("comma, counter above 99")
-        << "105,0x0203"
-        << "107,0x0203" << 3 << 2 << 7u << QStringList{"cmdPendantMove 3 0.2 1 0"};
-    QTest::newRow("semicolon") << "10;0x0101"
-                               << "13;0x0101" << 1 << 1 << 13u
-                               << QStringList{"cmdPendantMove 1 0.03 1 0"};
+        << QStringList{"104,0x0203", "105,0x0203", "107,0x0203"} << 3 << 2 << 7
+        << QStringList{"cmdPendantMove 3 0.2 1 0"};
+    QTest::newRow("semicolon") << QStringList{"9;0x0101", "10;0x0101", "13;0x0101"} << 1 << 1
+                               << 13 << QStringList{"cmdPendantMove 1 0.03 1 0"};
     QTest::newRow("blank, octal counter")
-        << " 010   0x0002 "
-        << "5 2" << 2 << 0 << 5u << QStringList{"cmdPendantMove 2 -0.003 1 0"};
-    QTest::newRow("extra axis") << "0,0x0320"
-                                << "1,0x0320" << 32 << 3 << 1u
-                                << QStringList{"cmdPendantMove 32 1 1 0"};
-    // A multiplier out of the ladder is not taken: the last one moves.
-    QTest::newRow("multiplier 9") << "0,0x0301"
-                                  << "2,0x0901" << 1 << 3 << 2u
-                                  << QStringList{"cmdPendantMove 1 2 1 0"};
-    // W and codes out of the table move nothing and are not stored; the count is taken.
-    QTest::newRow("axis w") << "0,0x0101"
-                            << "4,0x0109" << 1 << 1 << 4u << QStringList();
-    QTest::newRow("axis 0") << "0,0x0101"
-                            << "4,0x0100" << 1 << 1 << 4u << QStringList();
+        << QStringList{" 011   0x0002 ", " 010   0x0002 ", "5 2"} << 2 << 0 << 5
+        << QStringList{"cmdPendantMove 2 -0.003 1 0"};
+    QTest::newRow("extra axis") << QStringList{"0,0x0320", "1,0x0320", "2,0x0320"} << 32 << 3
+                                << 2 << QStringList{"cmdPendantMove 32 1 1 0"};
+    // A multiplier beyond the table is kept and moves 0.001 per count.
+    QTest::newRow("multiplier 9") << QStringList{"0,0x0301", "1,0x0301", "3,0x0901"} << 1 << 9
+                                  << 3 << QStringList{"cmdPendantMove 1 0.002 1 0"};
+    // W moves nothing; the count is taken.
+    QTest::newRow("axis w") << QStringList{"0,0x0109", "1,0x0109", "4,0x0109"} << 9 << 1 << 4
+                            << QStringList();
+    // Another axis, or none, only re-references the wheel.
+    QTest::newRow("axis w after x") << QStringList{"0,0x0101", "1,0x0101", "4,0x0109"} << 9
+                                    << 1 << 4 << QStringList();
+    QTest::newRow("axis 0") << QStringList{"0,0x0101", "1,0x0101", "4,0x0100"} << 0 << 1 << 4
+                            << QStringList();
     // From 65460 to 3 the short way round the counter range is 79 counts forward.
-    QTest::newRow("wraps") << "65560,1"
-                           << "3,1" << 1 << 0 << 3u << QStringList{"cmdPendantMove 1 0.079 1 0"};
-    // One event moves at most 100 counts; the rest of a jump is dropped and the new counter is
-    // the reference. At a step of 1 mm the jump from 0 to 31900 is 100 mm, not 31.9 m.
-    QTest::newRow("100 counts") << "0,0x0301"
-                                << "200,0x0301" << 1 << 3 << 100u
-                                << QStringList{"cmdPendantMove 1 100 1 0"};
-    QTest::newRow("101 counts") << "0,0x0301"
-                                << "201,0x0301" << 1 << 3 << 101u
-                                << QStringList{"cmdPendantMove 1 100 1 0"};
-    QTest::newRow("101 counts back")
-        << "300,0x0301"
-        << "99,0x0301" << 1 << 3 << 99u << QStringList{"cmdPendantMove 1 -100 1 0"};
-    QTest::newRow("jump") << "0,0x0301"
-                          << "32000,0x0301" << 1 << 3 << 31900u
-                          << QStringList{"cmdPendantMove 1 100 1 0"};
-    QTest::newRow("negative counter")
-        << "-2,1"
-        << "2,1" << 1 << 0 << 2u << QStringList{"cmdPendantMove 1 0.004 1 0"};
-    QTest::newRow("no change") << "4,1"
-                               << "4,1" << 1 << 0 << 4u << QStringList();
+    QTest::newRow("wraps") << QStringList{"65559,1", "65560,1", "3,1"} << 1 << 0 << 3
+                           << QStringList{"cmdPendantMove 1 0.079 1 0"};
+    // 100 counts between two readings move; more are a bad reading: the reading becomes the
+    // reference and nothing moves. At a step of 1 mm the jump from 1 to 31900 is no 31.9 m
+    // move.
+    // (Counters above 99 lose 100.)
+    QTest::newRow("100 counts") << QStringList{"-50,0x0301", "-49,0x0301", "51,0x0301"} << 1
+                                << 3 << 51 << QStringList{"cmdPendantMove 1 100 1 0"};
+    QTest::newRow("101 counts") << QStringList{"-50,0x0301", "-49,0x0301", "52,0x0301"} << 1
+                                << 3 << 52 << QStringList();
+    QTest::newRow("101 counts back") << QStringList{"56,0x0301", "55,0x0301", "-46,0x0301"}
+                                     << 1 << 3 << -46 << QStringList();
+    QTest::newRow("jump") << QStringList{"0,0x0301", "1,0x0301", "32000,0x0301"} << 1 << 3
+                          << 31900 << QStringList();
+    QTest::newRow("negative counter") << QStringList{"-3,1", "-2,1", "2,1"} << 1 << 0 << 2
+                                      << QStringList{"cmdPendantMove 1 0.004 1 0"};
+    QTest::newRow("no change") << QStringList{"3,1", "4,1", "4,1"} << 1 << 0 << 4
+                               << QStringList();
 }
 
 void TstZelCNCPendant::textCommands()
 {
-    QFETCH(QString, first);
-    QFETCH(QString, second);
+    QFETCH(QStringList, commands);
     QFETCH(int, axis);
     QFETCH(int, multiplier);
-    QFETCH(unsigned, count);
+    QFETCH(int, count);
     QFETCH(QStringList, moves);
     PendantCore cnc;
-    cnc.parsePendantData(first);
+    cnc.parsePendantData(commands.at(0));
+    cnc.parsePendantData(commands.at(1));
     QVERIFY(cnc.moves().isEmpty());
-    cnc.parsePendantData(second);
+    cnc.parsePendantData(commands.at(2));
     const ZelPendant &w = cnc.soft_pendant_wheel;
-    QCOMPARE(w.axis, axis);
-    QCOMPARE(w.multiplier, multiplier);
+    QCOMPARE(int(w.axis), axis);
+    QCOMPARE(int(w.mul), multiplier);
     QCOMPARE(w.last_count, count);
     QCOMPARE(cnc.moves(), moves);
 }
@@ -405,12 +406,13 @@ void TstZelCNCPendant::badTextCommands()
     QFETCH(QString, text);
     QFETCH(QString, line);
     PendantCore cnc;
+    cnc.parsePendantData("9,0x0102");
     cnc.parsePendantData("10,0x0102");
     LogCapture log;
     cnc.parsePendantData(text);
     QVERIFY2(log.lines().contains(line), qPrintable(log.lines().join('\n')));
     // The wheel keeps what it had, and a good command afterwards moves from there.
-    QCOMPARE(cnc.soft_pendant_wheel.last_count, 10u);
+    QCOMPARE(cnc.soft_pendant_wheel.last_count, 10);
     QVERIFY(cnc.moves().isEmpty());
     cnc.parsePendantData("11,0x0102");
     QCOMPARE(cnc.moves(), QStringList{"cmdPendantMove 2 0.01 1 0"});
@@ -422,15 +424,16 @@ void TstZelCNCPendant::textCommandsReachTheSoftWheels()
     ZelPendant x;
     x.setAxisType(1);
     cnc.mpg_wheels << softWheel(0) << x << softWheel(1);
-    cnc.mpg_wheels[2].step_size = 0.5;
+    cnc.mpg_wheels[2].step = 0.5;
     cnc.parsePendantData("1,0x0003");
-    cnc.parsePendantData("3,0x0003");
+    cnc.parsePendantData("2,0x0003");
+    cnc.parsePendantData("4,0x0003");
     // The list's soft wheels move, each by its own travel per count; the own wheel and the X
     // wheel keep out.
     QCOMPARE(cnc.moves(), (QStringList{"cmdPendantMove 3 0.002 1 0", "cmdPendantMove 3 1 1 0"}));
-    QVERIFY(!cnc.soft_pendant_wheel.counted);
-    QCOMPARE(cnc.mpg_wheels[1].axis, 1);
-    QVERIFY(!cnc.mpg_wheels[1].counted);
+    QVERIFY(!cnc.soft_pendant_wheel.started);
+    QCOMPARE(int(cnc.mpg_wheels[1].axis), 1);
+    QVERIFY(!cnc.mpg_wheels[1].started);
 }
 
 void TstZelCNCPendant::keysRunTheirActions()

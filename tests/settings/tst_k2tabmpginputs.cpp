@@ -41,11 +41,11 @@ QString mpgWheelText(const ZelPendant &w)
         .arg(w.wheel_index)
         .arg(int(w.input_a))
         .arg(int(w.input_b))
-        .arg(int(w.axis_selector))
-        .arg(w.wheel_code)
-        .arg(w.follows_jog_step)
-        .arg(w.step_size)
-        .arg(w.count_scale);
+        .arg(int(w.axis_type))
+        .arg(w.variable)
+        .arg(w.soft_step)
+        .arg(w.step)
+        .arg(w.scale);
 }
 
 QStringList mpgWheels(const ZelCNC &cnc)
