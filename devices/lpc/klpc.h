@@ -135,6 +135,18 @@ private:
     unsigned scaled(unsigned timeoutMs) const;
     bool imageAcceptable(int loadResult) const;
     bool checksumExchange(unsigned checksum, unsigned lines);
+    // The phases of download; each gives 0 to go on, or the download's result.
+    int synchronizeChip();
+    int identifyChip();
+    int patchVectorChecksum();
+    // True when the image lies wholly in the detected chip's RAM.
+    bool ramImage() const;
+    int eraseFlash(quint32 sectorCount);
+    // One block of block bytes at offset of a sector whose part of the image is sectorLength
+    // bytes from image offset sectorStart: written to RAM, then (a flash image) copied to the
+    // flash and compared.
+    int programBlock(quint32 sector, quint32 sectorStart, quint32 sectorLength, quint32 offset,
+                     quint32 block);
 
     LpcContext *context = nullptr;
     QSerialPort *serial = nullptr;

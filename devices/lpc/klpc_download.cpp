@@ -172,10 +172,9 @@ void KLPC::NxpOutputErrorMessage(unsigned char code)
         qCDebug(lcLpc).noquote() << "unknown error:" << int(code);
 }
 
-int KLPC::download()
+int KLPC::synchronizeChip()
 {
     char answer[DownloadAnswerSize];
-    char command[64];
     unsigned length = 0;
 
     DebugAppend(QStringLiteral("Synchronizing..."));
@@ -208,6 +207,7 @@ int KLPC::download()
         return 0x1002;
     }
 
+    char command[64];
     std::snprintf(command, sizeof command, "%s\r\n", context->oscillatorKHz);
     sendComPort(command);
     receiveComPort(answer, sizeof answer - 1, &length, 2, 1000);
@@ -218,6 +218,13 @@ int KLPC::download()
         DebugAppend(QStringLiteral("No answer on Oscillator-Command\n"));
         return 0x1003;
     }
+    return 0;
+}
+
+int KLPC::identifyChip()
+{
+    char answer[DownloadAnswerSize];
+    unsigned length = 0;
 
     // The boot loader's published unlock code, which every write and erase needs.
     if (!sendAndVerify("U 23130\r\n", answer, sizeof answer)) {
@@ -250,6 +257,7 @@ int KLPC::download()
         DebugPrintf(1, "No answer on Part Id\n");
         return 0x1005;
     }
+    // An answer refused with a return code is read from its start, which names no chip.
     const char *number = std::strncmp(answer, "J\n0\n", 4) == 0 ? answer + 4 : answer;
     const quint32 partId = downloadDecimal(number);
     int row = lpcFindPart(partId);
@@ -258,6 +266,7 @@ int KLPC::download()
         char *second = lineEnd ? answer + (lineEnd - answer) + 1 : answer + std::strlen(answer);
         const size_t have = std::strlen(second);
         if (have == 0 || second[have - 1] != '\n') {
+            // The rest of the second word, into what is left of the buffer.
             char *more = second + have;
             const unsigned room = unsigned(answer + sizeof answer - 1 - more);
             receiveComPort(more, room, &length, 1, 100);
@@ -276,19 +285,24 @@ int KLPC::download()
         DebugAppend(QStringLiteral("LPC%1  ").arg(QString::fromLatin1(chip.productName)));
         context->flashBase = downloadBankAware(chip.family) ? 0x1A000000u : 0u;
     } else {
+        // The checksum step ends the download for it.
         DebugPrintf(2, "unknown");
     }
+    return 0;
+}
 
-    // The vector table's checksum, which the chip's boot loader requires of valid user code.
+int KLPC::patchVectorChecksum()
+{
     // The checksum reads the first eight words and the programming loop the whole image; a
     // shorter buffer reads as erased flash.
     const int imageBytes = int(std::max<quint32>(32, context->imageLength));
     if (context->image.size() < imageBytes)
         context->image.append(imageBytes - context->image.size(), char(0xFF));
-    if (chip.family == LpcFamily2xxx) {
+    const quint32 family = lpcChipType(context->deviceIndex).family;
+    if (family == LpcFamily2xxx) {
         const quint32 word = downloadPatchChecksum(context->image, 0x14);
         DebugPrintf(3, "Position 0x14 patched: ivt_CRC = 0x%08lX\n", static_cast<unsigned long>(word));
-    } else if (chip.family >= LpcFamily43xx && chip.family <= LpcFamily8xx) {
+    } else if (family >= LpcFamily43xx && family <= LpcFamily8xx) {
         if (context->imageLength > 28) {
             const quint32 word = downloadPatchChecksum(context->image, 0x1C);
             DebugPrintf(3, "Position 0x1C patched: ivt_CRC = 0x%08lX\n",
@@ -296,21 +310,129 @@ int KLPC::download()
         }
     } else {
         DebugAppend(QString::asprintf("Internal error: wrong chip variant %d (detected device %d)\n",
-                                      int(chip.family), row));
+                                      int(family), context->deviceIndex));
         return -1;
     }
+    return 0;
+}
 
-    // An image that lies wholly in the chip's RAM is only written there, never to the flash.
+bool KLPC::ramImage() const
+{
+    const LpcChipType &chip = lpcChipType(context->deviceIndex);
     const quint32 ramStart = lpcFamilyRamStart(chip.family);
-    const bool ramImage = context->imageBase >= ramStart
+    if (ramStart == 0xFFFFFFFFu)
+        return false;
+    return context->imageBase >= ramStart
         && quint64(context->imageBase) + context->imageLength
-            <= quint64(ramStart) + quint64(chip.ramKiB) * 1024u;
-    const LpcSectorLayout layout = ramImage ? lpcRamLayout(row) : lpcFlashLayout(row);
+        <= quint64(ramStart) + quint64(chip.ramKiB) * 1024u;
+}
+
+int KLPC::eraseFlash(quint32 sectorCount)
+{
+    char answer[DownloadAnswerSize];
+    char command[64];
+    const bool bankAware = downloadBankAware(lpcChipType(context->deviceIndex).family);
+    DebugPrintf(2, "Wiping Device. ");
+    const quint32 last = sectorCount - 1;
+    downloadSectorCommand(command, sizeof command, 'P', 0, last, bankAware, context->flashBank);
+    if (!sendAndVerify(command, answer, sizeof answer)) {
+        DebugPrintf(1, "Wrong answer on Prepare-Command\n");
+        return ispResult(0x1200, GetAndReportErrorNumber(answer));
+    }
+    downloadSectorCommand(command, sizeof command, 'E', 0, last, bankAware, context->flashBank);
+    if (!sendAndVerify(command, answer, sizeof answer)) {
+        DebugPrintf(1, "Wrong answer on Erase-Command\n");
+        return ispResult(0x1300, GetAndReportErrorNumber(answer));
+    }
+    DebugAppend(QStringLiteral("OK\n"));
+    if (bankAware)
+        DebugPrintf(2, "ATTENTION: Only bank %s was wiped!!!\n", context->flashBank == 0 ? "A" : "B");
+    return 0;
+}
+
+int KLPC::programBlock(quint32 sector, quint32 sectorStart, quint32 sectorLength, quint32 offset,
+                       quint32 block)
+{
+    char answer[DownloadAnswerSize];
+    char command[64];
+    const LpcChipType &chip = lpcChipType(context->deviceIndex);
     const quint32 ramBase = returnValueLpcRamBase();
+    const quint32 count = chip.family == LpcFamily8xx
+        ? block
+        : (block + DownloadUuBlock - 1) / DownloadUuBlock * DownloadUuBlock;
+    std::snprintf(command, sizeof command, "W %u %u\r\n", ramBase, count);
+    if (!sendAndVerify(command, answer, sizeof answer)) {
+        DebugAppend(QStringLiteral("Wrong answer on Write-Command\n"));
+        downloadLogExchange(*this, command, answer);
+        return ispResult(0x1400, GetAndReportErrorNumber(answer));
+    }
+    DebugAppend(QStringLiteral("+"));
+    const int transferred = transferToRam(sectorStart + offset, count);
+    if (transferred != 0 || ramImage())
+        return transferred;
+
     const bool bankAware = downloadBankAware(chip.family);
+    downloadSectorCommand(command, sizeof command, 'P', sector, sector, bankAware,
+                          context->flashBank);
+    if (!sendAndVerify(command, answer, sizeof answer)) {
+        DebugPrintf(1, "Wrong answer on Prepare-Command (2) (Sector %u)\n", sector);
+        return ispResult(0x1500, GetAndReportErrorNumber(answer));
+    }
+    quint32 copyLength = 8192;
+    if (count < 512)
+        copyLength = 512;
+    else if (sectorLength < 1024)
+        copyLength = 1024;
+    else if (sectorLength < 4096)
+        copyLength = 4096;
+    copyLength = std::min(copyLength, chip.copyLimit);
+
     // Copy and compare address the same flash: the image's own base when it was linked at one,
     // else the flash of the chip.
-    const quint32 flashAddress = context->imageBase != 0 ? context->imageBase : context->flashBase;
+    const quint32 flash = context->imageBase != 0 ? context->imageBase : context->flashBase;
+    const quint32 at = sectorStart + offset;
+    std::snprintf(command, sizeof command, "C %u %u %u\r\n", flash + at, ramBase, copyLength);
+    if (!sendAndVerify(command, answer, sizeof answer)) {
+        DebugAppend(QStringLiteral("Wrong answer on Copy-Command\n"));
+        qCDebug(lcLpc).noquote() << "Wrong answer on Copy-Command:"
+                                 << QString::number(context->flashBase, 16);
+        downloadLogExchange(*this, command, answer);
+        return ispResult(0x1600, GetAndReportErrorNumber(answer));
+    }
+
+    // The first block of the flash is compared past its remapped bytes; a refusal there is as
+    // much a failed verification as anywhere else.
+    if (at >= DownloadRemappedBytes)
+        std::snprintf(command, sizeof command, "M %u %u %u\r\n", flash + at, ramBase, copyLength);
+    else
+        std::snprintf(command, sizeof command, "M %u %u %u\r\n", flash + DownloadRemappedBytes,
+                      ramBase + DownloadRemappedBytes - at, copyLength - DownloadRemappedBytes + at);
+    if (!sendAndVerify(command, answer, sizeof answer)) {
+        DebugAppend(QStringLiteral("Wrong answer on Compare-Command\n"));
+        qCDebug(lcLpc) << 128 << sectorStart << offset;
+        qCDebug(lcLpc).noquote() << QString::fromLatin1(command);
+        qCDebug(lcLpc).noquote() << QString::fromLatin1(answer);
+        return ispResult(0x1600, GetAndReportErrorNumber(answer));
+    }
+    return 0;
+}
+
+int KLPC::download()
+{
+    int result = synchronizeChip();
+    if (result == 0)
+        result = identifyChip();
+    if (result == 0)
+        result = patchVectorChecksum();
+    if (result != 0)
+        return result;
+
+    // An image that lies wholly in the chip's RAM is only written there: the flash keeps what
+    // it holds.
+    const bool inRam = ramImage();
+    const LpcSectorLayout layout =
+        inRam ? lpcRamLayout(context->deviceIndex) : lpcFlashLayout(context->deviceIndex);
+    const bool bankAware = downloadBankAware(lpcChipType(context->deviceIndex).family);
 
     // An image the chip cannot hold is refused before the erase, so that the board keeps the
     // firmware it runs.
@@ -329,26 +451,13 @@ int KLPC::download()
         sector = 1;
         sectorStart = layout.sectorSize(0);
     }
-
-    if (!ramImage) {
-        DebugPrintf(2, "Wiping Device. ");
-        const quint32 last = layout.sectorCount - 1;
-        downloadSectorCommand(command, sizeof command, 'P', 0, last, bankAware, context->flashBank);
-        if (!sendAndVerify(command, answer, sizeof answer)) {
-            DebugPrintf(1, "Wrong answer on Prepare-Command\n");
-            return ispResult(0x1200, GetAndReportErrorNumber(answer));
-        }
-        downloadSectorCommand(command, sizeof command, 'E', 0, last, bankAware, context->flashBank);
-        if (!sendAndVerify(command, answer, sizeof answer)) {
-            DebugPrintf(1, "Wrong answer on Erase-Command\n");
-            return ispResult(0x1300, GetAndReportErrorNumber(answer));
-        }
-        DebugAppend(QStringLiteral("OK\n"));
-        if (bankAware)
-            DebugPrintf(2, "ATTENTION: Only bank %s was wiped!!!\n",
-                        context->flashBank == 0 ? "A" : "B");
+    if (!inRam) {
+        result = eraseFlash(layout.sectorCount);
+        if (result != 0)
+            return result;
     }
 
+    char answer[DownloadAnswerSize];
     char prepare[64];
     for (;;) {
         if (sector >= layout.sectorCount) {
@@ -359,18 +468,18 @@ int KLPC::download()
         DebugAppend(QString::asprintf("Sector %u;", sector));
         downloadSectorCommand(prepare, sizeof prepare, 'P', sector, sector, bankAware,
                               context->flashBank);
-        if (!ramImage && !sendAndVerify(prepare, answer, sizeof answer)) {
+        if (!inRam && !sendAndVerify(prepare, answer, sizeof answer)) {
             DebugAppend(QString::asprintf("\nWrong answer on Prepare-Command (1) (Sector %u)\n",
                                           sector));
             return ispResult(0x1200, GetAndReportErrorNumber(answer));
         }
 
         const quint32 sectorSize = layout.sectorSize(sector);
-        const quint32 blockLength = std::min(sectorSize, context->imageLength - sectorStart);
-        for (quint32 offset = 0; offset < blockLength;) {
+        const quint32 sectorLength = std::min(sectorSize, context->imageLength - sectorStart);
+        for (quint32 offset = 0; offset < sectorLength;) {
             if (offset == 0) {
                 const char *from = context->image.constData() + sectorStart;
-                if (std::all_of(from, from + blockLength,
+                if (std::all_of(from, from + sectorLength,
                                 [](char b) { return static_cast<unsigned char>(b) == 0xFF; })) {
                     DebugPrintf(2, "Whole sector contents is 0xFFs, skipping programming.");
                     break;
@@ -378,76 +487,21 @@ int KLPC::download()
             } else {
                 DebugAppend(QStringLiteral("|"));
             }
-            const quint32 block = std::min(layout.copyLimit, blockLength - offset);
-            const quint32 count = chip.family == LpcFamily8xx
-                ? block
-                : (block + DownloadUuBlock - 1) / DownloadUuBlock * DownloadUuBlock;
-            std::snprintf(command, sizeof command, "W %u %u\r\n", ramBase, count);
-            if (!sendAndVerify(command, answer, sizeof answer)) {
-                DebugAppend(QStringLiteral("Wrong answer on Write-Command\n"));
-                downloadLogExchange(*this, command, answer);
-                return ispResult(0x1400, GetAndReportErrorNumber(answer));
-            }
-            DebugAppend(QStringLiteral("+"));
-            const int transferred = transferToRam(sectorStart + offset, count);
-            if (transferred != 0)
-                return transferred;
-
-            if (!ramImage) {
-                if (!sendAndVerify(prepare, answer, sizeof answer)) {
-                    DebugPrintf(1, "Wrong answer on Prepare-Command (2) (Sector %u)\n", sector);
-                    return ispResult(0x1500, GetAndReportErrorNumber(answer));
-                }
-                quint32 copyLength = 8192;
-                if (count < 512)
-                    copyLength = 512;
-                else if (blockLength < 1024)
-                    copyLength = 1024;
-                else if (blockLength < 4096)
-                    copyLength = 4096;
-                copyLength = std::min(copyLength, layout.copyLimit);
-
-                const quint32 at = sectorStart + offset;
-                std::snprintf(command, sizeof command, "C %u %u %u\r\n", flashAddress + at,
-                              ramBase, copyLength);
-                if (!sendAndVerify(command, answer, sizeof answer)) {
-                    DebugAppend(QStringLiteral("Wrong answer on Copy-Command\n"));
-                    qCDebug(lcLpc).noquote() << "Wrong answer on Copy-Command:"
-                                             << QString::number(context->flashBase, 16);
-                    downloadLogExchange(*this, command, answer);
-                    return ispResult(0x1600, GetAndReportErrorNumber(answer));
-                }
-
-                // The first block of the flash is compared past its remapped bytes; a refusal
-                // there is as much a failed verification as anywhere else.
-                if (at >= DownloadRemappedBytes)
-                    std::snprintf(command, sizeof command, "M %u %u %u\r\n", flashAddress + at,
-                                  ramBase, copyLength);
-                else
-                    std::snprintf(command, sizeof command, "M %u %u %u\r\n",
-                                  flashAddress + DownloadRemappedBytes,
-                                  ramBase + DownloadRemappedBytes - at,
-                                  copyLength - DownloadRemappedBytes + at);
-                if (!sendAndVerify(command, answer, sizeof answer)) {
-                    DebugAppend(QStringLiteral("Wrong answer on Compare-Command\n"));
-                    qCDebug(lcLpc) << 128 << sectorStart << offset;
-                    qCDebug(lcLpc).noquote() << QString::fromLatin1(command);
-                    qCDebug(lcLpc).noquote() << QString::fromLatin1(answer);
-                    return ispResult(0x1600, GetAndReportErrorNumber(answer));
-                }
-            }
+            const quint32 block = std::min(layout.copyLimit, sectorLength - offset);
+            result = programBlock(sector, sectorStart, sectorLength, offset, block);
+            if (result != 0)
+                return result;
             offset += block;
         }
         DebugPrintf(2, "\n");
 
-        if (sectorStart + blockLength < context->imageLength) {
-            if (sector == 0)
-                break;
+        // Sector 0, which holds the checksum, is the last; after it the download is complete.
+        if (sector == 0)
+            break;
+        if (sectorStart + sectorLength < context->imageLength) {
             sectorStart += sectorSize;
             ++sector;
         } else {
-            if (sector == 0)
-                break;
             sector = 0;
             sectorStart = 0;
         }
@@ -457,12 +511,10 @@ int KLPC::download()
     DebugPrintf(2, "Download Finished and Verified correct... taking %d seconds\n",
                 startTime.secsTo(endTime));
 
-    if (bankAware) {
-        // Boot from bank A, the bank just written.
-        if (!sendAndVerify("S 0\r\n", answer, sizeof answer)) {
-            DebugPrintf(1, "Wrong answer on SetActiveBootFlashBank-Command\n");
-            return ispResult(0x1800, GetAndReportErrorNumber(answer));
-        }
+    // Boot from bank A, the bank just written; a RAM image wrote no bank.
+    if (bankAware && !inRam && !sendAndVerify("S 0\r\n", answer, sizeof answer)) {
+        DebugPrintf(1, "Wrong answer on SetActiveBootFlashBank-Command\n");
+        return ispResult(0x1800, GetAndReportErrorNumber(answer));
     }
     // The new program starts when the board is reset out of its boot loader.
     return 0;

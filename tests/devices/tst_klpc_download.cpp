@@ -129,6 +129,7 @@ private slots:
     void lpc4357_data();
     void lpc4357();
     void lpc810Binary();
+    void ramImageTouchesNoFlash_data();
     void ramImageTouchesNoFlash();
     void refusal_data();
     void refusal();
@@ -302,12 +303,24 @@ void TstKLPCDownload::lpc810Binary()
     downloadCheckFlash(rig.peer.flash(), image);
 }
 
+void TstKLPCDownload::ramImageTouchesNoFlash_data()
+{
+    QTest::addColumn<quint32>("partId");
+    QTest::newRow("LPC1768") << DownloadLpc1768;
+    // No boot bank command either: no bank was written.
+    QTest::newRow("LPC4357") << DownloadLpc4357;
+}
+
 void TstKLPCDownload::ramImageTouchesNoFlash()
 {
-    // An image linked at the RAM start of an LPC1768: written to the RAM only, its first 512
-    // bytes belonging below the write buffer.
+    // An image linked at the RAM start: written to the RAM only, its first 512 bytes belonging
+    // below the write buffer.
+    QFETCH(quint32, partId);
     DownloadRig rig;
-    downloadLpc1768Chip(rig.peer);
+    if (partId == DownloadLpc4357)
+        lpc4357Chip(rig.peer);
+    else
+        downloadLpc1768Chip(rig.peer);
     const QByteArray image = downloadImage(2048, 1000);
     rig.setImage(image, 0x10000000u);
     QCOMPARE(rig.flasher.download(), 0);
