@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1 || size > MaxInputBytes)
         return 0;
     zelFuzzStart();
-    struct Image
-    {
+    struct Image {
         int length;
         quint32 base;
     };

@@ -58,8 +58,8 @@ int downloadVersionNumbers(const char *text, int *numbers)
 quint32 downloadImageWord(const QByteArray &image, quint32 at)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(image.constData()) + at;
-    return quint32(bytes[0]) | quint32(bytes[1]) << 8 | quint32(bytes[2]) << 16
-        | quint32(bytes[3]) << 24;
+    return quint32(bytes[0]) | quint32(bytes[1]) << 8 | quint32(bytes[2]) << 16 |
+           quint32(bytes[3]) << 24;
 }
 
 // Writes the word that makes the first eight words of the vector table sum to 0 at position.
@@ -78,10 +78,10 @@ quint32 downloadPatchChecksum(QByteArray &image, quint32 position)
 // A refused command and its answer for the operator, each with its length in front.
 void downloadLogExchange(KLPC &flasher, const char *command, const char *answer)
 {
-    flasher.DebugAppend(QString::asprintf("%03d>", int(std::strlen(command)))
-                        + QString::fromLatin1(command) + QStringLiteral("\n"));
-    flasher.DebugAppend(QString::asprintf("%03d<", int(std::strlen(answer)))
-                        + QString::fromLatin1(answer) + QStringLiteral("\n"));
+    flasher.DebugAppend(QString::asprintf("%03d>", int(std::strlen(command))) +
+                        QString::fromLatin1(command) + QStringLiteral("\n"));
+    flasher.DebugAppend(QString::asprintf("%03d<", int(std::strlen(answer))) +
+                        QString::fromLatin1(answer) + QStringLiteral("\n"));
 }
 
 bool downloadBankAware(quint32 family)
@@ -273,7 +273,8 @@ int KLPC::identifyChip()
         }
         FormatCommand(second, second);
         if (second[0] == '\0' || second[0] == '\n') {
-            DebugPrintf(1, "incomplete answer on Read Part Id (second configuration word missing)\n");
+            DebugPrintf(1,
+                        "incomplete answer on Read Part Id (second configuration word missing)\n");
             return 0x1005;
         }
         row = lpcFindPart(partId, downloadDecimal(second));
@@ -301,7 +302,8 @@ int KLPC::patchVectorChecksum()
     const quint32 family = lpcChipType(context->deviceIndex).family;
     if (family == LpcFamily2xxx) {
         const quint32 word = downloadPatchChecksum(context->image, 0x14);
-        DebugPrintf(3, "Position 0x14 patched: ivt_CRC = 0x%08lX\n", static_cast<unsigned long>(word));
+        DebugPrintf(3, "Position 0x14 patched: ivt_CRC = 0x%08lX\n",
+                    static_cast<unsigned long>(word));
     } else if (family >= LpcFamily43xx && family <= LpcFamily8xx) {
         if (context->imageLength > 28) {
             const quint32 word = downloadPatchChecksum(context->image, 0x1C);
@@ -309,8 +311,9 @@ int KLPC::patchVectorChecksum()
                         static_cast<unsigned long>(word));
         }
     } else {
-        DebugAppend(QString::asprintf("Internal error: wrong chip variant %d (detected device %d)\n",
-                                      int(family), context->deviceIndex));
+        DebugAppend(
+            QString::asprintf("Internal error: wrong chip variant %d (detected device %d)\n",
+                              int(family), context->deviceIndex));
         return -1;
     }
     return 0;
@@ -322,9 +325,8 @@ bool KLPC::ramImage() const
     const quint32 ramStart = lpcFamilyRamStart(chip.family);
     if (ramStart == 0xFFFFFFFFu)
         return false;
-    return context->imageBase >= ramStart
-        && quint64(context->imageBase) + context->imageLength
-        <= quint64(ramStart) + quint64(chip.ramKiB) * 1024u;
+    return context->imageBase >= ramStart && quint64(context->imageBase) + context->imageLength <=
+                                                 quint64(ramStart) + quint64(chip.ramKiB) * 1024u;
 }
 
 int KLPC::eraseFlash(quint32 sectorCount)
@@ -346,7 +348,8 @@ int KLPC::eraseFlash(quint32 sectorCount)
     }
     DebugAppend(QStringLiteral("OK\n"));
     if (bankAware)
-        DebugPrintf(2, "ATTENTION: Only bank %s was wiped!!!\n", context->flashBank == 0 ? "A" : "B");
+        DebugPrintf(2, "ATTENTION: Only bank %s was wiped!!!\n",
+                    context->flashBank == 0 ? "A" : "B");
     return 0;
 }
 
@@ -358,8 +361,8 @@ int KLPC::programBlock(quint32 sector, quint32 sectorStart, quint32 sectorLength
     const LpcChipType &chip = lpcChipType(context->deviceIndex);
     const quint32 ramBase = returnValueLpcRamBase();
     const quint32 count = chip.family == LpcFamily8xx
-        ? block
-        : (block + DownloadUuBlock - 1) / DownloadUuBlock * DownloadUuBlock;
+                              ? block
+                              : (block + DownloadUuBlock - 1) / DownloadUuBlock * DownloadUuBlock;
     std::snprintf(command, sizeof command, "W %u %u\r\n", ramBase, count);
     if (!sendAndVerify(command, answer, sizeof answer)) {
         DebugAppend(QStringLiteral("Wrong answer on Write-Command\n"));
@@ -406,7 +409,8 @@ int KLPC::programBlock(quint32 sector, quint32 sectorStart, quint32 sectorLength
         std::snprintf(command, sizeof command, "M %u %u %u\r\n", flash + at, ramBase, copyLength);
     else
         std::snprintf(command, sizeof command, "M %u %u %u\r\n", flash + DownloadRemappedBytes,
-                      ramBase + DownloadRemappedBytes - at, copyLength - DownloadRemappedBytes + at);
+                      ramBase + DownloadRemappedBytes - at,
+                      copyLength - DownloadRemappedBytes + at);
     if (!sendAndVerify(command, answer, sizeof answer)) {
         DebugAppend(QStringLiteral("Wrong answer on Compare-Command\n"));
         qCDebug(lcLpc) << 128 << sectorStart << offset;
@@ -444,7 +448,8 @@ int KLPC::download()
         return 0x1009;
     }
 
-    DebugPrintf(2, "Will start programming at Sector 1 if possible, and conclude with Sector 0 to ensure that checksum is written last.\n");
+    DebugPrintf(2, "Will start programming at Sector 1 if possible, and conclude with Sector 0 to "
+                   "ensure that checksum is written last.\n");
     quint32 sector = 0;
     quint32 sectorStart = 0;
     if (layout.sectorSize(0) < context->imageLength) {
@@ -469,8 +474,8 @@ int KLPC::download()
         downloadSectorCommand(prepare, sizeof prepare, 'P', sector, sector, bankAware,
                               context->flashBank);
         if (!inRam && !sendAndVerify(prepare, answer, sizeof answer)) {
-            DebugAppend(QString::asprintf("\nWrong answer on Prepare-Command (1) (Sector %u)\n",
-                                          sector));
+            DebugAppend(
+                QString::asprintf("\nWrong answer on Prepare-Command (1) (Sector %u)\n", sector));
             return ispResult(0x1200, GetAndReportErrorNumber(answer));
         }
 

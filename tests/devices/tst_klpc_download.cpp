@@ -82,8 +82,8 @@ QList<QByteArray> downloadCommandsOf(const IspChipPeer &peer, char letter)
 {
     QList<QByteArray> out;
     for (const QByteArray &command : peer.commands()) {
-        if (command.size() > 0 && command.at(0) == letter
-            && (command.size() == 1 || command.at(1) == ' '))
+        if (command.size() > 0 && command.at(0) == letter &&
+            (command.size() == 1 || command.at(1) == ' '))
             out += command;
     }
     return out;
@@ -95,8 +95,7 @@ QStringList downloadSectors(const QStringList &log)
 }
 
 // A flasher on an in-memory chip peer, with an image of the test's.
-struct DownloadRig
-{
+struct DownloadRig {
     IspChipPeer peer;
     KLPC flasher{DownloadShortTimeouts};
 
@@ -172,8 +171,7 @@ void TstKLPCDownload::lpc1768OnPty()
     sectors += QStringLiteral("Sector 0;");
     QCOMPARE(downloadSectors(log), sectors);
 
-    QCOMPARE(peer.commands().mid(0, 4),
-             (QList<QByteArray>{"Synchronized", "U 23130", "K", "J"}));
+    QCOMPARE(peer.commands().mid(0, 4), (QList<QByteArray>{"Synchronized", "U 23130", "K", "J"}));
     QCOMPARE(downloadCommandsOf(peer, 'E'), QList<QByteArray>{"E 0 29"});
     // Flash addresses without an offset: sector 1 at 4096, sector 16 at 64 KiB, sector 0 last,
     // compared from byte 64. Sector 5 gets no data.
@@ -290,7 +288,8 @@ void TstKLPCDownload::lpc810Binary()
     const QByteArray image = downloadImage(3000, 810);
     rig.setImage(image, 0);
     QCOMPARE(rig.flasher.download(), 0);
-    QCOMPARE(downloadSectors(downloadTakeLog()), (QStringList{"Sector 1;", "Sector 2;", "Sector 0;"}));
+    QCOMPARE(downloadSectors(downloadTakeLog()),
+             (QStringList{"Sector 1;", "Sector 2;", "Sector 0;"}));
     const QList<QByteArray> writes = downloadCommandsOf(rig.peer, 'W');
     QCOMPARE(writes.size(), 12);
     QCOMPARE(writes.count("W " + DownloadBuffer8xx + " 256"), 11);
@@ -324,8 +323,7 @@ void TstKLPCDownload::ramImageTouchesNoFlash()
     const QByteArray image = downloadImage(2048, 1000);
     rig.setImage(image, 0x10000000u);
     QCOMPARE(rig.flasher.download(), 0);
-    QCOMPARE(rig.peer.commands().mid(4),
-             (QList<QByteArray>{"W " + DownloadBuffer17xx + " 2160"}));
+    QCOMPARE(rig.peer.commands().mid(4), (QList<QByteArray>{"W " + DownloadBuffer17xx + " 2160"}));
     QCOMPARE(downloadSectors(downloadTakeLog()), QStringList{"Sector 0;"});
     QCOMPARE(rig.peer.flash(), QByteArray(512 * 1024, '\0'));
     QCOMPARE(rig.peer.ram().mid(512, 2048 - 512), image.mid(512));
@@ -389,21 +387,21 @@ void TstKLPCDownload::identification_data()
 
     QTest::newRow("no K echo") << QByteArray("K\r\n") << QByteArray("0\r\n1\r\n2\r\n") << 0x1004
                                << QStringLiteral("No answer on Boot Code Version\n");
-    QTest::newRow("no J echo") << QByteArray("J\r\n") << QByteArray("0\r\n637615927\r\n")
-                               << 0x1005 << QStringLiteral(" Read chip ID:");
+    QTest::newRow("no J echo") << QByteArray("J\r\n") << QByteArray("0\r\n637615927\r\n") << 0x1005
+                               << QStringLiteral(" Read chip ID:");
     // 0xA001C830 needs its second word.
-    QTest::newRow("second word missing") << QByteArray("J\r\n")
-                                         << QByteArray("J\r\n0\r\n2684471344\r\n") << 0x1005
-                                         << QStringLiteral(" Read chip ID:");
+    QTest::newRow("second word missing")
+        << QByteArray("J\r\n") << QByteArray("J\r\n0\r\n2684471344\r\n") << 0x1005
+        << QStringLiteral(" Read chip ID:");
     QTest::newRow("second word matches no row")
         << QByteArray("J\r\n") << QByteArray("J\r\n0\r\n2684471344\r\n7\r\n") << -1
         << QStringLiteral("Internal error: wrong chip variant 0 (detected device 0)\n");
-    QTest::newRow("unknown number") << QByteArray("J\r\n") << QByteArray("J\r\n0\r\n74565\r\n")
-                                    << -1
-                                    << QStringLiteral("Internal error: wrong chip variant 0 (detected device 0)\n");
-    QTest::newRow("refused J") << QByteArray("J\r\n") << QByteArray("J\r\n1\r\n637615927\r\n")
-                               << -1
-                               << QStringLiteral("Internal error: wrong chip variant 0 (detected device 0)\n");
+    QTest::newRow("unknown number")
+        << QByteArray("J\r\n") << QByteArray("J\r\n0\r\n74565\r\n") << -1
+        << QStringLiteral("Internal error: wrong chip variant 0 (detected device 0)\n");
+    QTest::newRow("refused J") << QByteArray("J\r\n") << QByteArray("J\r\n1\r\n637615927\r\n") << -1
+                               << QStringLiteral(
+                                      "Internal error: wrong chip variant 0 (detected device 0)\n");
 }
 
 void TstKLPCDownload::identification()
@@ -481,21 +479,27 @@ void TstKLPCDownload::returnCodeTexts_data()
 
     QTest::newRow("0") << QByteArray("U 23130\n0\n") << 0 << QStringList()
                        << QStringList{"CMD_SUCCESS"};
-    QTest::newRow("3 to the log") << QByteArray("C 0 1 512\n3\n") << 3
-                                  << QStringList{"Destination address is not on a correct boundary.\n"}
-                                  << QStringList();
-    QTest::newRow("7 in two parts") << QByteArray("P 3 1\n7\n") << 7 << QStringList()
-                                    << QStringList{QStringLiteral("INVALID_SECTOR: Sector number is invalid or end sector number is")
-                                                   + QLatin1Char(' ') + QString(16, QLatin1Char(' '))
-                                                   + QStringLiteral("greater than start sector number.")};
-    QTest::newRow("14 in two parts") << QByteArray("C 1 2 512\n14\n") << 14 << QStringList()
-                                     << QStringList{QStringLiteral("ADDR_NOT_MAPPED: Address is not mapped in the memory map.")
-                                                    + QLatin1Char(' ') + QString(17, QLatin1Char(' '))
-                                                    + QStringLiteral("Count value is taken in to consideration where applicable.")};
-    QTest::newRow("4 in two parts") << QByteArray("C 1 2 512\n4\n") << 4 << QStringList()
-                                    << QStringList{QStringLiteral("SRC_ADDR_NOT_MAPPED: Source address is not mapped in the memory map.")
-                                                   + QLatin1Char(' ') + QString(21, QLatin1Char(' '))
-                                                   + QStringLiteral("Count value is taken into consideration where applicable.")};
+    QTest::newRow("3 to the log")
+        << QByteArray("C 0 1 512\n3\n") << 3
+        << QStringList{"Destination address is not on a correct boundary.\n"} << QStringList();
+    QTest::newRow("7 in two parts")
+        << QByteArray("P 3 1\n7\n") << 7 << QStringList()
+        << QStringList{
+               QStringLiteral("INVALID_SECTOR: Sector number is invalid or end sector number is") +
+               QLatin1Char(' ') + QString(16, QLatin1Char(' ')) +
+               QStringLiteral("greater than start sector number.")};
+    QTest::newRow("14 in two parts")
+        << QByteArray("C 1 2 512\n14\n") << 14 << QStringList()
+        << QStringList{
+               QStringLiteral("ADDR_NOT_MAPPED: Address is not mapped in the memory map.") +
+               QLatin1Char(' ') + QString(17, QLatin1Char(' ')) +
+               QStringLiteral("Count value is taken in to consideration where applicable.")};
+    QTest::newRow("4 in two parts")
+        << QByteArray("C 1 2 512\n4\n") << 4 << QStringList()
+        << QStringList{QStringLiteral(
+                           "SRC_ADDR_NOT_MAPPED: Source address is not mapped in the memory map.") +
+                       QLatin1Char(' ') + QString(21, QLatin1Char(' ')) +
+                       QStringLiteral("Count value is taken into consideration where applicable.")};
     QTest::newRow("19") << QByteArray("U 23130\n19\n") << 19 << QStringList()
                         << QStringList{"CODE READ PROTECTION ENABLED"};
     QTest::newRow("20 unknown") << QByteArray("E 0 1\n20\n") << 20 << QStringList()

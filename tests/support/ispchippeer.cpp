@@ -248,8 +248,10 @@ QByteArray IspChipPeer::memoryCommand(const QByteArray &line, const QList<QByteA
             return code(14);
         if (sectorAt(to) < m_preparedFirst || sectorAt(to + qint64(count) - 1) > m_preparedLast)
             return code(9);
+        char *flash = m_flash.data() + to;
+        const char *ram = m_ramModel.constData() + from;
         for (quint64 i = 0; i < count; ++i)
-            m_flash[int(to + qint64(i))] = char(m_flash.at(int(to + qint64(i))) & m_ramModel.at(int(from + qint64(i))));
+            flash[i] = char(flash[i] & ram[i]);
         m_preparedFirst = -1;
         m_preparedLast = -2;
         return code(0);
