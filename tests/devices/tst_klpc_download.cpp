@@ -66,16 +66,17 @@ quint32 downloadWord(const QByteArray &bytes, int at)
     return word;
 }
 
-// The flash holds the image from flash offset 0 with only the vector table's eighth word
-// changed, and that word makes the first eight words sum to 0.
-void downloadCheckFlash(const QByteArray &flash, const QByteArray &image)
+// The flash holds the image from flash offset 0 with only one word of the vector table changed
+// (at checksumAt: 0x1C, or 0x14 on the LPC2xxx), and that word makes the first eight words sum
+// to 0.
+void downloadCheckFlash(const QByteArray &flash, const QByteArray &image, int checksumAt = 0x1C)
 {
     quint32 sum = 0;
     for (int at = 0; at < 32; at += 4)
         sum += downloadWord(flash, at);
     QCOMPARE(sum, 0u);
-    QCOMPARE(flash.left(28), image.left(28));
-    QCOMPARE(flash.mid(32, image.size() - 32), image.mid(32));
+    QCOMPARE(flash.left(checksumAt), image.left(checksumAt));
+    QCOMPARE(flash.mid(checksumAt + 4, image.size() - checksumAt - 4), image.mid(checksumAt + 4));
 }
 
 QList<QByteArray> downloadCommandsOf(const IspChipPeer &peer, char letter)
@@ -128,6 +129,7 @@ private slots:
     void lpc4357_data();
     void lpc4357();
     void lpc810Binary();
+    void lpc2148ChecksumAt0x14();
     void ramImageTouchesNoFlash_data();
     void ramImageTouchesNoFlash();
     void refusal_data();
@@ -300,6 +302,26 @@ void TstKLPCDownload::lpc810Binary()
     QCOMPARE(copies.at(8), "C 0 " + DownloadBuffer8xx + " 256");
     QCOMPARE(downloadCommandsOf(rig.peer, 'M').at(8), QByteArray("M 64 268436144 192"));
     downloadCheckFlash(rig.peer.flash(), image);
+}
+
+void TstKLPCDownload::lpc2148ChecksumAt0x14()
+{
+    // 8 sectors of 4 KiB, 14 of 32 KiB and 5 of 4 KiB; 40 KiB of RAM at 0x40000000, the write
+    // buffer at 0x40000200 (1073742336).
+    DownloadRig rig;
+    rig.peer.setPartId(0x402FF25u);
+    QVector<quint32> sectors(8, 4096);
+    sectors += QVector<quint32>(14, 32768);
+    sectors += QVector<quint32>(5, 4096);
+    rig.peer.setMemory(0, sectors, 0x40000000u, 40 * 1024);
+    const QByteArray image = downloadImage(2048, 2148);
+    rig.setImage(image, 0);
+    QCOMPARE(rig.flasher.download(), 0);
+    QVERIFY(downloadTakeLog().contains(QStringLiteral("LPC2148  ")));
+    QCOMPARE(rig.peer.commands().mid(4),
+             (QList<QByteArray>{"P 0 26", "E 0 26", "P 0 0", "W 1073742336 2160", "P 0 0",
+                                "C 0 1073742336 4096", "M 64 1073742400 4032"}));
+    downloadCheckFlash(rig.peer.flash(), image, 0x14);
 }
 
 void TstKLPCDownload::ramImageTouchesNoFlash_data()
