@@ -112,14 +112,16 @@ void TstZelXModbusSlave::requestGetsItsReply_data()
                                  << none << 0;
     QTest::newRow("exception status") << 0 << -1 << hex("0007") << QByteArray() << QStringList{}
                                       << none << ZelXModbus::ReadExceptionStatus;
-    // Without a reply body nothing goes on the line: an empty RTU frame is FF FF alone.
+    // Without a reply body nothing goes on the line (an empty RTU frame is FF FF alone), and no
+    // empty frame is handed to send_msg.
+    const QString noFrame = "no frame of length";
     QTest::newRow("ten coils read") << 0 << -1 << hex("00010000000a") << QByteArray()
-                                    << QStringList{"modbus_ReadCoils:0 16"} << none << 0;
+                                    << QStringList{"modbus_ReadCoils:0 16"} << noFrame << 0;
     QTest::newRow("ten inputs read") << 0 << -1 << hex("00020000000a") << QByteArray()
-                                     << QStringList{"modbus_ReadCoils:0 16"} << none << 0;
+                                     << QStringList{"modbus_ReadCoils:0 16"} << noFrame << 0;
     QTest::newRow("input register read")
         << 0 << -1 << hex("000400000001") << QByteArray()
-        << QStringList{"_FC_READ_INPUT_REGISTERS:not implemented"} << none << 0;
+        << QStringList{"_FC_READ_INPUT_REGISTERS:not implemented"} << noFrame << 0;
 
     // Quantities the peer sends are checked before they drive a loop or a read of the frame.
     QTest::newRow("125 registers, the most a reply holds")
