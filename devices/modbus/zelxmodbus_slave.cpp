@@ -50,6 +50,7 @@ int ZelXModbus::parseRequest(const uint8_t *frame, int length)
     _sft header;
     header.unit = requestByte(m_headerLength - 1);
     header.function = requestByte(m_headerLength);
+    // The reply takes the request's transaction id; the length it gives back is not needed.
     int tidLength = length;
     header.transaction = prepare_response_tid(frame, tidLength);
     const int address = requestWord(m_headerLength + 1);
@@ -155,11 +156,12 @@ int ZelXModbus::modbus_reply_exception(const uint8_t *request, int code)
     _sft header;
     header.unit = request[m_headerLength - 1];
     header.function = request[m_headerLength];
-    header.transaction = m_framing == 2 ? (request[0] << 8) | request[1] : 0;
+    int length = 0;
+    header.transaction = prepare_response_tid(request, length);
     if (filter_request(header.unit))
         return 0;
     header.function += 128;
-    int length = build_response_basis(header, m_tx);
+    length = build_response_basis(header, m_tx);
     if (code > 11) {
         m_lastError = InvalidArgument;
         return -1;

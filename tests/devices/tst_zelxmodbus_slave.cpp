@@ -200,27 +200,32 @@ void TstZelXModbusSlave::requestGetsItsReply()
 
 void TstZelXModbusSlave::replyExceptionFollowsTheUnitRule_data()
 {
+    QTest::addColumn<int>("framing");
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("result");
     QTest::addColumn<QByteArray>("written");
     QTest::addColumn<int>("lastError");
-    QTest::newRow("broadcast, code 4")
-        << QByteArray::fromHex("000310000001") << 4 << 5 << QByteArray::fromHex("0083041133") << 0;
-    QTest::newRow("another unit") << QByteArray::fromHex("050310000001") << 4 << 0 << QByteArray()
-                                  << 0;
-    QTest::newRow("code 12") << QByteArray::fromHex("000310000001") << 12 << -1 << QByteArray()
+    QTest::newRow("broadcast, code 4") << 0 << QByteArray::fromHex("000310000001") << 4 << 5
+                                       << QByteArray::fromHex("0083041133") << 0;
+    QTest::newRow("another unit") << 0 << QByteArray::fromHex("050310000001") << 4 << 0
+                                  << QByteArray() << 0;
+    QTest::newRow("code 12") << 0 << QByteArray::fromHex("000310000001") << 12 << -1 << QByteArray()
                              << int(ZelXModbus::InvalidArgument);
+    QTest::newRow("TCP: another unit") << 2 << QByteArray::fromHex("050310000001") << 4 << 9
+                                       << QByteArray::fromHex("050300000003058304") << 0;
 }
 
 void TstZelXModbusSlave::replyExceptionFollowsTheUnitRule()
 {
+    QFETCH(int, framing);
     QFETCH(QByteArray, request);
     QFETCH(int, code);
     QFETCH(int, result);
     QFETCH(QByteArray, written);
     QFETCH(int, lastError);
     SlaveRig rig;
+    rig.bus->setFraming(framing);
     QCOMPARE(rig.bus->modbus_reply_exception(reinterpret_cast<const uint8_t *>(request.constData()),
                                              code),
              result);
