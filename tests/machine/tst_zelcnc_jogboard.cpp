@@ -1,6 +1,6 @@
-// Jogging on the controller simulator over UDP on 127.0.0.1: a held jog of X and its stop,
-// a step move, and an exhaust section the board is told of as X enters it. The simulator reports the newest boards' firmware, so step moves are the wide
-// command 44.
+// Jogging on the controller simulator over UDP on 127.0.0.1: a held jog of X and its stop, a
+// step move, and an exhaust section the board is told of as X enters it. The simulator reports
+// the newest boards' firmware, so step moves are the wide command 44.
 #include "jobrig.h"
 
 #include <core/kxmlitem.h>
