@@ -91,15 +91,22 @@ void K2Tab2Rimlaser::build()
     auto *testLabel = new SLabel(tr("Test Line"));
     testLabel->setFixedWidth(RimTestLabelWidth);
     testLabel->setAlignment(right);
-    const QString leftTitles[] = {tr("Speed, [mm/min]"), tr("Power, [%]"),
-                                  tr("Laser Frequency, [kHz]"), tr("Scan"), tr("Repeat"),
-                                  tr("Text outline"), tr("Text fill")};
+    const QString leftTitles[] = {tr("Speed, [mm/min]"),
+                                  tr("Power, [%]"),
+                                  tr("Laser Frequency, [kHz]"),
+                                  tr("Scan"),
+                                  tr("Repeat"),
+                                  tr("Text outline"),
+                                  tr("Text fill")};
     QWidget *const leftControls[] = {speed, power, frequency, scanEdit, repeat, outline, fill};
-    QWidget *const rightTitles[] = {new SLabel(tr("Font #11")), new SLabel(tr("Font #12")),
-                                    new SLabel(tr("Font #13")), testLabel,
-                                    new SLabel(tr("Font Size")), new SLabel(tr("Line direction")),
+    QWidget *const rightTitles[] = {new SLabel(tr("Font #11")),
+                                    new SLabel(tr("Font #12")),
+                                    new SLabel(tr("Font #13")),
+                                    testLabel,
+                                    new SLabel(tr("Font Size")),
+                                    new SLabel(tr("Line direction")),
                                     testButton1};
-    QWidget *const rightControls[] = {font11, font12, font13, testText,
+    QWidget *const rightControls[] = {font11,   font12,    font13,     testText,
                                       fontSize, direction, testButton2};
     for (int row = 0; row < 7; ++row) {
         grid->addWidget(new SLabel(leftTitles[row]), row, 0, left);
@@ -110,9 +117,8 @@ void K2Tab2Rimlaser::build()
     grid->setRowStretch(8, 1);
     grid->setColumnStretch(4, 1);
 
-    const QStringList fonts =
-        QDir(QLatin1String(FontFolder))
-            .entryList(QStringList{QStringLiteral("*.ttf")}, QDir::Files);
+    const QStringList fonts = QDir(QLatin1String(FontFolder))
+                                  .entryList(QStringList{QStringLiteral("*.ttf")}, QDir::Files);
     for (KomboBox *list : {font11, font12, font13})
         list->addItems(fonts);
 

@@ -191,8 +191,8 @@ void K2TabExhaustControl::deleteItem(k2tabexhaustcontrol_item_t *row)
     delete row->line;
     // The remove button may be the one whose press is being handled: its widgets go once the
     // press is done.
-    QWidget *const widgets[] = {row->axis,   row->minimum,   row->maximum,     row->output,
-                                row->inversion, row->removeButton};
+    QWidget *const widgets[] = {row->axis,   row->minimum,   row->maximum,
+                                row->output, row->inversion, row->removeButton};
     for (QWidget *w : widgets) {
         w->hide();
         w->deleteLater();

@@ -43,14 +43,18 @@ void addRimFonts(const RimRig &rig)
 QString rimRecord(const rim_laser_control_t &r)
 {
     return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
-        .arg(r.speed)
-        .arg(r.power)
-        .arg(r.frequency)
-        .arg(r.scan)
-        .arg(r.repeat)
-        .arg(r.font11, r.font12, r.font13)
-        .arg(r.font_size) +
-           QStringLiteral(" %1 %2 %3 %4").arg(r.direction).arg(r.fill).arg(r.outline).arg(r.test_text);
+               .arg(r.speed)
+               .arg(r.power)
+               .arg(r.frequency)
+               .arg(r.scan)
+               .arg(r.repeat)
+               .arg(r.font11, r.font12, r.font13)
+               .arg(r.font_size) +
+           QStringLiteral(" %1 %2 %3 %4")
+               .arg(r.direction)
+               .arg(r.fill)
+               .arg(r.outline)
+               .arg(r.test_text);
 }
 
 QString rimAttributes(const RimRig &rig)
@@ -89,10 +93,10 @@ void TstK2Tab2Rimlaser::loadAndAccept_data()
     QTest::addColumn<QByteArray>("items");
     QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("all set") << FullRimItem
-                             << "2400 80 30 0.08 3 b-serif.ttf a-sans.ttf b-serif.ttf 12 1 1 0 SN 0042"
-                             << "2400 80 30 0.08 3 b-serif.ttf a-sans.ttf b-serif.ttf 12 1 yes no "
-                                "SN 0042";
+    QTest::newRow("all set")
+        << FullRimItem << "2400 80 30 0.08 3 b-serif.ttf a-sans.ttf b-serif.ttf 12 1 1 0 SN 0042"
+        << "2400 80 30 0.08 3 b-serif.ttf a-sans.ttf b-serif.ttf 12 1 yes no "
+           "SN 0042";
     QTest::newRow("no power, no frequency: 100 and 50")
         << rimItem("speed=\"1500\" scan=\"0.1\" repeat=\"1\"")
         << "1500 100 50 0.1 1 a-sans.ttf a-sans.ttf a-sans.ttf 20 0 0 0 "

@@ -34,8 +34,8 @@ using ExhaustMailbox = QList<QVector<quint16>>;
 
 QByteArray exhaustCounter(int n, const char *enabled)
 {
-    return QByteArray("<value name=\"cnc-exhaust-control-sections-counter\" enabled=\"") +
-           enabled + "\">" + QByteArray::number(n) + "</value>";
+    return QByteArray("<value name=\"cnc-exhaust-control-sections-counter\" enabled=\"") + enabled +
+           "\">" + QByteArray::number(n) + "</value>";
 }
 
 QByteArray exhaustSection(int n, const QByteArray &attributes)
@@ -114,12 +114,12 @@ void TstK2TabExhaustControl::load_data()
     // The core object's flag is on before the page loads.
     QTest::newRow("no counter: sections 00 to 15, the box and flag left")
         << sections << fifteen << false << true;
-    QTest::newRow("counter 0: no rows") << exhaustCounter(0, "yes") + sections << QStringList()
-                                        << true << true;
+    QTest::newRow("counter 0: no rows")
+        << exhaustCounter(0, "yes") + sections << QStringList() << true << true;
     QTest::newRow("counter 6, disabled")
         << exhaustCounter(6, "no") + sections << QStringList(fifteen.mid(0, 2)) << false << false;
-    QTest::newRow("counter 16, enabled") << exhaustCounter(16, "yes") + sections << fifteen
-                                         << true << true;
+    QTest::newRow("counter 16, enabled")
+        << exhaustCounter(16, "yes") + sections << fifteen << true << true;
 }
 
 void TstK2TabExhaustControl::load()
@@ -217,10 +217,10 @@ void TstK2TabExhaustControl::pageAndLoaderAgree_data()
                                          exhaustSection(1, "axis=\"2\" output=\"3\" min=\"-5\" "
                                                            "max=\"5\"");
     // The spin box shows 99; both keep the stored output.
-    QTest::newRow("axis 5, output 120, texts") << exhaustCounter(1, "yes") +
-                                                       exhaustSection(0, "axis=\"5\" output=\"120\""
-                                                                         " min=\"abc\" max=\"1,5\""
-                                                                         " inversion=\"Yes\"");
+    QTest::newRow("axis 5, output 120, texts")
+        << exhaustCounter(1, "yes") + exhaustSection(0, "axis=\"5\" output=\"120\""
+                                                        " min=\"abc\" max=\"1,5\""
+                                                        " inversion=\"Yes\"");
     QTest::newRow("axis -3, no counter") << exhaustSection(3, "axis=\"-3\" output=\"x\" max=\"9\"");
 }
 

@@ -33,8 +33,8 @@ QString heightMapRecord(const ZelCNC &cnc)
 
 QString heightMapEdits(const K2TabHeightMap *page)
 {
-    return QStringList{page->axesEdit->text(), page->fileNameEdit->text(),
-                       page->formatEdit->text(), page->headerEdit->text()}
+    return QStringList{page->axesEdit->text(), page->fileNameEdit->text(), page->formatEdit->text(),
+                       page->headerEdit->text()}
         .join(QLatin1Char('|'));
 }
 
@@ -75,11 +75,11 @@ void TstK2TabHeightMap::load_data()
         << heightMapItem("axes=\"xyz\" filename=\"plate\" format=\"%%standard_p2\" header=\"H\"")
         << 1 << "xyz|plate|%1.3f|H"
         << "xyz|plate|%1.3f|H";
-    QTest::newRow("blanks")
-        << heightMapItem("axes=\" x  y \" filename=\" zmap 1 \" format=\"X%8.3f Y%8.3f\" "
-                         "header=\" (probed) \"")
-        << 0 << "x y|zmap 1|X%8.3f Y%8.3f| (probed) "
-        << "x y|zmap 1|X%8.3f Y%8.3f| (probed) ";
+    QTest::newRow("blanks") << heightMapItem(
+                                   "axes=\" x  y \" filename=\" zmap 1 \" format=\"X%8.3f Y%8.3f\" "
+                                   "header=\" (probed) \"")
+                            << 0 << "x y|zmap 1|X%8.3f Y%8.3f| (probed) "
+                            << "x y|zmap 1|X%8.3f Y%8.3f| (probed) ";
     QTest::newRow("string conversion and a folder")
         << heightMapItem("axes=\"xy\" filename=\"../logs/zmap\" format=\"%s %1.3f\" header=\"\"")
         << 0 << "xy|../logs/zmap|%s %1.3f|"
@@ -112,13 +112,14 @@ void TstK2TabHeightMap::accept_data()
         << " x  y | zmap | %8.3f  %8.3f |  (map) "
         << "x y|zmap|%8.3f %8.3f|(map)"
         << " x  y | zmap | %8.3f  %8.3f |  (map) " << 0;
-    QTest::newRow("format that is not numbers")
-        << "xyz|plate|%1.3f %s %n|" << "xyz|plate|%1.3f %s %n|"
-        << "xyz|plate||" << 1;
-    QTest::newRow("more values than axes")
-        << "x|plate|%1.3f %1.3f|" << "x|plate|%1.3f %1.3f|"
-        << "x|plate||" << 1;
-    QTest::newRow("path") << "xyz|/var/tmp/plate|%1.3f|" << "xyz|/var/tmp/plate|%1.3f|"
+    QTest::newRow("format that is not numbers") << "xyz|plate|%1.3f %s %n|"
+                                                << "xyz|plate|%1.3f %s %n|"
+                                                << "xyz|plate||" << 1;
+    QTest::newRow("more values than axes") << "x|plate|%1.3f %1.3f|"
+                                           << "x|plate|%1.3f %1.3f|"
+                                           << "x|plate||" << 1;
+    QTest::newRow("path") << "xyz|/var/tmp/plate|%1.3f|"
+                          << "xyz|/var/tmp/plate|%1.3f|"
                           << "xyz||%1.3f|" << 1;
 }
 
