@@ -159,12 +159,13 @@ void TstK2TabExhaustControl::decimalWindowThroughRestart()
 
 void TstK2TabExhaustControl::removedRowRenumbers()
 {
-    ExhaustRig rig(exhaustCounter(0, "no"));
+    ExhaustRig rig(exhaustCounter(3, "no") +
+                   exhaustSection(0, "axis=\"0\" output=\"3\" min=\"0\" max=\"600\"") +
+                   exhaustSection(1, "axis=\"1\" output=\"4\" min=\"0\" max=\"400\"") +
+                   exhaustSection(2, "axis=\"2\" output=\"40\" min=\"-50\" max=\"-10\" "
+                                     "inversion=\"yes\""));
     K2TabExhaustControl *page = rig.show();
-    QCOMPARE(page->rows.size(), 0);
-    fillExhaustRow(page->addExItem(), 0, "0", "600", 3);
-    fillExhaustRow(page->addExItem(), 1, "0", "400", 4);
-    fillExhaustRow(page->addExItem(), 2, "-50", "-10", 40, true);
+    QCOMPARE(page->rows.size(), 3);
     page->enableBox->setChecked(true);
     QTest::mouseClick(page->rows.at(1)->removeButton, Qt::LeftButton);
     QCOMPARE(page->rows.size(), 2);
@@ -172,6 +173,7 @@ void TstK2TabExhaustControl::removedRowRenumbers()
     QCOMPARE(rig.value("cnc-exhaust-control-sections-counter"), 2.0);
     QCOMPARE(rig.attribute("cnc-exhaust-control-sections-counter", "enabled"),
              QStringLiteral("yes"));
+    QCOMPARE(rig.attribute("cnc-exhaust-control-section-00", "output"), QStringLiteral("3"));
     QCOMPARE(rig.attribute("cnc-exhaust-control-section-01", "output"), QStringLiteral("40"));
     QCOMPARE(rig.attribute("cnc-exhaust-control-section-01", "inversion"), QStringLiteral("yes"));
     QVERIFY(!rig.core->getItem("cnc-exhaust-control-section-02"));
@@ -260,7 +262,9 @@ void TstK2TabExhaustControl::acceptedSectionsSwitch()
     QFETCH(ExhaustMailbox, inside);
     ExhaustRig rig(exhaustCounter(0, "no"));
     K2TabExhaustControl *page = rig.show();
-    fillExhaustRow(page->addExItem(), 0, "0", "10", output);
+    QTest::mouseClick(page->addButton, Qt::LeftButton);
+    QCOMPARE(page->rows.size(), 1);
+    fillExhaustRow(page->rows.at(0), 0, "0", "10", output);
     page->enableBox->setChecked(true);
     page->accept();
     rig.core->clear();
