@@ -1,5 +1,6 @@
 #include <machine/latin1literal.h>
 #include <machine/zelcnc.h>
+#include <machine/exhaustsectionreader.h>
 #include <machine/kcutchartsbase.h>
 #include <machine/zelsettingsreader.h>
 
@@ -315,13 +316,6 @@ void ZelCNC::tabexhaustcontrol_init()
             R(*this).item(R::indexed(QStringLiteral("cnc-exhaust-control-section-%02d"), k));
         if (!item)
             continue;
-        auto *section = new exhaustcontrol_item_t;
-        section->section_axis = R::decimalAttribute(item, "axis", 0);
-        section->section_output = R::decimalAttribute(item, "output", 0);
-        // The range limits are whole numbers.
-        section->section_min = R::decimalAttribute(item, "min", 0);
-        section->section_max = R::decimalAttribute(item, "max", 0);
-        section->section_inversion = R::yesFlag(item->attribute(QStringLiteral("inversion")));
-        exhaust_sections.append(section);
+        exhaust_sections.append(new exhaustcontrol_item_t(ExhaustSectionReader::read(item)));
     }
 }

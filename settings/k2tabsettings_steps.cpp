@@ -6,6 +6,7 @@
 #include <screen/nwidget.h>
 #include <screen/zelviewfactories.h>
 #include <settings/k2tab2multidev.h>
+#include <settings/k2tab2rimlaser.h>
 #include <settings/k2tab3dprinter.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabadcmapping.h>
@@ -14,12 +15,14 @@
 #include <settings/k2tabdebug.h>
 #include <settings/k2tabecservo.h>
 #include <settings/k2tabethercat.h>
+#include <settings/k2tabexhaustcontrol.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tabgascutting.h>
 #include <settings/k2tabgcodes.h>
 #include <settings/k2tabgearcutting.h>
 #include <settings/k2tabhardpendant.h>
 #include <settings/k2tabhardwarecommon.h>
+#include <settings/k2tabheightmap.h>
 #include <settings/k2tabhardkeys.h>
 #include <settings/k2tabhotkeys.h>
 #include <settings/k2tabiomapping.h>
@@ -237,22 +240,24 @@ const Step Steps[] = {
     placeholder(63, Top, QT_TRANSLATE_NOOP("K2TabSettings", "Camera"), Own),
     group(64, NewSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Special Purpose")),
     named(64, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Flatbed Correction"), Own),
-    placeholder(65, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Height Map"), Own),
+    made(65, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Height Map"), Own,
+         construct<K2TabHeightMap>),
     made(66, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Gear Cutting"), Own,
          construct<K2TabGearCutting>),
     made(67, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "3D Printer"), Own,
          construct<K2Tab3DPrinter>),
     made(68, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Multi-Device"), Own,
          construct<K2Tab2Multidev>),
-    placeholder(69, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "RimLaser"), Virtual),
+    made(69, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "RimLaser"), Virtual,
+         construct<K2Tab2Rimlaser>),
     made(70, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Circular Saw"), Own,
          construct<K2TabSawCutting>),
     made(71, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "PWM PIDs"), Own,
          construct<K2TabPIDs>),
     made(72, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Modbus servo"), Own,
          construct<K2TabModbusServo>),
-    placeholder(73, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Exhaust/Extraction control"),
-                Own),
+    made(73, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Exhaust/Extraction control"), Own,
+         construct<K2TabExhaustControl>),
     made(74, Top, QT_TRANSLATE_NOOP("K2TabSettings", "5 axes RTCP"), Own, construct<K2TabRTCP>),
     group(75, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Panel/Pendant")),
     named(75, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Wireless Pendant/XHC"), Own),

@@ -43,6 +43,9 @@
 #include <settings/k2tabsettings.h>
 #include <settings/k2tabthc.h>
 #include <settings/k2tabgearcutting.h>
+#include <settings/k2tab2rimlaser.h>
+#include <settings/k2tabexhaustcontrol.h>
+#include <settings/k2tabheightmap.h>
 #include <settings/k2tabmultihead.h>
 #include <settings/k2tabrtcp.h>
 #include <settings/k2tabtoollimits.h>
@@ -494,6 +497,13 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
     QTest::newRow("Gear Cutting") << "Gear Cutting"
                                   << K2TabGearCutting::staticMetaObject.className()
                                   << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Height Map") << "Height Map" << K2TabHeightMap::staticMetaObject.className()
+                                << int(K2TabSettings::OwnAccept);
+    QTest::newRow("RimLaser") << "RimLaser" << K2Tab2Rimlaser::staticMetaObject.className()
+                              << int(K2TabSettings::VirtualAccept);
+    QTest::newRow("Exhaust/Extraction control")
+        << "Exhaust/Extraction control" << K2TabExhaustControl::staticMetaObject.className()
+        << int(K2TabSettings::OwnAccept);
     QTest::newRow("5 axes RTCP") << "5 axes RTCP" << K2TabRTCP::staticMetaObject.className()
                                  << int(K2TabSettings::OwnAccept);
     QTest::newRow("Machine Limits for Tools")
