@@ -19,13 +19,13 @@ static constexpr int QxHighVariable = 0x1c;
 static constexpr int QxStandbyVariable = 0x1d;
 static const QString QxMotionItem = QStringLiteral("event-manager-motion");
 
-// The item of the older name when the profile has one, else the one of the current name.
-static KXmlItem *qxCurrentItem(ZelCNC *core, int variable)
+// The item of the older name when the profile has one, else the one of the current name; each
+// as the profile loader finds it, the operator's copy before the machine builder's.
+static KXmlItem *qxCurrentItem(const ZelSettingsReader &reader, int variable)
 {
     const QString hex = QString::number(variable, 16);
-    if (KXmlItem *old = core->getItem(QStringLiteral("cnc-set-variable-0x") + hex))
-        return old;
-    return core->getItem(QStringLiteral("cnc-variable-0x") + hex);
+    return reader.item(QStringLiteral("cnc-set-variable-0x") + hex,
+                       QStringLiteral("cnc-variable-0x") + hex);
 }
 
 // The four motors' nibbles of a stored value into the selectors; bits above 15 are not read.
@@ -101,9 +101,10 @@ void K2TabQX2QX4::init()
 {
     if (!m_core || !standbyBox)
         return;
-    if (const KXmlItem *item = qxCurrentItem(m_core, QxHighVariable))
+    const ZelSettingsReader reader(*m_core);
+    if (const KXmlItem *item = qxCurrentItem(reader, QxHighVariable))
         showQxNibbles(item, highCurrent);
-    if (const KXmlItem *item = m_core->getItem(QxMotionItem)) {
+    if (const KXmlItem *item = reader.item(QxMotionItem)) {
         QString code;
         QString delay;
         double seconds = 0;
@@ -113,7 +114,7 @@ void K2TabQX2QX4::init()
             delayEdit->setText(delay);
         }
     }
-    if (const KXmlItem *item = qxCurrentItem(m_core, QxStandbyVariable))
+    if (const KXmlItem *item = qxCurrentItem(reader, QxStandbyVariable))
         showQxNibbles(item, standbyCurrent);
 }
 

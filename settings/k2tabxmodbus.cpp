@@ -4,6 +4,7 @@
 #include <machine/xmodbus_cfg_t.h>
 #include <machine/xmodbus_item_t.h>
 #include <machine/zelcnc.h>
+#include <machine/zelsettingsreader.h>
 #include <machine/zelsystemserialport.h>
 #include <screen/kombobox.h>
 #include <screen/slabel.h>
@@ -134,7 +135,8 @@ void K2TabXModbus::init()
 {
     if (!m_core || !enabledBox)
         return;
-    const KXmlItem *item = m_core->getItem(XModbusItemName);
+    // As the profile loader finds it: the operator's copy, else the machine builder's.
+    const KXmlItem *item = ZelSettingsReader(*m_core).item(XModbusItemName);
     if (!item)
         return;
     const xmodbus_item_t read = xmodbus_item_t::read(*item);
@@ -160,6 +162,7 @@ void K2TabXModbus::accept()
 {
     if (!isVisible() || !m_core || !enabledBox)
         return;
+    // Into the operator's copy, made when the profile has only the machine builder's.
     KXmlItem *item = m_core->getItem(XModbusItemName);
     if (!item)
         item = m_core->addItem(XModbusItemName, 0);

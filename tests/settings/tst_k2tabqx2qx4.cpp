@@ -114,6 +114,7 @@ private slots:
     void switchOffTakesTheMotionEventsOut();
     void load_data();
     void load();
+    void builderFileItemsLoad();
     void olderNameLoadsAndAcceptRemovesIt();
     void hiddenAcceptWritesNothing();
 };
@@ -301,6 +302,31 @@ void TstK2TabQX2QX4::load()
     }
     QCOMPARE(page->standbyBox->isChecked(), checked);
     QCOMPARE(page->delayEdit->text(), delay);
+}
+
+void TstK2TabQX2QX4::builderFileItemsLoad()
+{
+    // Items of the machine builder's "cnc-config.xml"; the variables document wins over it.
+    QxRig rig(qxValueItem("cnc-variable-0x1d", 0x2222));
+    const auto builderItem = [&rig](const QString &tag, const QString &name, double value,
+                                    const QString &text) {
+        KXmlItem config;
+        config.Tag = tag;
+        config.Attributes.append(QStringLiteral("name"), name);
+        config.Value = value;
+        config.TextValue = text;
+        rig.core->configItems.append(config);
+    };
+    builderItem("value", "cnc-variable-0x1c", 0x3210, QString());
+    builderItem("value", "cnc-variable-0x1d", 0x5555, QString());
+    builderItem("text-value", "event-manager-motion", 0, "65;2.5");
+    K2TabQX2QX4 *page = rig.show();
+    for (int m = 0; m < 4; ++m) {
+        QCOMPARE(page->highCurrent[size_t(m)]->currentIndex(), m);
+        QCOMPARE(page->standbyCurrent[size_t(m)]->currentIndex(), 2);
+    }
+    QVERIFY(page->standbyBox->isChecked());
+    QCOMPARE(page->delayEdit->text(), QString("2.5"));
 }
 
 void TstK2TabQX2QX4::olderNameLoadsAndAcceptRemovesIt()

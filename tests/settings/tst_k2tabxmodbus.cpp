@@ -34,10 +34,20 @@ public:
 // The page over a profile of its own, shown in a parent, listing the ports given; the Modbus
 // settings record starts as the record type makes it and is restored afterwards.
 struct XModbusRig : SettingsPageRigOf<SettingsPageCore> {
-    explicit XModbusRig(const QByteArray &items, const QStringList &ports)
+    // `builder`: the attributes of an item of the machine builder's "cnc-config.xml".
+    explicit XModbusRig(const QByteArray &items, const QStringList &ports,
+                        const QList<QPair<QString, QString>> &builder = {})
         : SettingsPageRigOf<SettingsPageCore>(items, RigHome::Temporary), saved(xmodbus)
     {
         xmodbus = xmodbus_cfg_t();
+        if (!builder.isEmpty()) {
+            KXmlItem config;
+            config.Tag = QStringLiteral("value");
+            for (const auto &attribute : builder)
+                config.Attributes.append(attribute.first, attribute.second);
+            core->configItems.append(config);
+            core->tabxmodbus_init();
+        }
         parent.resize(1000, 800);
         auto listed = std::make_unique<XModbusListedPorts>(ports);
         portList = listed.get();
@@ -102,6 +112,7 @@ private slots:
     void noItemGivesTheFirstEntries();
     void load_data();
     void load();
+    void builderFileItemLoads();
     void acceptedItemLoadsAgain();
     void absentPortIsKeptAndMarked();
     void portListIsMadeAgainAtEveryShow();
@@ -190,6 +201,20 @@ void TstK2TabXModbus::load()
     XModbusRig rig(items, TwoPorts);
     QCOMPARE(rig.controls(), controls);
     QCOMPARE(XModbusRig::record(), record);
+}
+
+void TstK2TabXModbus::builderFileItemLoads()
+{
+    // The factory profile ships the item in the machine builder's file only.
+    XModbusRig rig(QByteArray(), TwoPorts,
+                   {{"name", "cnc-xmodbus-cfg"}, {"enabled", "no"}, {"port", "/dev/ttyUSB0"},
+                    {"baud", "19200"}, {"bits", "8"}, {"parity", "E"}, {"stops", "2"},
+                    {"timeout", "80"}, {"retries", "5"}});
+    QCOMPARE(rig.controls(), QString("no /dev/ttyUSB0 19200 8 E 2 80 5"));
+    QCOMPARE(XModbusRig::record(), QString("no /dev/ttyUSB0 19200 8 2 2 80 5"));
+    rig.page->accept();
+    // The operator's copy goes into the variables document, which wins at the next load.
+    QCOMPARE(rig.stored(), QString("no /dev/ttyUSB0 19200 8 E 2 80 5"));
 }
 
 void TstK2TabXModbus::acceptedItemLoadsAgain()
