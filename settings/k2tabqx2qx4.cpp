@@ -80,7 +80,7 @@ void K2TabQX2QX4::showEvent(QShowEvent *event)
     }
     const QStringList steps = currentSteps();
     auto selectors = [this, &steps, &caption](const QString &text, int row,
-                                                std::array<KomboBox *, 4> &boxes) {
+                                              std::array<KomboBox *, 4> &boxes) {
         caption(text, row);
         for (int m = 0; m < 4; ++m) {
             auto *box = new KomboBox(page);
@@ -171,9 +171,9 @@ void K2TabQX2QX4::accept()
         m_core->removeItem(QxMotionItem);
         // The board stops switching now, not only after the next profile load.
         QMutexLocker lock(&m_core->plcEventsLock);
-        m_core->plc_events.erase(std::remove_if(m_core->plc_events.begin(),
-                                                m_core->plc_events.end(), isMotionEvent),
-                                 m_core->plc_events.end());
+        m_core->plc_events.erase(
+            std::remove_if(m_core->plc_events.begin(), m_core->plc_events.end(), isMotionEvent),
+            m_core->plc_events.end());
     }
     m_core->sendPLCEvents(0);
 }

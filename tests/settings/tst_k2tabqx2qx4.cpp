@@ -42,8 +42,11 @@ QStringList qxWrites(const RecordingCore &cnc)
         QStringList values;
         for (quint16 v : w.values)
             values << QString::number(v, 16);
-        out << QStringLiteral("%1:%2:%3:%4").arg(w.slave).arg(w.first).arg(w.mask).arg(
-                   values.join(QLatin1Char(',')));
+        out << QStringLiteral("%1:%2:%3:%4")
+                   .arg(w.slave)
+                   .arg(w.first)
+                   .arg(w.mask)
+                   .arg(values.join(QLatin1Char(',')));
     }
     return out;
 }
@@ -149,11 +152,11 @@ void TstK2TabQX2QX4::acceptPacksTheSelectors_data()
     QTest::addColumn<int>("highValue");
     QTest::addColumn<int>("standbyValue");
     // 6 %, 12.5 %, 19 %, 25 % are steps 0 to 3: motor 1 in the lowest nibble.
-    QTest::newRow("6 12.5 19 25 %") << QList<int>{0, 1, 2, 3} << QList<int>{15, 0, 7, 3}
-                                    << 0x3210 << 0x370F;
+    QTest::newRow("6 12.5 19 25 %")
+        << QList<int>{0, 1, 2, 3} << QList<int>{15, 0, 7, 3} << 0x3210 << 0x370F;
     // Full current on every motor, half while standing.
-    QTest::newRow("100 %, 50 % standing") << QList<int>{15, 15, 15, 15} << QList<int>{7, 7, 7, 7}
-                                          << 0xFFFF << 0x7777;
+    QTest::newRow("100 %, 50 % standing")
+        << QList<int>{15, 15, 15, 15} << QList<int>{7, 7, 7, 7} << 0xFFFF << 0x7777;
 }
 
 void TstK2TabQX2QX4::acceptPacksTheSelectors()
@@ -177,9 +180,8 @@ void TstK2TabQX2QX4::acceptPacksTheSelectors()
     QCOMPARE(qxWrites(*rig.core),
              (QStringList{QStringLiteral("2:28:1:%1").arg(highValue, 0, 16),
                           QStringLiteral("2:29:1:%1").arg(standbyValue, 0, 16)}));
-    QVERIFY(log.contains(QStringLiteral("QX2-QX4 HI-LO %1 %2")
-                             .arg(highValue, 0, 16)
-                             .arg(standbyValue, 0, 16)));
+    QVERIFY(log.contains(
+        QStringLiteral("QX2-QX4 HI-LO %1 %2").arg(highValue, 0, 16).arg(standbyValue, 0, 16)));
     // The event list goes out at every accept.
     QCOMPARE(qxSentEvents(*rig.core).size(), 1);
 
@@ -197,14 +199,19 @@ void TstK2TabQX2QX4::delayIsCorrectedBeforeItIsStored_data()
     QTest::addColumn<int>("ticks");
     QTest::addColumn<QString>("stored");
     // Ticks of 16 ms: seconds x 62.5, halves away from zero.
-    QTest::newRow("0.1 s, the shortest") << "0.1" << "0.1" << 6 << "65;0.1";
-    QTest::newRow("2.5 s, blanks around") << " 2.5 " << " 2.5 " << 156 << "65;2.5";
-    QTest::newRow("0.05 s, too short") << "0.05" << "1.0" << 63 << "65;1.0";
-    QTest::newRow("not a number") << "abc" << "1.0" << 63 << "65;1.0";
-    QTest::newRow("empty") << "" << "1.0" << 63 << "65;1.0";
+    QTest::newRow("0.1 s, the shortest") << "0.1"
+                                         << "0.1" << 6 << "65;0.1";
+    QTest::newRow("2.5 s, blanks around") << " 2.5 "
+                                          << " 2.5 " << 156 << "65;2.5";
+    QTest::newRow("0.05 s, too short") << "0.05"
+                                       << "1.0" << 63 << "65;1.0";
+    QTest::newRow("not a number") << "abc"
+                                  << "1.0" << 63 << "65;1.0";
+    QTest::newRow("empty") << ""
+                           << "1.0" << 63 << "65;1.0";
     // 34,359,738 s is 2,147,483,625 ticks, the most the event's value holds.
-    QTest::newRow("beyond the longest delay")
-        << "40000000" << "34359738" << 2147483625 << "65;34359738";
+    QTest::newRow("beyond the longest delay") << "40000000"
+                                              << "34359738" << 2147483625 << "65;34359738";
 }
 
 void TstK2TabQX2QX4::delayIsCorrectedBeforeItIsStored()
@@ -271,8 +278,7 @@ void TstK2TabQX2QX4::load_data()
     const QList<int> first{0, 0, 0, 0};
     QTest::newRow("no items") << QByteArray() << first << first << false << "";
     QTest::newRow("stored") << qxValueItem("cnc-variable-0x1c", 0x3210) +
-                                   qxValueItem("cnc-variable-0x1d", 0x7777) +
-                                   qxMotionItem("65;2.5")
+                                   qxValueItem("cnc-variable-0x1d", 0x7777) + qxMotionItem("65;2.5")
                             << QList<int>{0, 1, 2, 3} << QList<int>{7, 7, 7, 7} << true << "2.5";
     // The older names win over the current ones.
     QTest::newRow("older names win")
@@ -281,8 +287,8 @@ void TstK2TabQX2QX4::load_data()
                qxValueItem("cnc-variable-0x1d", 0x0001)
         << QList<int>{4, 3, 2, 1} << QList<int>{5, 15, 0, 0} << false << "";
     // 0x5_80F1: the bits above 15 are not read.
-    QTest::newRow("bits above 15") << qxValueItem("cnc-variable-0x1c", 0x580F1) << QList<int>{1, 15, 0, 8}
-                                   << first << false << "";
+    QTest::newRow("bits above 15") << qxValueItem("cnc-variable-0x1c", 0x580F1)
+                                   << QList<int>{1, 15, 0, 8} << first << false << "";
     QTest::newRow("three parts") << qxMotionItem("65;0.5;1") << first << first << false << "";
     QTest::newRow("delay not a number") << qxMotionItem("65;abc") << first << first << false << "";
 }

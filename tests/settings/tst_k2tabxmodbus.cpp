@@ -167,7 +167,8 @@ void TstK2TabXModbus::load_data()
     QTest::newRow("the factory profile's")
         << xmodbusItem("enabled=\"no\" port=\"/dev/ttyS0\" baud=\"19200\" bits=\"8\" "
                        "parity=\"N\" stops=\"1\" timeout=\"50\" retries=\"5\"")
-        << "no /dev/ttyS0 19200 8 N 1 50 5" << "no /dev/ttyS0 19200 8 0 1 50 5";
+        << "no /dev/ttyS0 19200 8 N 1 50 5"
+        << "no /dev/ttyS0 19200 8 0 1 50 5";
     // A parity the list lacks leaves it at "N"; the list compares case-sensitively.
     QTest::newRow("parity X") << xmodbusItem("parity=\"X\" port=\"/dev/ttyS0\"")
                               << "no /dev/ttyS0 115200 8 N 1 50 5"
@@ -207,9 +208,15 @@ void TstK2TabXModbus::builderFileItemLoads()
 {
     // The factory profile ships the item in the machine builder's file only.
     XModbusRig rig(QByteArray(), TwoPorts,
-                   {{"name", "cnc-xmodbus-cfg"}, {"enabled", "no"}, {"port", "/dev/ttyUSB0"},
-                    {"baud", "19200"}, {"bits", "8"}, {"parity", "E"}, {"stops", "2"},
-                    {"timeout", "80"}, {"retries", "5"}});
+                   {{"name", "cnc-xmodbus-cfg"},
+                    {"enabled", "no"},
+                    {"port", "/dev/ttyUSB0"},
+                    {"baud", "19200"},
+                    {"bits", "8"},
+                    {"parity", "E"},
+                    {"stops", "2"},
+                    {"timeout", "80"},
+                    {"retries", "5"}});
     QCOMPARE(rig.controls(), QString("no /dev/ttyUSB0 19200 8 E 2 80 5"));
     QCOMPARE(XModbusRig::record(), QString("no /dev/ttyUSB0 19200 8 2 2 80 5"));
     rig.page->accept();
@@ -242,8 +249,7 @@ void TstK2TabXModbus::acceptedItemLoadsAgain()
 
 void TstK2TabXModbus::absentPortIsKeptAndMarked()
 {
-    XModbusRig rig(xmodbusItem("enabled=\"yes\" port=\"/dev/ttyUSB1\" baud=\"19200\""),
-                   TwoPorts);
+    XModbusRig rig(xmodbusItem("enabled=\"yes\" port=\"/dev/ttyUSB1\" baud=\"19200\""), TwoPorts);
     K2TabXModbus *page = rig.page;
     QCOMPARE(page->portBox->count(), 3);
     QCOMPARE(page->portBox->currentText(), QString("/dev/ttyUSB1 (absent)"));
@@ -279,9 +285,9 @@ void TstK2TabXModbus::pseudoTerminalIsChosenByName()
 {
     PtyPeer peer;
     QVERIFY(peer.isValid());
-    XModbusRig rig(xmodbusItem("enabled=\"yes\" port=\"" + peer.slaveName().toUtf8() +
-                               "\" baud=\"9600\""),
-                   {QStringLiteral("/dev/ttyS0"), peer.slaveName()});
+    XModbusRig rig(
+        xmodbusItem("enabled=\"yes\" port=\"" + peer.slaveName().toUtf8() + "\" baud=\"9600\""),
+        {QStringLiteral("/dev/ttyS0"), peer.slaveName()});
     QCOMPARE(rig.page->portBox->count(), 2);
     QCOMPARE(rig.page->portBox->currentIndex(), 1);
     QCOMPARE(rig.page->portBox->currentText(), peer.slaveName());
