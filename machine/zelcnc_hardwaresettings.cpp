@@ -1,4 +1,5 @@
 #include <machine/xmodbus_cfg_t.h>
+#include <machine/xmodbus_item_t.h>
 #include <machine/zelcnc.h>
 #include <machine/zelmodbusbase.h>
 #include <machine/zelsettingsreader.h>
@@ -267,16 +268,17 @@ void ZelCNC::tabxmodbus_init()
     const KXmlItem *item = reader.item(QStringLiteral("cnc-xmodbus-cfg"));
     if (!item)
         return;
-    xmodbus.enabled =
-        ZelSettingsReader::yesFlag(item->attribute(QStringLiteral("enabled")));
-    xmodbus.baud = decimalOr(item, "baud", 115200);
-    xmodbus.port = item->attribute(QStringLiteral("port"));
-    xmodbus.timeout = decimalOr(item, "timeout", 50);
-    xmodbus.retries = decimalOr(item, "retries", 5);
-    const QString parity = item->attribute(QStringLiteral("parity"));
-    xmodbus.parity = parity == QLatin1String("O") ? 1 : parity == QLatin1String("E") ? 2 : 0;
-    xmodbus.stops = decimalOr(item, "stops", 0);
-    xmodbus.bits = decimalOr(item, "bits", 8);
+    // The Host Modbus page reads the item the same way, but takes parity and stop bits
+    // through its lists.
+    const xmodbus_item_t read = xmodbus_item_t::read(*item);
+    xmodbus.enabled = read.enabled;
+    xmodbus.baud = read.baud;
+    xmodbus.port = read.port;
+    xmodbus.timeout = read.timeout;
+    xmodbus.retries = read.retries;
+    xmodbus.parity = read.parityByLetter();
+    xmodbus.stops = read.stopsNumber();
+    xmodbus.bits = read.bits;
     if (xmodbus.enabled && modbus())
         modbus()->openModbus();
 }

@@ -39,6 +39,7 @@
 #include <settings/k2tabpidanalogue.h>
 #include <settings/k2tabpidpulsedir.h>
 #include <settings/k2tabpopup.h>
+#include <settings/k2tabqx2qx4.h>
 #include <settings/k2tabpids.h>
 #include <settings/k2tabplasma.h>
 #include <settings/k2tabrtcp.h>
@@ -51,6 +52,7 @@
 #include <settings/k2tabtoollimits.h>
 #include <settings/k2tabtools.h>
 #include <settings/k2tabtubecutting.h>
+#include <settings/k2tabxmodbus.h>
 #include <settings/k2tabxsensors.h>
 #include <settings/k2uisettings.h>
 #include <settings/ktabconnection.h>
@@ -280,9 +282,11 @@ const Step Steps[] = {
          construct<K2TabPidAnalogue>),
     made(83, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Pulse-Dir Closed Loop"), Own,
          construct<K2TabPidPulseDir>),
-    placeholder(84, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "QX2/QX4"), Virtual),
+    made(84, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "QX2/QX4"), Virtual,
+         construct<K2TabQX2QX4>),
     placeholder(85, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "QX15"), None),
-    placeholder(86, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Host Modbus"), Own),
+    made(86, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Host Modbus"), Own,
+         construct<K2TabXModbus>),
     group(87, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Advanced")),
     named(88, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Profile")),
     made(89, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Debug"), Own, construct<K2TabDebug>),

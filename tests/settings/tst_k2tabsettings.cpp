@@ -36,6 +36,8 @@
 #include <settings/k2tabiomapping.h>
 #include <settings/k2tablaser.h>
 #include <settings/k2tabpopup.h>
+#include <settings/k2tabqx2qx4.h>
+#include <settings/k2tabxmodbus.h>
 #include <settings/k2tabxsensors.h>
 #include <settings/k2tab3dprinter.h>
 #include <settings/k2tabsawcutting.h>
@@ -479,6 +481,10 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
     QTest::newRow("Popup Messages") << "Popup Messages"
                                     << K2TabPopup::staticMetaObject.className()
                                     << int(K2TabSettings::OwnAccept);
+    QTest::newRow("QX2/QX4") << "QX2/QX4" << K2TabQX2QX4::staticMetaObject.className()
+                             << int(K2TabSettings::VirtualAccept);
+    QTest::newRow("Host Modbus") << "Host Modbus" << K2TabXModbus::staticMetaObject.className()
+                                 << int(K2TabSettings::OwnAccept);
     QTest::newRow("Gas/Oxyfuel") << "Gas/Oxyfuel" << K2TabGasCutting::staticMetaObject.className()
                                  << int(K2TabSettings::OwnAccept);
     QTest::newRow("Tangential Knife") << "Tangential Knife"
