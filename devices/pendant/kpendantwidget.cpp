@@ -91,12 +91,26 @@ void pendantConnectJogKey(KSvgButton *button, const char *skin)
     }
 }
 
-// A size attribute: a whole number above 0, else `fallback`.
+// The largest side of a button or wheel, in pixels: beyond any screen, and a wheel's pictures
+// are rendered at its size.
+const int PendantLargestSide = 4096;
+
+// A size attribute: a whole number of 1 to PendantLargestSide pixels, else `fallback` (a
+// number out of that range with a warning naming it).
 int pendantSizeAttribute(const QXmlStreamAttributes &attributes, const char *name, int fallback)
 {
     bool ok = false;
-    const int value = attributes.value(QLatin1String(name)).toInt(&ok);
-    return ok && value > 0 ? value : fallback;
+    const QStringRef text = attributes.value(QLatin1String(name));
+    const int value = text.toInt(&ok);
+    if (!ok)
+        return fallback;
+    if (value < 1 || value > PendantLargestSide) {
+        qWarning().nospace() << "KPendantWidget: \"" << name << "\" " << value
+                             << " is no size of 1 to " << PendantLargestSide << " pixels; "
+                             << fallback << " is used";
+        return fallback;
+    }
+    return value;
 }
 
 } // namespace

@@ -41,8 +41,8 @@ public:
     KPendantWidget(QWidget *parent, int mode);
     // The screen-item form: "view" the mode, "axes" the letters of the axes offered ("x",
     // "y", "z"; default all three), "bsize" the side of the step and axis buttons and "wsize"
-    // that of the hand wheel, in pixels (defaults 60 and 300). An absent attribute, or one that
-    // is no number, takes its default.
+    // that of the hand wheel, in pixels (defaults 60 and 300). An absent attribute, one that
+    // is no number, or a size outside 1 to 4096 pixels, takes its default.
     KPendantWidget(QWidget *parent, QXmlStreamAttributes &attributes);
     // The popup form in the core object's pendant mode (0 without a core object), with the
     // signature of a view maker (ZelViewFactories), which the screen engine's makePendant calls.

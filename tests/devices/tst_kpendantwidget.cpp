@@ -261,6 +261,13 @@ void TstKPendantWidget::screenItemFromAttributes_data()
                                << 60 << 300;
     QTest::newRow("bsize 0") << QStringList{"view", "1", "bsize", "0"} << 1 << xyz << allSteps
                              << 60 << 300;
+    // Sizes beyond any screen would render the wheel's pictures at that size.
+    QTest::newRow("bsize 5000") << QStringList{"view", "1", "bsize", "5000"} << 1 << xyz
+                                << allSteps << 60 << 300;
+    QTest::newRow("wsize 100000") << QStringList{"view", "1", "wsize", "100000"} << 1 << xyz
+                                  << allSteps << 60 << 300;
+    QTest::newRow("wsize 4096") << QStringList{"view", "1", "wsize", "4096"} << 1 << xyz
+                                << allSteps << 60 << 4096;
     QTest::newRow("axes qq") << QStringList{"view", "1", "axes", "qq"} << 1 << xyz << allSteps
                              << 60 << 300;
     QTest::newRow("axes upper case") << QStringList{"view", "1", "axes", "XZ"} << 1 << xyz
