@@ -32,6 +32,7 @@
 #include <measure/engine/zelsurfacecorrection.h>
 #include <devices/modbus/zelmodbus.h>
 #include <devices/pendant/k2tabxhc.h>
+#include <devices/pendant/kpendantwidget.h>
 #include <devices/pendant/zelxhc.h>
 #include <measure/kmapzdataview.h>
 #include <measure/kzmapwidget.h>
@@ -529,6 +530,10 @@ void setPanelViewFactories(bool installed)
             return new SearchPositionDialog(parent);
         };
     ZelViewFactories::setFactory(QStringLiteral("SearchPositionDialog"), searchPosition);
+    // The on-screen pendant popup the core object shows and hides.
+    ZelViewFactories::setFactory(QLatin1String(ZelScreenEngine::PendantDialogName),
+                                 installed ? ZelViewFactories::Factory(&KPendantWidget::makePopup)
+                                           : ZelViewFactories::Factory());
 }
 
 void registerFileDialogs()
