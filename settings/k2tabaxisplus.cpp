@@ -84,6 +84,8 @@ void K2TabAxisPlus::build()
         axesGrid->addWidget(limitMax[i], 4, column);
         axesGrid->addWidget(softLimits[i], 5, column);
     }
+    // The rows keep their own heights at the top of the page; the room left goes below them.
+    axesGrid->setRowStretch(6, 1);
 }
 
 void K2TabAxisPlus::init()

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -110,6 +111,11 @@ void K2TabQX5::build()
     built = true;
     lastSentDivider.fill(Qx5UnsentDivider);
     lastSentMultiplier.fill(Qx5UnsentMultiplier);
+    // No label shows a value yet: the first refresh draws every one, a count of 0 included.
+    shownCount.fill(std::numeric_limits<int>::min());
+    shownIndexLatch.fill(std::numeric_limits<int>::min());
+    shownPosition.fill(std::numeric_limits<int>::min());
+    shownEncoderPosition.fill(std::numeric_limits<double>::infinity());
     refreshTimer = std::make_unique<QTimer>();
     connect(refreshTimer.get(), &QTimer::timeout, this, &K2TabQX5::timerHandler);
 

@@ -326,6 +326,11 @@ void TstK2TabQX5::labelsRedrawOnlyWhatChanged()
     QCOMPARE(page->indexLatch[1]->text(), QStringLiteral("16777215"));
     QCOMPARE(page->position[2]->text(), QStringLiteral("-120000"));
     QCOMPARE(page->encoderPosition[3]->text(), QStringLiteral("  12.500"));
+    // The first refresh draws every label, those of the values still 0 too.
+    QCOMPARE(page->count[11]->text(), QStringLiteral("0"));
+    QCOMPARE(page->indexLatch[0]->text(), QStringLiteral("0"));
+    QCOMPARE(page->position[0]->text(), QStringLiteral("0"));
+    QCOMPARE(page->encoderPosition[0]->text(), QStringLiteral("   0.000"));
 
     // A label whose value did not change is left as it is.
     page->count[0]->setText(QStringLiteral("by hand"));
