@@ -44,6 +44,14 @@ QString axisPlusPulsesText(double pulses)
     return QString::number(pulses, 'g', 15);
 }
 
+// The input a hard-limit box stands for: what was loaded when that lay outside the box's range
+// and the box was not changed since, else the box's value.
+int axisPlusLimitInput(const QSpinBox *box, int loaded, bool edited)
+{
+    const bool outside = loaded < box->minimum() || loaded > box->maximum();
+    return outside && !edited ? loaded : box->value();
+}
+
 } // namespace
 
 K2TabAxisPlus::K2TabAxisPlus(QWidget *parent) : SWidget(parent) {}
@@ -76,6 +84,10 @@ void K2TabAxisPlus::build()
         limitMax[i] = new QSpinBox;
         limitMin[i]->setRange(0, LastLimitInput);
         limitMax[i]->setRange(0, LastLimitInput);
+        connect(limitMin[i], QOverload<int>::of(&QSpinBox::valueChanged), this,
+                [this, i] { m_limitEdited[i][0] = true; });
+        connect(limitMax[i], QOverload<int>::of(&QSpinBox::valueChanged), this,
+                [this, i] { m_limitEdited[i][1] = true; });
         softLimits[i] = new SLabel;
         const int column = a + 1;
         axesGrid->addWidget(enabled[i], 1, column);
@@ -100,6 +112,8 @@ void K2TabAxisPlus::init()
         pulses[i]->setText(axisPlusPulsesText(axis.plus_pulses_per_unit));
         limitMin[i]->setValue(axis.plus_hlimit_minus);
         limitMax[i]->setValue(axis.plus_hlimit_plus);
+        m_loadedLimit[i] = {axis.plus_hlimit_minus, axis.plus_hlimit_plus};
+        m_limitEdited[i] = {false, false};
     }
     qDebug() << "AXISPLUS==DIALOG==" << pulses[0]->text() << cnc->axes_plus[0].plus_pulses_per_unit
              << cnc->axes_plus[1].plus_hlimit_minus << cnc->axes_plus[1].plus_hlimit_plus;
@@ -139,8 +153,11 @@ void K2TabAxisPlus::acceptAxis(ZelCNC &cnc, int axis)
     record.plus_pulses_per_unit = value > AxisPlusSmallestPulses ? value : 1.0;
     item->setAttribute(QStringLiteral("pulses-per-unit"), text);
 
-    record.plus_hlimit_minus = limitMin[i]->value();
-    record.plus_hlimit_plus = limitMax[i]->value();
+    // An axis without a limit input must not get input 0 from a box that cannot show "none".
+    record.plus_hlimit_minus =
+        axisPlusLimitInput(limitMin[i], m_loadedLimit[i][0], m_limitEdited[i][0]);
+    record.plus_hlimit_plus =
+        axisPlusLimitInput(limitMax[i], m_loadedLimit[i][1], m_limitEdited[i][1]);
     item->setAttribute(QStringLiteral("hlimit-minus"), QString::number(record.plus_hlimit_minus));
     item->setAttribute(QStringLiteral("hlimit-plus"), QString::number(record.plus_hlimit_plus));
 }

@@ -49,4 +49,10 @@ protected:
 private:
     void build();
     void acceptAxis(ZelCNC &cnc, int axis);
+
+    // The hard-limit inputs the last show loaded, by axis and end (0 lower, 1 upper), and
+    // whether the operator changed the box since: a record without an input (-1) shows as 0, and
+    // keeps -1 unless the box is changed.
+    std::array<std::array<int, 2>, ExtraAxes> m_loadedLimit{};
+    std::array<std::array<bool, 2>, ExtraAxes> m_limitEdited{};
 };

@@ -80,6 +80,7 @@ private slots:
     void pulsesTexts();
     void uneditedAcceptStoresWhatWasLoaded();
     void uncheckingKeepsTheOtherAttributes();
+    void limitsWithoutAnInput();
     void focusTravel_data();
     void focusTravel();
     void acceptEndsWithTheLaserConfiguration();
@@ -190,6 +191,33 @@ void TstK2TabAxisPlus::uncheckingKeepsTheOtherAttributes()
     QVERIFY(!rig.core->axes_plus[0].plus_enabled);
     QCOMPARE(rig.core->axes_plus[0].plus_max_speed, 1500.0);
     QCOMPARE(rig.core->axes_plus[1].plus_hlimit_minus, 7);
+}
+
+void TstK2TabAxisPlus::limitsWithoutAnInput()
+{
+    // A profile that names no hard-limit inputs: the records hold none (-1), which the boards
+    // take as no input, and the boxes show 0.
+    AxisPlusRig rig("<value name=\"cnc-controller-axes-plus0-configuration\" "
+                    "pulses-per-unit=\"400\" enabled=\"yes\">0</value>");
+    QCOMPARE(rig.core->axes_plus[0].plus_hlimit_minus, -1);
+    K2TabAxisPlus *page = rig.show();
+    QCOMPARE(page->limitMin[0]->value(), 0);
+    page->limitMax[1]->setValue(6);
+    page->accept();
+    QCOMPARE(rig.core->axes_plus[0].plus_hlimit_minus, -1);
+    QCOMPARE(rig.core->axes_plus[0].plus_hlimit_plus, -1);
+    QCOMPARE(rig.attribute(AxisPlusHeightItem, "hlimit-minus"), QStringLiteral("-1"));
+    QCOMPARE(rig.core->axes_plus[1].plus_hlimit_minus, -1);
+    QCOMPARE(rig.core->axes_plus[1].plus_hlimit_plus, 6);
+
+    // Input 0 picked by hand is input 0.
+    page->hide();
+    page->show();
+    page->limitMin[0]->setValue(1);
+    page->limitMin[0]->setValue(0);
+    page->accept();
+    QCOMPARE(rig.core->axes_plus[0].plus_hlimit_minus, 0);
+    QCOMPARE(rig.attribute(AxisPlusHeightItem, "hlimit-minus"), QStringLiteral("0"));
 }
 
 void TstK2TabAxisPlus::focusTravel_data()
