@@ -8,6 +8,7 @@
 #include <settings/k2tab2multidev.h>
 #include <settings/k2tab2rimlaser.h>
 #include <settings/k2tab3dprinter.h>
+#include <settings/k2tabaxisplus.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabadcmapping.h>
 #include <settings/k2tabdrivescfg.h>
@@ -41,6 +42,7 @@
 #include <settings/k2tabpopup.h>
 #include <settings/k2tabqx2qx4.h>
 #include <settings/k2tabpids.h>
+#include <settings/k2tabqx5.h>
 #include <settings/k2tabplasma.h>
 #include <settings/k2tabrtcp.h>
 #include <settings/k2tabsawcutting.h>
@@ -147,8 +149,8 @@ constexpr auto None = K2TabSettings::NoSave;
 const Step Steps[] = {
     made(1, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Axes/Motors"), Own,
          construct<K2TabDrivesCfg>),
-    placeholder(1, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "AxisPlus (H-Height, F-Focus)"),
-                Virtual),
+    made(1, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "AxisPlus (H-Height, F-Focus)"), Virtual,
+         construct<K2TabAxisPlus>),
     group(2, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Inputs/Outputs/Sensors")),
     made(2, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Alarms"), Own, construct<K2TabSensors>),
     made(4, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "X-Alarms"), Own, construct<K2TabXSensors>),
@@ -277,7 +279,7 @@ const Step Steps[] = {
     group(80, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hardware")),
     made(80, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Common Hardware Settings"), Own,
          construct<K2TabHardwareCommon>),
-    placeholder(81, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Encoders"), Own),
+    made(81, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Encoders"), Own, construct<K2TabQX5>),
     made(82, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Analogue Closed Loop"), Own,
          construct<K2TabPidAnalogue>),
     made(83, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Pulse-Dir Closed Loop"), Own,

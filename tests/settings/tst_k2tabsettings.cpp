@@ -11,6 +11,7 @@
 #include <settings/k2tabadcmapping.h>
 #include <settings/k2tabdrivescfg.h>
 #include <settings/k2tabatc.h>
+#include <settings/k2tabaxisplus.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tablathe.h>
 #include <settings/k2tablimits.h>
@@ -22,6 +23,7 @@
 #include <settings/k2tabpidanalogue.h>
 #include <settings/k2tabpidpulsedir.h>
 #include <settings/k2tabpids.h>
+#include <settings/k2tabqx5.h>
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
 #include <settings/k2tabspindle.h>
@@ -529,6 +531,11 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
         << int(K2TabSettings::OwnAccept);
     QTest::newRow("Axes/Motors") << "Axes/Motors" << K2TabDrivesCfg::staticMetaObject.className()
                                  << int(K2TabSettings::OwnAccept);
+    QTest::newRow("AxisPlus") << "AxisPlus (H-Height, F-Focus)"
+                              << K2TabAxisPlus::staticMetaObject.className()
+                              << int(K2TabSettings::VirtualAccept);
+    QTest::newRow("Encoders") << "Encoders" << K2TabQX5::staticMetaObject.className()
+                              << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("QX15 saves not") << "QX15" << placeholder << int(K2TabSettings::NoSave);
