@@ -44,12 +44,10 @@ QString axisPlusPulsesText(double pulses)
     return QString::number(pulses, 'g', 15);
 }
 
-// The input a hard-limit box stands for: what was loaded when that lay outside the box's range
-// and the box was not changed since, else the box's value.
+// The input a hard-limit box stands for (see KSettingsText::boxedNumber).
 int axisPlusLimitInput(const QSpinBox *box, int loaded, bool edited)
 {
-    const bool outside = loaded < box->minimum() || loaded > box->maximum();
-    return outside && !edited ? loaded : box->value();
+    return T::boxedNumber(loaded, box->value(), box->minimum(), box->maximum(), edited);
 }
 
 } // namespace
