@@ -1,6 +1,7 @@
 #include <core/runcommand.h>
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QProcess>
 
 namespace
@@ -33,6 +34,8 @@ int runCommand(const QString &program, const QStringList &arguments,
                const QProcessEnvironment &environment, const QByteArray &stdinText,
                int timeoutMs)
 {
+    QElapsedTimer clock;
+    clock.start();
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
@@ -42,7 +45,8 @@ int runCommand(const QString &program, const QStringList &arguments,
     } else {
         process.write(stdinText);
         process.closeWriteChannel();
-        if (process.waitForFinished(timeoutMs)) {
+        // The limit holds for the whole run, the start included.
+        if (process.waitForFinished(int(qMax<qint64>(1, timeoutMs - clock.elapsed())))) {
             if (process.exitStatus() == QProcess::NormalExit)
                 exitCode = process.exitCode();
         } else {
