@@ -41,7 +41,7 @@ public:
     // Reads the fields the file names over the present ones and trusts its "caFile". A
     // missing file changes nothing; a value that does not fit its field (a port or time limit
     // that is not a positive number) is refused with a log line and the field kept. False when
-    // the file exists but cannot be read.
+    // the file exists but cannot be read or is no settings file; nothing of it is taken then.
     bool readSettingsFile(const QString &path);
     // Adds the PEM certificates of `path` to the CA certificates every TLS connection trusts.
     // False (with a log line) when the file holds none.

@@ -19,8 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         zelFuzzFail("cannot write the settings file", path);
 
     ZelEndpoints endpoints;
-    if (!endpoints.readSettingsFile(path))
-        zelFuzzFail("a plain file was not read", path);
+    const ZelEndpoints defaults;
+    // A file that is no settings file is refused whole: nothing of it is taken.
+    if (!endpoints.readSettingsFile(path)
+        && (endpoints.updateHost != defaults.updateHost
+            || endpoints.servicePassword != defaults.servicePassword
+            || endpoints.caFile != defaults.caFile))
+        zelFuzzFail("a refused file changed the endpoints", path);
     if (endpoints.supportFtpPort < 1 || endpoints.supportFtpPort > 65535)
         zelFuzzFail("port out of range", QString::number(endpoints.supportFtpPort));
     if (endpoints.remoteStepTimeoutMs < 1)

@@ -76,6 +76,11 @@ void TstZelEndpoints::unreadableSettingsFileChangesNothing()
     QVERIFY(log.contains("cannot read"));
     QCOMPARE(endpoints.updateHost, defaults.updateHost);
     QCOMPARE(endpoints.servicePassword, defaults.servicePassword);
+    // A file that is no settings file: none of its lines is taken.
+    const QString broken = dir.filePath("broken.ini");
+    QVERIFY(writeTestFile(broken, "servicePassword=Panel42\n[General\n=\n"));
+    QVERIFY(!endpoints.readSettingsFile(broken));
+    QCOMPARE(endpoints.servicePassword, defaults.servicePassword);
 }
 
 void TstZelEndpoints::downloadUrl_data()
