@@ -16,6 +16,7 @@
 #include <core/kglobal.h>
 #include <core/kinematicsmodel.h>
 #include <core/kmessage.h>
+#include <core/zelendpoints.h>
 #include <core/profilesfolder.h>
 #include <core/version.h>
 #include <machine/interface_state_t.h>
@@ -628,6 +629,9 @@ int zelStart(const zel_start_options_t &options)
     // The probing jobs of the surface and the jobs that follow it.
     static const ZelSurfaceCorrection surface;
     setSurfaceCorrection(&surface);
+
+    // The maker's endpoints as this installation sets them.
+    ZelEndpoints::instance().readSettingsFile(ZelEndpoints::settingsFilePath());
 
     int result = 0;
     checkProfilesFolder(options.factoryDefaults);
