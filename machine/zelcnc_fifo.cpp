@@ -22,8 +22,6 @@ static const int DncLineMs = 50;
 static const int CoreWaitsForConfiguration = 1;
 static const int ConfigureDelayMs = 1000;
 static const int BoardConfigured = 7390;
-// A loader answer of a board.
-static const int LoaderAnswerSize = 32;
 
 static bool progressIgnored(int playerMode)
 {
@@ -132,9 +130,3 @@ void ZelCNC::changeCoreStatus(const quint8 *data)
     m_coreState = state;
 }
 
-void ZelCNC::handlerZelLoader(unsigned char *datagram)
-{
-    // A copy: the reader's buffer takes its next datagram.
-    m_loaderAnswer = QByteArray(reinterpret_cast<const char *>(datagram), LoaderAnswerSize);
-    ++m_loaderAnswers;
-}
