@@ -3276,7 +3276,7 @@ public:
     static constexpr int SensorErrorVariable = 9300;
     void setSenError(unsigned code) override;
     void clearSenError(unsigned code) override;
-    // Counts the 200 ms ticks (the firmware loader reads it).
+    // Counts the 200 ms ticks.
     quint32 tick200Count = 0;
     // The power-supply link kind of the plasma process; 3 polls the serial link.
     int plasma_control = 0;
