@@ -65,6 +65,7 @@ set(ZEL_UNITY_LIBRARY_LIST
     zel_core
     zel_plc
     zel_plc_engine
+    zel_machine
 )
 
 # zel_unity_libraries(): the libraries of ZEL_UNITY_LIBRARY_LIST compile in batches (called once

@@ -6,7 +6,7 @@
 namespace
 {
 
-float number(const QString &text)
+float floatOrZero(const QString &text)
 {
     bool ok = false;
     const float value = text.trimmed().toFloat(&ok);
@@ -32,7 +32,7 @@ bool interface_3d_data_t::setField(const QString &subField, const QString &value
             continue;
         if (parts.size() == 4)
             for (int i = 0; i < 4; ++i)
-                c.place[i] = number(parts.at(i));
+                c.place[i] = floatOrZero(parts.at(i));
         return true;
     }
     struct Single {
@@ -45,7 +45,7 @@ bool interface_3d_data_t::setField(const QString &subField, const QString &value
                               {"dimension-font-size", &dimension_font_size}};
     for (const Single &s : singles) {
         if (subField == QLatin1String(s.name)) {
-            *s.place = number(parts.first());
+            *s.place = floatOrZero(parts.first());
             return true;
         }
     }

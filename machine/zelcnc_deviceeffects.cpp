@@ -13,6 +13,7 @@
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelmodbusbase.h>
+#include <machine/machineshared.h>
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -23,11 +24,6 @@ static const int PlcFunctionsDelayMs = 50;
 static const int PopupFirst = 9100;
 static const int MultidevEnableFirst = 7101;
 static const int MultidevEnableLast = 7116;
-
-static bool inRange(int n, int first, int last)
-{
-    return n >= first && n <= last;
-}
 
 
 void ZelCNC::deviceEffect(int n, double x)

@@ -8,6 +8,7 @@
 #include <core/numeric.h>
 #include <core/textformat.h>
 #include <machine/latin1literal.h>
+#include <machine/machineshared.h>
 #include <motion/csoftlimitschecker.h>
 #include <motion/devdrive.h>
 #include <nc/zeljob.h>
@@ -21,8 +22,6 @@
 namespace
 {
 
-const int RunStateIdle = 0;
-const int RunStateRunning = 2;
 const int ToolProgressVariable = 8025;
 const int ProgramLineVariable = 6063;
 const int ProgramLinesVariable = 6064;

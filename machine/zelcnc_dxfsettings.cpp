@@ -2,6 +2,7 @@
 #include <machine/dxf_config_t.h>
 #include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
+#include <machine/machineshared.h>
 
 #include <core/kxmlitem.h>
 
@@ -9,9 +10,6 @@
 
 // The readers of the drawing-import, CAD editor and nesting pages, and the drawing-layer table
 // that the pen/layer table and the import settings keep in the profile.
-
-static constexpr auto decimalOr = &ZelSettingsReader::decimalAttribute;
-static constexpr auto realOr = &ZelSettingsReader::realAttribute;
 
 static const QString DxfOptionsItem = QStringLiteral("cnc-controller-dxf-options");
 

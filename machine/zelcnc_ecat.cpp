@@ -10,6 +10,7 @@
 #include <core/numeric.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
+#include <machine/machineshared.h>
 #include <motion/devdrive.h>
 
 #include <QDebug>
@@ -28,9 +29,6 @@ static const unsigned char EcatParameters = 80;
 static const int ConfigurationBytes = 75;
 // Data bytes in front of the payload: frame length, address, 'c', sub-type.
 static const int PayloadAt = 4;
-// Bytes of a frame after its payload: sequence, two check bytes, two spare.
-static const int FrameTrailer = 5;
-static const int RecordHeader = 4;
 static const int Drives = 8;
 static const int MaxParameterRecords = 16;
 static const int MaxSlaveIds = 64;

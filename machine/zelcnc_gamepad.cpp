@@ -5,12 +5,11 @@
 
 #include <core/kxmlitem.h>
 #include <machine/latin1literal.h>
+#include <machine/machineshared.h>
 
 #include <QDebug>
 #include <cstdlib>
 
-static const int GVarBoardState = 6060;
-static const int BoardJogging = 109;
 static const int BoardJoggingToo = 51;
 static const int JoyAxisKind = 1;
 static const int JoyThcKind = 2;

@@ -9,6 +9,7 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelmeasurementbase.h>
 #include <machine/zelviewsbase.h>
+#include <machine/machineshared.h>
 #include <motion/csoftlimitschecker.h>
 #include <nc/zeljob.h>
 
@@ -17,8 +18,6 @@
 namespace
 {
 
-constexpr int SoftLimitPassVariable = 7369;
-constexpr int SaveDelayMs = 1000;
 constexpr int PierceWaitMs = 100;
 
 const QString PierceArrayTail = QStringLiteral("__pierce_array__.nc");

@@ -6,15 +6,14 @@
 #include <core/numeric.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
+#include <machine/machineshared.h>
 
 #include <QDebug>
 #include <QThread>
 #include <cmath>
 
-static const int GVariableCount = 16000;
 static const int CommandNumbers = 50000;
 // Two values closer than this count as equal for the compared stores.
-static const double CompareTolerance = 0.000001;
 // Command numbers: the extended board variables 16777216 + k write the mailbox with code k.
 static const int ExtDataFirst = 16777216;
 static const int ExtDataLast = 16809983;

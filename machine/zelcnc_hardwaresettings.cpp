@@ -2,6 +2,7 @@
 #include <machine/zelcnc.h>
 #include <machine/zelmodbusbase.h>
 #include <machine/zelsettingsreader.h>
+#include <machine/machineshared.h>
 
 #include <core/kxmlitem.h>
 
@@ -11,8 +12,6 @@
 // The readers of the controller hardware pages: the board link, pulse outputs, inversion
 // masks, ADC and I/O mapping, encoders, the servo and PLC PID loops, the host's Modbus port,
 // the handlers of the named alarm sensors and the debug log.
-
-static constexpr auto decimalOr = &ZelSettingsReader::decimalAttribute;
 
 static void clearEcatSpeedOptions(xml_cfg_t &cfg, SharedValue<double> &period)
 {

@@ -11,6 +11,7 @@
 #include <machine/zelhelperfactories.h>
 #include <machine/zelsettingsreader.h>
 #include <machine/zelviewsbase.h>
+#include <machine/machineshared.h>
 
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
@@ -18,16 +19,6 @@
 
 #include <QDebug>
 #include <algorithm>
-
-namespace
-{
-
-bool yesAttribute(const KXmlItem *item, const char *attribute)
-{
-    return ZelSettingsReader::yesFlag(item->attribute(QLatin1String(attribute)));
-}
-
-} // namespace
 
 ZelCNC::ItemRoute ZelCNC::interfaceItem(KXmlItem *item, const QString &name, double value)
 {

@@ -5,6 +5,7 @@
 
 #include <core/kmessage.h>
 #include <machine/khyperthermcombase.h>
+#include <machine/machineshared.h>
 #include <motion/cmd2core_t.h>
 #include <motion/criticalcompilerstop.h>
 #include <motion/devdrive.h>
@@ -23,16 +24,11 @@ static const qint64 ActionSpacingMs = 32;
 static const int PollersPerTick = 4;
 // What a display poller's remaining time loses on every tick, ms.
 static const int PollerStepMs = 128;
-static const int AliveTicks = 2;
 static const int BoardSilentError = 20;
 static const int UnitsSilentError = 32;
 static const int RecoveryPackets = 30;
 // Keep-alive of the board: the mailbox gets these three values.
 static const unsigned short KeepAlive[3] = {222, 333, 444};
-// The power-supply link of plasma_control 3.
-static const int PlasmaControlSerial = 3;
-static const int RunStateIdle = 0;
-static const int RunStateRunning = 2;
 static const int InterpreterEmptyProgram = -3;
 static const int InterpreterLineNotFound = -2;
 

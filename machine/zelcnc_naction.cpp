@@ -7,6 +7,7 @@
 #include <machine/zeldialogsbase.h>
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
+#include <machine/machineshared.h>
 #include <motion/zel_xhc_t.h>
 
 #include <QDebug>
@@ -17,11 +18,8 @@
 namespace
 {
 
-const int GVarShiftIndicator = 7388;
-const int GVarCtrlIndicator = 7389;
 const int GVarPendantMultiplier = 8356;
 const int ResetAndPlayDelayMs = 300;
-const char AxisLetters[] = "XYZABCUVW";
 
 // Whether the number acts on a press only: a release of it does nothing. The numbers with a
 // release of their own (jogs, simulations) and the unknown ones are not press-only.

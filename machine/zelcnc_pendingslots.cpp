@@ -19,3 +19,5 @@ ZEL_PENDING_SLOT(askUpdateProfile)
 ZEL_PENDING_SLOT(askGUIDimensionToggle)
 ZEL_PENDING_SLOT(askUpdateBoardName)
 ZEL_PENDING_SLOT(radioBoxSelected)
+
+#undef ZEL_PENDING_SLOT

@@ -12,6 +12,7 @@
 #include <machine/kcutchartsbase.h>
 #include <machine/khyperthermcombase.h>
 #include <machine/plcitemscale.h>
+#include <machine/machineshared.h>
 #include <nc/kheightmap.h>
 
 #include <QDateTime>
@@ -23,7 +24,6 @@
 #include <cmath>
 
 // Two values closer than this count as equal for the compared writes.
-static const double CompareTolerance = 0.000001;
 // The serial protocol of the plasma power supply.
 static const int SerialPlasmaControl = 3;
 // A serial-protocol variable written with this asks the supply instead of being stored.
@@ -33,11 +33,6 @@ static const int ZPathDelayMs = 300;
 // The delayed job operations take delays strictly between these, in ms.
 static const double DelayMinMs = 500;
 static const double DelayMaxMs = 2000;
-
-static bool inRange(int n, int first, int last)
-{
-    return n >= first && n <= last;
-}
 
 
 // Arms a single-shot job timer, connecting it to its slot on first use.

@@ -7,6 +7,7 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelreportbase.h>
 #include <machine/zelviewsbase.h>
+#include <machine/machineshared.h>
 #include <motion/devdrive.h>
 #include <nc/zeljob.h>
 
@@ -15,7 +16,6 @@
 #include <QMetaObject>
 #include <QThread>
 
-static const int GVarStopPoint = 5461;
 static const int GVarCurrentLine = 6063;
 static const int GVarProgramTool = 5395;
 static const int GVarMachineTool = 5400;

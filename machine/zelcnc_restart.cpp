@@ -7,13 +7,12 @@
 #include <machine/zeldialogsbase.h>
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
+#include <machine/machineshared.h>
 #include <motion/csoftlimitschecker.h>
 #include <nc/zeljob.h>
 
 #include <QTimer>
 
-static const int BoardConfigured = 7390;
-static const int CurrentToolVariable = 5400;
 static const int RestartConfigureMs = 1000;
 static const int ForcedHomingDelayMs = 100;
 static const int HomeFirstVariable = 5451;

@@ -2,6 +2,7 @@
 // their control words, the DAC offsets, the PWM frequency, the drive scope, the twelve encoder
 // inputs and the encoder presets that make the encoders agree with the machine position.
 #include <machine/zelcnc.h>
+#include <machine/machineshared.h>
 
 #include <core/numeric.h>
 
@@ -9,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 
-static const int FirstSlotCode = 768;
 static const int ChannelCodes = 32;
 static const int SlotCodes = 16;
 static const int Encoders = 12;

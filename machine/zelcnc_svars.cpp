@@ -7,6 +7,7 @@
 #include <core/numeric.h>
 #include <core/textformat.h>
 #include <machine/ktoolmanagerbase.h>
+#include <machine/machineshared.h>
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -14,11 +15,9 @@
 // A stored value of exactly this text reads as an empty one.
 static const char HiddenText[] = "***";
 static const int LaserModeVariable = 8472;
-static const int CurrentLaserModeVariable = 8470;
 static const int RunTimeVariable = 8182;
 static const int ProcessTextVariable = 7675;
 static const int GasTextVariable = 7602;
-static const int MaterialTextVariable = 7681;
 static const int ProcessTitleVariable = 7690;
 static const int LaserModeNameVariable = 8474;
 static const int LaserModeNameText = 7682;

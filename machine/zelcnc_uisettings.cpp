@@ -6,6 +6,7 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelsettingsreader.h>
 #include <machine/zelviewsbase.h>
+#include <machine/machineshared.h>
 
 #include <core/kxmlitem.h>
 
@@ -14,13 +15,6 @@
 // The readers of the interface pages: the tabs and their sizes, the tool view, the screen
 // (language, display units, MDI widget, on-screen pendant, window, cursor, 2D view) and the 3D
 // program view.
-
-static constexpr auto decimalOr = &ZelSettingsReader::decimalAttribute;
-
-static int yesFlag(const KXmlItem *item, const char *attribute)
-{
-    return ZelSettingsReader::yesFlag(item->attribute(QLatin1String(attribute))) ? 1 : 0;
-}
 
 void ZelCNC::uisettings_init()
 {
@@ -35,18 +29,18 @@ void ZelCNC::uisettings_init()
     reader.readRounded(QStringLiteral("tab-diagnose"), tabs_config.tab_diagnose);
 
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-tab-cfg"))) {
-        IsReloadStyle = yesFlag(item, "reload-style");
-        tabs_config.tab_library = yesFlag(item, "library");
-        tabs_config.tab_tools = yesFlag(item, "tools");
-        tabs_config.tab_vars = yesFlag(item, "vars");
-        tabs_config.tab_flip = yesFlag(item, "flip");
-        tabs_config.tab_editor = yesFlag(item, "editor");
-        tabs_config.tab_cutcharts = yesFlag(item, "cutcharts");
-        tabs_config.tab_settings = yesFlag(item, "settings");
-        tabs_config.tab_diagnose = yesFlag(item, "diagnose");
-        tabs_config.lefttab_log = yesFlag(item, "lefttab_log");
-        tabs_config.lefttab_stat = yesFlag(item, "lefttab_stat");
-        tabs_config.tab_log = yesFlag(item, "log");
+        IsReloadStyle = yesAttribute(item, "reload-style");
+        tabs_config.tab_library = yesAttribute(item, "library");
+        tabs_config.tab_tools = yesAttribute(item, "tools");
+        tabs_config.tab_vars = yesAttribute(item, "vars");
+        tabs_config.tab_flip = yesAttribute(item, "flip");
+        tabs_config.tab_editor = yesAttribute(item, "editor");
+        tabs_config.tab_cutcharts = yesAttribute(item, "cutcharts");
+        tabs_config.tab_settings = yesAttribute(item, "settings");
+        tabs_config.tab_diagnose = yesAttribute(item, "diagnose");
+        tabs_config.lefttab_log = yesAttribute(item, "lefttab_log");
+        tabs_config.lefttab_stat = yesAttribute(item, "lefttab_stat");
+        tabs_config.tab_log = yesAttribute(item, "log");
         tabs_config.tab_bg_color = item->attribute(QStringLiteral("tabBgColor"));
     } else {
         tabs_config.tab_bg_color.clear();
@@ -76,7 +70,7 @@ void ZelCNC::uisettings_init()
     tab_height = decimalOr(item, "tabsize-y", 80);
     button_width = decimalOr(item, "buttonsize-x", 80);
     button_height = decimalOr(item, "buttonsize-y", 80);
-    tabs_config.tab_support = yesFlag(item, "support");
+    tabs_config.tab_support = yesAttribute(item, "support");
     tools_view_precision = decimalOr(item, "tools-view-precision", 3);
     struct Column {
         const char *attribute;
@@ -100,11 +94,11 @@ void ZelCNC::uisettings_init()
         {"tools-view-lathe-shoulder", &ZelCNC::tools_view_lathe_shoulder},
     };
     for (const Column &column : columns)
-        this->*column.flag = yesFlag(item, column.attribute);
-    show_systab = yesFlag(item, "systab");
-    show_stattab = yesFlag(item, "stattab");
-    show_charttab = yesFlag(item, "charttab");
-    show_plctab = yesFlag(item, "plctab");
+        this->*column.flag = yesAttribute(item, column.attribute);
+    show_systab = yesAttribute(item, "systab");
+    show_stattab = yesAttribute(item, "stattab");
+    show_charttab = yesAttribute(item, "charttab");
+    show_plctab = yesAttribute(item, "plctab");
 }
 
 void ZelCNC::tabscreen_init()
@@ -128,13 +122,13 @@ void ZelCNC::tabscreen_init()
         mdi_pos_y = decimalOr(item, "pos-y", mdi_pos_y);
         mdi_width = decimalOr(item, "width", mdi_width);
         mdi_height = decimalOr(item, "height", mdi_height);
-        mdi_center = yesFlag(item, "center");
-        mdi_virtual_keyboard = yesFlag(item, "virtual-keyboard");
-        mdi_close_on_enter = yesFlag(item, "close-on-enter");
+        mdi_center = yesAttribute(item, "center");
+        mdi_virtual_keyboard = yesAttribute(item, "virtual-keyboard");
+        mdi_close_on_enter = yesAttribute(item, "close-on-enter");
     }
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-window-show-maximized"))) {
         gp.fullScreenState = item->Value != 0 ? 1 : 0;
-        gp.maximizedState = yesFlag(item, "maximize");
+        gp.maximizedState = yesAttribute(item, "maximize");
     }
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-pendant-view"))) {
         pendant_view = ZelSettingsReader::rounded(item->Value);
@@ -164,18 +158,18 @@ void ZelCNC::tabscreen_init()
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-screen-geometry"))) {
         ZelSettingsReader::decimalPair(item->TextValue, xml_cfg.screen_width,
                                        xml_cfg.screen_height);
-        xml_cfg.screen_geometry_enabled = yesFlag(item, "enabled");
+        xml_cfg.screen_geometry_enabled = yesAttribute(item, "enabled");
     }
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-screen-position"))) {
         ZelSettingsReader::decimalPair(item->TextValue, xml_cfg.screen_x, xml_cfg.screen_y);
-        xml_cfg.screen_position_enabled = yesFlag(item, "enabled");
+        xml_cfg.screen_position_enabled = yesAttribute(item, "enabled");
     }
     reader.readRounded(QStringLiteral("cnc-interface-tabs-hide"), xml_cfg.tabs_hide);
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-cfg"))) {
-        lib_glview = yesFlag(item, "lib-glview");
-        rotate2d = yesFlag(item, "rotate2d");
-        select2d = yesFlag(item, "select2d");
-        cad_enabled = yesFlag(item, "cad-enabled");
+        lib_glview = yesAttribute(item, "lib-glview");
+        rotate2d = yesAttribute(item, "rotate2d");
+        select2d = yesAttribute(item, "select2d");
+        cad_enabled = yesAttribute(item, "cad-enabled");
     }
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-cursor-hide"))) {
         const bool hidden = item->Value != 0;
@@ -215,9 +209,9 @@ void ZelCNC::tab3dvisualisation_init()
         auto attribute = [item](const char *name) {
             return item->attribute(QLatin1String(name));
         };
-        setLatheVisualisation(yesFlag(item, "lathe") != 0);
-        disable_visualisation = yesFlag(item, "disable-visualisation");
-        disable_cursor = yesFlag(item, "disable-cursor");
+        setLatheVisualisation(yesAttribute(item, "lathe") != 0);
+        disable_visualisation = yesAttribute(item, "disable-visualisation");
+        disable_cursor = yesAttribute(item, "disable-cursor");
         double a = 0;
         double b = 0;
         double c = 0;
