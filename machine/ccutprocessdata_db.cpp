@@ -3,8 +3,8 @@
 
 #include <machine/cutchartcolumns.h>
 #include <machine/cutchartqueries.h>
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <QDebug>
 #include <QSqlError>

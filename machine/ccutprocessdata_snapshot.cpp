@@ -4,8 +4,8 @@
 
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <QMutexLocker>
 

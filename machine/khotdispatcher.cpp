@@ -1,10 +1,10 @@
 #include <machine/khotdispatcher.h>
 
 #include <core/kxmlitem.h>
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
-#include <machine/machineshared.h>
 
 #include <QDebug>
 #include <QLatin1String>

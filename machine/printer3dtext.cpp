@@ -1,7 +1,7 @@
+#include <machine/machineshared.h>
 #include <machine/printer3dtext.h>
 
 #include <machine/zelsettingsreader.h>
-#include <machine/machineshared.h>
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // The action lists of screen items: one element at a time, read as text (apart from the
 // item's pre-parsed press number), run at once and without the action queue. GUI thread.
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/kxmlitem.h>
 

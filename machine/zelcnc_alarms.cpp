@@ -1,12 +1,12 @@
 // Machine alarms: the numbered sensor errors with their reactions (handlers, alarm list, jog
 // and program stops, homing flags), the board's alarm packets, the motion blockings, the
 // devices' exception counts and the input events the board watches.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
 #include <machine/zelalarmviewbase.h>
 #include <machine/zelguineighbours.h>
-#include <machine/machineshared.h>
 #include <motion/devdrive.h>
 
 #include <QDebug>

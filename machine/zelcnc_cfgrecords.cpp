@@ -1,8 +1,8 @@
 // Board configuration records of motion, limits, inputs and outputs, timers, the spindle
 // inverter link, the QX15 board and the extra axis: mailbox records to the main board, in the
 // short form {code, low word, high word} or the long form {code, four words}.
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/numeric.h>
 

@@ -1,5 +1,6 @@
 // The custom plasma cut charts: records taken from the machine's present settings, kept in the
 // plasma cut chart list with Origin "CUSTOM" and in the profile's JSON file. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -7,7 +8,6 @@
 #include <machine/ccutprocessdata.h>
 #include <machine/cutchartcolumns.h>
 #include <machine/kcutchartviewbase.h>
-#include <machine/machineshared.h>
 
 #include <QDebug>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The cut process variables: a plasma cut process record published into the G-variables and
 // string variables of the 7600 block (the active process, offset 0) or of the 7700 block (the
 // preview of the work screen's cut chart view, offset 100). GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <machine/ccutprocessdata.h>
-#include <machine/machineshared.h>
 
 #include <QDebug>
 

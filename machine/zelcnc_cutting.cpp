@@ -2,8 +2,8 @@
 // cutting-ignore mode (a dry run that moves without cutting), the manual cut buttons and the
 // operator report of the cutting failures the controller sends. GUI thread; the lists are read
 // on the parser, interpreter and compiler threads as copies.
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
 #include <core/numeric.h>

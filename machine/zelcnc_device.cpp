@@ -1,8 +1,8 @@
 // Device commands of the main board, the board variable writes and reads with the mailbox of
 // variables 212 to 214, the device variables by slave name, the board variables bound to
 // profile items and the store of the values the boards report back.
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/numeric.h>
 #include <motion/cmd2core_t.h>

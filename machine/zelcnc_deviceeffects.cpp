@@ -1,6 +1,7 @@
 // G-variable writes with an effect on devices and the operator: the board's outputs, timers
 // and settings, direct Modbus access, the external units' links, the key panel, the
 // stand-alone display, PLC items and messages, popups and items kept in step with variables.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kdiskmanager.h>
@@ -13,7 +14,6 @@
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelmodbusbase.h>
-#include <machine/machineshared.h>
 
 #include <QDebug>
 #include <QMutexLocker>

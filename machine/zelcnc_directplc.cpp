@@ -1,6 +1,7 @@
 // Procedures of the board's PLC started by name: at once (device command 114) or queued behind
 // the motion already sent (116), through an operator confirmation, and on the external units of
 // a multi-device machine.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 #include <core/kmessage.h>
 #include <core/kxmlitem.h>
@@ -8,7 +9,6 @@
 #include <motion/markerdevice.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
-#include <machine/machineshared.h>
 
 #include <QDebug>
 #include <QPointer>

@@ -1,5 +1,6 @@
 // The display refresh: every bound display fed from the source its item's identifier names on
 // the 128 ms tick, and a changed item's value pushed to the displays that show it.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 #include <machine/ktoolmanagerbase.h>
 
@@ -8,7 +9,6 @@
 #include <core/numeric.h>
 #include <core/textformat.h>
 #include <machine/latin1literal.h>
-#include <machine/machineshared.h>
 #include <motion/csoftlimitschecker.h>
 #include <motion/devdrive.h>
 #include <nc/zeljob.h>

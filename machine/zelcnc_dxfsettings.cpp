@@ -1,8 +1,8 @@
 #include <machine/cad_settings_t.h>
 #include <machine/dxf_config_t.h>
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
-#include <machine/machineshared.h>
 
 #include <core/kxmlitem.h>
 

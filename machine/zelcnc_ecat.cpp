@@ -3,6 +3,7 @@
 // readiness, the check of the reported slaves against the profile, the configuration and drive
 // parameter commands (device command 97), restart and enable (device command 100) and their
 // confirmations.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -10,7 +11,6 @@
 #include <core/numeric.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
-#include <machine/machineshared.h>
 #include <motion/devdrive.h>
 
 #include <QDebug>

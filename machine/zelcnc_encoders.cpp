@@ -2,8 +2,8 @@
 // positions, error positions and deviations, each block present when its flag bit asks for
 // it) and the loop status packet 'D' (per servo slot a loop-running bit and, for each running
 // loop, its position error). Hand wheels wired to encoders turn their counts into steps.
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/encoders_resolution_list.h>
 #include <core/numeric.h>

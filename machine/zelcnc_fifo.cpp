@@ -1,5 +1,5 @@
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <motion/cmd2core_t.h>
 #include <motion/ctfifo.h>

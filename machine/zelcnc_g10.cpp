@@ -1,7 +1,7 @@
 // G10 messages of the board: the operation a job's G10 L80, L81, L180 to L186, L190 to L195 or
 // L200 to L205 record asked for, carried out when the board's execution reaches the record.
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
 #include <core/numeric.h>

@@ -1,11 +1,11 @@
 // Analogue joysticks on the analogue input table and gamepads: joystick channels sampled into
 // jog demands or height-control jogs, and the gamepad's joysticks, buttons and hats from the
 // profile's "gamepad" items. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kxmlitem.h>
 #include <machine/latin1literal.h>
-#include <machine/machineshared.h>
 
 #include <QDebug>
 #include <cstdlib>

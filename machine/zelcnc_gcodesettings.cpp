@@ -1,7 +1,7 @@
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 #include <core/tubesettings.h>
 #include <machine/zelsettingsreader.h>
-#include <machine/machineshared.h>
 
 #include <core/kxmlitem.h>
 

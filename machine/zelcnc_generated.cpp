@@ -1,6 +1,7 @@
 // The small jobs the core object generates: the pierce array of the job (a rapid and "M07" at
 // every point where the job starts cutting), the dots file of a record list and the program
 // through the taught points. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/qcmdrec.h>
@@ -9,7 +10,6 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelmeasurementbase.h>
 #include <machine/zelviewsbase.h>
-#include <machine/machineshared.h>
 #include <motion/csoftlimitschecker.h>
 #include <nc/zeljob.h>
 

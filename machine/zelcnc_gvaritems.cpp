@@ -2,8 +2,8 @@
 // step change of a bound variable, the plain store from an item name, the copy of the tool
 // length sensor's position into its items, the PID task items of the external units and the
 // loaded item list by index.
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/kxmlitem.h>
 #include <core/numeric.h>

@@ -1,12 +1,12 @@
 // G-variable writes with their effects: the dispatch by number, the plain stores of the numbers
 // without an effect, the command numbers above 49999 and the hand-over of writes made on the
 // job, interpreter and compiler threads to the GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/numeric.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
-#include <machine/machineshared.h>
 
 #include <QDebug>
 #include <QThread>

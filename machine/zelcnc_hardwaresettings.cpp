@@ -1,8 +1,8 @@
+#include <machine/machineshared.h>
 #include <machine/xmodbus_cfg_t.h>
 #include <machine/zelcnc.h>
 #include <machine/zelmodbusbase.h>
 #include <machine/zelsettingsreader.h>
-#include <machine/machineshared.h>
 
 #include <core/kxmlitem.h>
 

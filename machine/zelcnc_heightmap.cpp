@@ -1,5 +1,6 @@
 // The height map's drivers: the probing jobs and the corrected copies of the loaded job,
 // written under names derived from the job's and loaded as the job.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -7,7 +8,6 @@
 #include <machine/zelviewsbase.h>
 #include <motion/csoftlimitschecker.h>
 #include <machine/zeldialogsbase.h>
-#include <machine/machineshared.h>
 #include <nc/kheightmap.h>
 #include <nc/ksurfacecorrectioninput.h>
 #include <nc/zeljob.h>

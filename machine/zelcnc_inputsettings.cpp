@@ -1,8 +1,8 @@
 #include <machine/latin1literal.h>
+#include <machine/machineshared.h>
 #include <machine/xstandalone.h>
 #include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
-#include <machine/machineshared.h>
 
 #include <core/kxmlitem.h>
 

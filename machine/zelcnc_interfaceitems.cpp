@@ -2,6 +2,7 @@
 // screens, popup messages, pendant and touch-screen views, the 2D and 3D views, the display
 // units, the handler lists, the soft-wiring connections, the bound value displays and the
 // row-and-column nesting tool.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <machine/interface_state_t.h>
@@ -11,7 +12,6 @@
 #include <machine/zelhelperfactories.h>
 #include <machine/zelsettingsreader.h>
 #include <machine/zelviewsbase.h>
-#include <machine/machineshared.h>
 
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>

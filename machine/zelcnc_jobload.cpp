@@ -1,3 +1,4 @@
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -6,7 +7,6 @@
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelviewsbase.h>
-#include <machine/machineshared.h>
 #include <motion/csoftlimitschecker.h>
 #include <nc/cprogram.h>
 #include <nc/nclist.h>

@@ -4,8 +4,8 @@
 // the jog speeds and accelerations, and the additional axis's jog through extended board
 // variables; after them the jog keys, the start and stop slots, the jog hot keys and the head
 // boards' height jog. GUI thread.
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
 #include <core/numeric.h>

@@ -1,8 +1,8 @@
 // The operator's jog settings that the jogging reads: continuous or step mode, the step size
 // with the indicator variables of the screen's step buttons, the Shift and Ctrl speed modes,
 // the jog refusal switch, the floating step and the jog override. GUI thread.
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/kxmlitem.h>
 #include <core/numeric.h>

@@ -1,13 +1,13 @@
 // The serial key panel: its port, the frames it sends (analogue values, encoders, keys,
 // selector switches, all keys released), the key rows that keys run, the LED message, and the
 // plasma power supply's messages on the same port or relayed through the board. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/crc.h>
 #include <core/kmessage.h>
 #include <machine/khyperthermcombase.h>
 #include <machine/zelsystemserialport.h>
-#include <machine/machineshared.h>
 
 #include <QDateTime>
 #include <QDebug>

@@ -2,8 +2,8 @@
 // thickness and modes 0 to 15) and the mode files, one a mode name, from which the operator
 // takes a mode into the edited one.
 
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/kglobal.h>
 #include <core/numeric.h>

@@ -2,8 +2,8 @@
 // the G-variables the modes are published in, the edited mode's preset edit items and each
 // mode's preset items.
 
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/kxmlitem.h>
 #include <core/numeric.h>

@@ -1,6 +1,6 @@
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
-#include <machine/machineshared.h>
 
 #include <core/kxmlitem.h>
 

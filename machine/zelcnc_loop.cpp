@@ -1,11 +1,11 @@
 // The main loop: the coarse timers' ticks, the device polling every tick but the 50 ms one
 // serves, the external units' status queues, the queued actions, the display pollers, the
 // link watchdog and the job file watch.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
 #include <machine/khyperthermcombase.h>
-#include <machine/machineshared.h>
 #include <motion/cmd2core_t.h>
 #include <motion/criticalcompilerstop.h>
 #include <motion/devdrive.h>

@@ -1,8 +1,8 @@
 // The laser marker link: the marking state on output 14 and extended variable 517, the marker's
 // errors, the messages the controller selects and the marking speed of a parse.
 #include <core/kmessage.h>
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 #include <nc/rim_laser_message_t.h>
 
 #include <QDebug>

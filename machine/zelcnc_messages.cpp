@@ -2,6 +2,7 @@
 // panel on the board, traffic logs, scope samples and process changes. Every message comes
 // from the network: a message shorter than its fixed layout is dropped, and counts and masks
 // read only the entries that lie within it.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -10,7 +11,6 @@
 #include <machine/kflatbedcorrectionbase.h>
 #include <machine/khyperthermcombase.h>
 #include <machine/scopedatasink.h>
-#include <machine/machineshared.h>
 #include <motion/bigendian.h>
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 // G-variable writes with an effect on motion: modal states, tool corrections and lengths,
 // home positions and work coordinates, limits, tube modes, the job transform, speeds, jog,
 // the taught points, encoder synchronisation and the hand wheel.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -9,7 +10,6 @@
 #include <machine/ktoolmanagerbase.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
-#include <machine/machineshared.h>
 
 #include <QCoreApplication>
 #include <QDebug>

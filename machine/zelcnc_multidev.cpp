@@ -1,8 +1,8 @@
 // The external units: their drivers made from the profile, their enable variables, PID tasks
 // and trigger events, the drain of their status queues, their mapped inputs and the screen
 // items bound to their values.
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/kdisplaybase.h>
 #include <core/numeric.h>

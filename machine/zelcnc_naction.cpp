@@ -1,5 +1,6 @@
 // The action executor: what every action number of the key bindings does on a press and on a
 // release, with its parameter.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -7,7 +8,6 @@
 #include <machine/zeldialogsbase.h>
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
-#include <machine/machineshared.h>
 #include <motion/zel_xhc_t.h>
 
 #include <QDebug>

@@ -1,7 +1,7 @@
 // The feed, rapid and waterjet overrides and their encodings for the board, and the slots that
 // step the override, cutting speed, rapid speed and acceleration items. GUI thread.
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
 #include <core/kxmlitem.h>

@@ -2,8 +2,8 @@
 // cutting oxygen, the waterjet slow-mode ramp, the exhaust sections that follow the head and the
 // tangential knife's lift and axis configuration.
 #include <core/numeric.h>
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 #include <motion/markerdevice.h>
 #include <motion/markermutex.h>
 

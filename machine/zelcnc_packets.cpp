@@ -1,8 +1,8 @@
 // The board packets the motion core forwards: link statistics, routing by the packet letter,
 // the version and reset packets, the slave data and the broadcasts to the external units.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 #include <machine/zelreportbase.h>
-#include <machine/machineshared.h>
 
 #include <core/kmessage.h>
 #include <core/numeric.h>

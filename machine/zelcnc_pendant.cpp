@@ -1,6 +1,7 @@
 // Pendants and hand wheels: the wired pendant, which the board serves itself through the
 // settings mailbox, the hand wheels on board inputs, the text pendant commands of the command
 // server, the wireless pendant's queued events and the on-screen pendant. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/numeric.h>
@@ -10,7 +11,6 @@
 #include <machine/zelguineighbours.h>
 #include <machine/xhc_core_state_t.h>
 #include <machine/zelxhcbase.h>
-#include <machine/machineshared.h>
 #include <motion/zel_xhc_t.h>
 
 #include <QDebug>

@@ -2,6 +2,7 @@
 // job against the working area and the machine against the job's point; the working-area
 // limits with their per-tool values and their push to the board; limit control suspended and
 // back on; the mirror copy of a network job.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -10,7 +11,6 @@
 #include <core/xrect.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
-#include <machine/machineshared.h>
 #include <motion/csoftlimitschecker.h>
 #include <motion/devdrive.h>
 #include <nc/zeljob.h>

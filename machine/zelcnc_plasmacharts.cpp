@@ -1,13 +1,13 @@
 // The plasma cut chart list: every record of the cut chart database, loaded with three queries
 // an id, and after them the custom records, with the lookups the cut chart screens make on it.
 // Changed on the GUI thread under m_plasmaCutchartsLock; lookups copy out under it.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <machine/ccutprocessdata.h>
 #include <machine/cutchartcolumns.h>
 #include <machine/cutchartqueries.h>
 #include <machine/kcutchartsbase.h>
-#include <machine/machineshared.h>
 
 #include <QDebug>
 #include <QMutexLocker>

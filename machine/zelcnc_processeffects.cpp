@@ -2,6 +2,7 @@
 // voltage, the plasma power supply, the PLC's process timings and heights, oxy-fuel, laser and
 // waterjet, spindle and coolant, the camera shot, the height map and the delayed job
 // operations.
+#include <machine/machineshared.h>
 #include <machine/zelmeasurementbase.h>
 #include <machine/zelcnc.h>
 
@@ -12,7 +13,6 @@
 #include <machine/kcutchartsbase.h>
 #include <machine/khyperthermcombase.h>
 #include <machine/plcitemscale.h>
-#include <machine/machineshared.h>
 #include <nc/kheightmap.h>
 
 #include <QDateTime>

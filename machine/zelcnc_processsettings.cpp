@@ -1,8 +1,8 @@
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 #include <machine/kflatbedcorrectionbase.h>
 #include <machine/printer3dtext.h>
 #include <machine/zelsettingsreader.h>
-#include <machine/machineshared.h>
 
 #include <core/getformat.h>
 #include <core/kxmlitem.h>

@@ -1,3 +1,4 @@
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -7,7 +8,6 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelreportbase.h>
 #include <machine/zelviewsbase.h>
-#include <machine/machineshared.h>
 #include <motion/devdrive.h>
 #include <nc/zeljob.h>
 

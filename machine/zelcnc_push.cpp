@@ -1,6 +1,7 @@
 // The staged configuration push to the main board: 26 stages, one per 30 ms tick, from the
 // PLC ROM image check to the configuration groups; the short nine-step re-send of the motion
 // set-up; the ROM image and work-offset writes; the board's requests that restart a push.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/crc.h>
@@ -11,7 +12,6 @@
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
-#include <machine/machineshared.h>
 #include <motion/cmoving.h>
 #include <motion/romimage.h>
 

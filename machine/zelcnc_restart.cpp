@@ -1,5 +1,6 @@
 // The board's restart, the forced-homing dialog, and the accessors that hand the home
 // position, the job's start point and messages, the run estimates and the popups to callers.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -7,7 +8,6 @@
 #include <machine/zeldialogsbase.h>
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
-#include <machine/machineshared.h>
 #include <motion/csoftlimitschecker.h>
 #include <nc/zeljob.h>
 

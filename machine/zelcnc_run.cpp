@@ -1,3 +1,4 @@
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -11,7 +12,6 @@
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelreportbase.h>
-#include <machine/machineshared.h>
 #include <motion/csoftlimitschecker.h>
 #include <motion/devdrive.h>
 #include <motion/zelinterpreter.h>

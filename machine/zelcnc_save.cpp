@@ -1,5 +1,5 @@
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/kdiskmanager.h>
 #include <motion/devdrive.h>

@@ -1,8 +1,8 @@
 // Servo channel records of QX5-class main boards: the PID slots of each motor channel with
 // their control words, the DAC offsets, the PWM frequency, the drive scope, the twelve encoder
 // inputs and the encoder presets that make the encoders agree with the machine position.
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/numeric.h>
 

@@ -1,8 +1,8 @@
 // Servo enable of QX5-class boards: the position loops of the motor channels, the servo-on
 // output and the soft-PLC servo handlers switched on and off as one operation, and the
 // supervision that turns a loop the board reports as faulted into its motor's sensor error.
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <QDebug>
 

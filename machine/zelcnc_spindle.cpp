@@ -2,8 +2,8 @@
 // the speed the board reports back, and the operator's override and speed steps. GUI thread;
 // the conversions of the seam (convertSpindleSpeed and the constant surface speed) read the
 // same settings on the interpreter's thread.
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/kdisplaybase.h>
 #include <core/kxmlitem.h>

@@ -1,11 +1,11 @@
 // The board's status record: each 'H' packet becomes a zelcnc_hw_t, its analogue values
 // G-variables, its message a dispatch; the input and PLC-procedure changes, the hardware-bound
 // items and the limit inputs of the first extra axis follow from it.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/numeric.h>
 #include <machine/zelreportbase.h>
-#include <machine/machineshared.h>
 
 #include <QDebug>
 #include <QtEndian>

@@ -1,13 +1,13 @@
 // String variables: texts by number, the numbers read from the tool changer, the laser modes
 // and the run time while nothing is stored under them, the effects of their writes, and the
 // text writes of board variables.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
 #include <core/numeric.h>
 #include <core/textformat.h>
 #include <machine/ktoolmanagerbase.h>
-#include <machine/machineshared.h>
 
 #include <QDebug>
 #include <QMutexLocker>

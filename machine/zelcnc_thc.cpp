@@ -2,6 +2,7 @@
 // to the height-control board (device 5), to the controller's own height control (controller
 // and extended variables) and to every switched-on external unit (mailbox code 96), the kerf
 // detection, the gain ratio, the stop on alarms and the divider update. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kcalibrationhc.h>
@@ -9,7 +10,6 @@
 #include <core/numeric.h>
 #include <machine/kcutchartsbase.h>
 #include <machine/laser_cutchart_t.h>
-#include <machine/machineshared.h>
 #include <motion/markerdevice.h>
 
 #include <QDebug>

@@ -1,8 +1,8 @@
 // The torch height control at work: the arc voltage references and their adjustment, the
 // operator's reference and jog steps, the jump, the jog of the external units, and what the
 // height-control board reports (its data records and scope frames). GUI thread.
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/kxmlitem.h>
 #include <core/numeric.h>

@@ -1,7 +1,7 @@
 #include <core/kmessage.h>
 #include <core/numeric.h>
-#include <machine/zelcnc.h>
 #include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 #include <motion/markerdevice.h>
 
 #include <QDebug>

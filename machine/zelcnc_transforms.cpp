@@ -1,6 +1,7 @@
 // The job transforms of the core object: the current transform filled from its G-variables,
 // the rotated copy of the job written and loaded, rotations given from outside, the offer to
 // repeat the last rotation, and the tube axis scaling. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -10,7 +11,6 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelscreensbase.h>
 #include <machine/zelviewsbase.h>
-#include <machine/machineshared.h>
 #include <motion/csoftlimitschecker.h>
 #include <nc/zeljob.h>
 

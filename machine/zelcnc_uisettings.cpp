@@ -1,12 +1,12 @@
 #include <machine/interface_state_t.h>
 #include <machine/latin1literal.h>
+#include <machine/machineshared.h>
 #include <machine/pendant_widget_cfg_t.h>
 #include <machine/zelcnc.h>
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelsettingsreader.h>
 #include <machine/zelviewsbase.h>
-#include <machine/machineshared.h>
 
 #include <core/kxmlitem.h>
 

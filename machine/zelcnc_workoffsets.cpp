@@ -1,13 +1,13 @@
 // Work offsets: the stored copy of every coordinate system in G-variables and items, the G92
 // set, the board's work-offset message checked against the stored copy, the view refresh, the
 // download of offsets through the interpreter and the G10 L70 lines. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
 #include <core/numeric.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelviewsbase.h>
-#include <machine/machineshared.h>
 #include <motion/csoftlimitschecker.h>
 #include <motion/devdrive.h>
 #include <motion/zelinterpreter.h>
