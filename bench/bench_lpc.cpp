@@ -1,12 +1,16 @@
 // The chip flasher's image loader on the GUI thread, inside the burn of the support page:
-// a 512 KiB firmware image as 32768 data records of 16 bytes (about 1.4 MB of text).
+// a 512 KiB firmware image as 32768 data records of 16 bytes (about 1.4 MB of text); the
+// transfer's encoding and a whole download on the worker thread.
 #include <devices/lpc/klpc.h>
 #include <devices/lpc/lpccontext.h>
+#include <devices/lpc/lpcout.h>
+#include <support/ispchippeer.h>
 #include <support/lpcscramble.h>
 
 #include <benchmark/benchmark.h>
 
 #include <QLoggingCategory>
+#include <QMutexLocker>
 
 #include <cstdio>
 
@@ -98,3 +102,39 @@ static void BM_LpcUuEncode512KiB(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * imageBytes);
 }
 BENCHMARK(BM_LpcUuEncode512KiB)->Unit(benchmark::kMillisecond);
+
+// Goal: under 2 s of CPU on one core. A whole download of 512 KiB (the flash of an LPC1768)
+// against the in-memory chip peer: identification, erase, 128 blocks of 92 UU-encoded lines with
+// their echoes and checksums, the copies and compares. The real line's speed is the chip's; this is
+// the flasher's own work and the peer's beside it.
+static void BM_LpcDownload512KiB(benchmark::State &state)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("zel.devices.lpc.debug=false"));
+    constexpr int imageBytes = 512 * 1024;
+    QByteArray image(imageBytes, Qt::Uninitialized);
+    quint32 value = 0x2015u;
+    for (int i = 0; i < imageBytes; ++i) {
+        value = value * 1103515245u + 12345u;
+        image[i] = char(value >> 24);
+    }
+    QVector<quint32> sectors(16, 4096);
+    sectors += QVector<quint32>(14, 32768);
+    for (auto _ : state) {
+        IspChipPeer peer;
+        peer.setPartId(0x26013F37u);
+        peer.setMemory(0, sectors, 0x10000000u, 64 * 1024);
+        KLPC flasher;
+        flasher.setLink(peer.memoryLink());
+        LpcContext &context = flasher.lpcContext();
+        context.image = image;
+        context.imageLength = imageBytes;
+        context.imageBase = 0;
+        const int result = flasher.download();
+        if (result != 0)
+            state.SkipWithError("the download failed");
+        QMutexLocker lock(&LPCmutex);
+        LPCout.clear();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * imageBytes);
+}
+BENCHMARK(BM_LpcDownload512KiB)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

@@ -2,6 +2,7 @@
 // chooses the chip (an LPC17xx, an LPC2xxx, an LPC8xx in binary), whether the image lies in the
 // chip's RAM, and the block; every later write of the flasher is answered with the next chunk
 // of the input (a chunk of the input's end answers nothing, so the receive times out).
+#include "fuzzchipline.h"
 #include "fuzzsupport.h"
 
 #include <devices/lpc/klpc.h>
@@ -9,53 +10,11 @@
 #include <devices/lpc/lpcout.h>
 #include <devices/lpc/lpctypes.h>
 
-#include <QIODevice>
 #include <QMutexLocker>
 
 static constexpr size_t MaxInputBytes = 64 * 1024;
 // Every receive time-out shrinks to 1 ms, so an input that answers nothing costs little.
 static constexpr int FuzzTimeoutDivisor = 100000;
-
-namespace {
-
-// The chip end of the line: each write of the flasher gets the next chunk as its answer.
-class FuzzChipLine : public QIODevice
-{
-public:
-    FuzzChipLine(const uint8_t *data, size_t size, size_t pos)
-        : m_data(data), m_size(size), m_pos(pos)
-    {
-    }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return m_out.size() + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 n = qMin(maxSize, qint64(m_out.size()));
-        if (n > 0)
-            std::memcpy(data, m_out.constData(), size_t(n));
-        m_out.remove(0, int(n));
-        return n;
-    }
-    qint64 writeData(const char *, qint64 maxSize) override
-    {
-        if (m_pos < m_size) {
-            const std::vector<unsigned char> chunk = zelFuzzNextChunk(m_data, m_size, m_pos, 300);
-            if (!chunk.empty())
-                m_out.append(reinterpret_cast<const char *>(chunk.data()), int(chunk.size()));
-        }
-        return maxSize;
-    }
-
-private:
-    const uint8_t *m_data;
-    size_t m_size;
-    size_t m_pos;
-    QByteArray m_out;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,10 +1,14 @@
 // Fuzz target: bytes from the host Modbus port through the engine's readyRead() into the frame
-// decoder. The first byte picks the framing (the engine as made, after setRTU(), after
-// setASCII()); the rest is a run of chunks, each a control byte and up to 63 bytes: its low six
-// bits give the chunk's length, bit 6 arms the decoder for a response before the chunk comes,
-// bit 7 sends a request first (the next byte picks the builder), so the chunk is checked
-// against it. The frame and the accumulator never pass the frame's room, every frame handed
-// over is within it, read results never pass the result buffer and the last error is one the
+// decoder. The first byte picks the framing: its value modulo 3 the engine as made, after
+// setRTU(), after setASCII(); with bit 7 set, Modbus/TCP. Its bits 3 to 6 give the polled ticks
+// (poll() and doClient()) run after each chunk, with two ring requests queued at the start when
+// there are any. The rest is a run of chunks, each a control byte and up to 63 bytes: its low
+// six bits give the chunk's length, bit 6 arms the decoder for a response before the chunk
+// comes, bit 7 sends a request first (the next byte picks the builder), so the chunk is checked
+// against it. A frame that comes while no response is awaited is answered as a request from
+// another master. The frame and the accumulator never pass the frame's room, every frame handed
+// over is within it, read results never pass the result buffer, a reply never passes a Modbus
+// frame, the ring and the transmitter stay within their room and the last error is one the
 // engine gives.
 #include "fuzzsupport.h"
 
@@ -36,12 +40,19 @@ protected:
         if (!values || count < 0 || count > ResultCapacity)
             zelFuzzFail("read results past the result buffer", QString::number(count));
     }
+
+public:
     int parseRequest(const uint8_t *frame, int length) override
     {
         if (!frame || length <= 0 || length > FrameSize)
             zelFuzzFail("a request of no length or past the frame", QString::number(length));
-        return 0;
+        const int sent = ZelXModbus::parseRequest(frame, length);
+        // A Modbus frame is 256 bytes at most, 260 with the Modbus/TCP header.
+        if (sent < 0 || sent > 260)
+            zelFuzzFail("a reply past a Modbus frame", QString::number(sent));
+        return sent;
     }
+    void useTcpFraming() { m_framing = 2; }
 };
 
 // Sends the request the byte picks, as the front end and the other callers build them.
@@ -64,6 +75,7 @@ void sendFuzzedRequest(ZelXModbus &bus, uint8_t pick)
 bool isEngineError(int code)
 {
     return code == 0 || code == ZelXModbus::InvalidCrc || code == ZelXModbus::InvalidData ||
+           code == ZelXModbus::ReadExceptionStatus ||
            code == ZelXModbus::InvalidExceptionCode ||
            (code >= ZelXModbus::ExceptionBase && code < ZelXModbus::ExceptionBase + 12);
 }
@@ -80,10 +92,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CheckedModbus bus(std::move(device));
     QObject::connect(port, &ZelSerialPort::readyRead, [&bus] { bus.readyRead(); });
     port->open(QStringLiteral("/dev/ttyTEST0"), 19200);
-    if (data[0] % 3 == 1)
+    if (data[0] & 0x80)
+        bus.useTcpFraming();
+    else if (data[0] % 3 == 1)
         bus.setRTU();
     else if (data[0] % 3 == 2)
         bus.setASCII();
+    const int ticks = (data[0] >> 3) & 0x0F;
+    if (ticks > 0) {
+        static const uint16_t queued[2] = {4464, 42};
+        bus.askReadRegisters(1, 16, 2);
+        bus.ask2WriteRegisters(1, 16, queued, 2);
+    }
     size_t at = 1;
     while (at < size) {
         const uint8_t control = data[at++];
@@ -94,6 +114,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             bus.receive_msg_req();
         port->feed(QByteArray(reinterpret_cast<const char *>(data + at), static_cast<int>(length)));
         at += length;
+        for (int tick = 0; tick < ticks; ++tick) {
+            bus.doClient();
+            bus.poll();
+            // Sixteen bytes, or six items of ASCII text (CR LF the widest), a tick.
+            if (bus.takePolledOutput().size() > 16)
+                zelFuzzFail("a polled tick past its items", QString());
+            if (bus.ringReadIndex() < 0 || bus.ringReadIndex() >= ZelXModbus::RingSize)
+                zelFuzzFail("the ring's read index left the ring",
+                            QString::number(bus.ringReadIndex()));
+            if (bus.retryCounter() < 1 || bus.retryCounter() > 4)
+                zelFuzzFail("a retry counter outside 1 to 4", QString::number(bus.retryCounter()));
+        }
         if (bus.frameLength() < 0 || bus.frameLength() > ZelXModbus::FrameSize)
             zelFuzzFail("the frame length left the frame", QString::number(bus.frameLength()));
         if (bus.accumulated() > ZelXModbus::FrameSize)

@@ -67,7 +67,15 @@ public:
 
     int loadHexFile(QByteArray *text);
     unsigned char Ascii2Hex(char c);
+    // One whole programming run on the open link: 0, -1 for a chip of no known family, or a
+    // result code (0x1001 ... 0x1009, or a base 0x1100 ... 0x1800 plus the chip's return code).
     int download();
+    // The chip's return code in a normalised answer (the number after its first line end), its
+    // text reported; -1 when there is none.
+    int GetAndReportErrorNumber(const char *answer);
+    // Reports the text of a return code: the three about addresses to the flasher log, the
+    // others to the debug log, nothing for 255.
+    void NxpOutputErrorMessage(unsigned char code);
 
     // A result code made of a base (0x1100, 0x1200, ...) and the chip's ISP return code: codes
     // outside 0-255, and -1 for none read, count as 255, so a result never reaches the next base.
@@ -127,6 +135,18 @@ private:
     unsigned scaled(unsigned timeoutMs) const;
     bool imageAcceptable(int loadResult) const;
     bool checksumExchange(unsigned checksum, unsigned lines);
+    // The phases of download; each gives 0 to go on, or the download's result.
+    int synchronizeChip();
+    int identifyChip();
+    int patchVectorChecksum();
+    // True when the image lies wholly in the detected chip's RAM.
+    bool ramImage() const;
+    int eraseFlash(quint32 sectorCount);
+    // One block of block bytes at offset of a sector whose part of the image is sectorLength
+    // bytes from image offset sectorStart: written to RAM, then (a flash image) copied to the
+    // flash and compared.
+    int programBlock(quint32 sector, quint32 sectorStart, quint32 sectorLength, quint32 offset,
+                     quint32 block);
 
     LpcContext *context = nullptr;
     QSerialPort *serial = nullptr;

@@ -103,6 +103,97 @@ public:
     int lastRequestUnit() const { return m_lastRequestUnit; }
     int resultBase() const { return m_resultBase; }
 
+    // The slave side: requests from another master, answered in the transmit frame.
+    // The reply header: unit, function and (Modbus/TCP only) the transaction id.
+    struct _sft {
+        int unit = 0;
+        int function = 0;
+        int transaction = 0;
+    };
+    // Filters the request by its unit, runs the handler of its function and sends the reply
+    // the handler built: what send_msg returned, 0 for an ignored request or one that gets no
+    // reply (functions 1, 2, 4 and 7). `length` is the frame without its checksum.
+    virtual int parseRequest(const uint8_t *frame, int length);
+    // 1 when a request for `unit` is ignored, 0 when it is answered: in RTU and ASCII framing
+    // the own unit address, the unit of our last request while its response is awaited, and
+    // the broadcast unit 0 are answered; in Modbus/TCP every unit is.
+    int filter_request(int unit) const;
+    // The reply header in the engine's framing: 2 bytes (RTU, ASCII), 8 (Modbus/TCP, the
+    // length left for send_msg); 0 in another framing.
+    int build_response_basis(const _sft &header, uint8_t *out);
+    // The header with the function plus 128, then the exception code: the reply's length.
+    int response_exception(_sft header, int code, uint8_t *out);
+    // Sends exception `code` in answer to `request`: the length sent, 0 for a request the unit
+    // rule ignores, -1 (last error 22) for a code above 11.
+    int modbus_reply_exception(const uint8_t *request, int code);
+    // RTU and ASCII: `length` loses its two checksum bytes, 0; Modbus/TCP: the request's
+    // transaction id (bytes 0 and 1); other framings 0.
+    int prepare_response_tid(const uint8_t *request, int &length) const;
+    // RTU and Modbus/TCP: receive bytes position ... position+count-1 to the same place in the
+    // transmit frame; position + count. ASCII copies nothing: position.
+    int copyFromRx(int position, int count);
+    // The received frame but its last byte at the start of the transmit frame, pending for the
+    // polled transmitter; its length.
+    int shortReply();
+    // The handlers of functions 1, 2, 3, 5, 6, 15, 16 and 23: the request is the one
+    // parseRequest holds, `address` its start address, the reply goes to `reply` after the
+    // header; each returns the reply's length, 0 for none.
+    int modbus_ReadCoils(int address, uint8_t *reply, const _sft &header);
+    int modbus_ReadDiscreteInputs(int address, uint8_t *reply, const _sft &header);
+    int modbus_ReadHoldingRegisters(int address, uint8_t *reply, const _sft &header);
+    int modbus_WriteSingleCoil(int address, uint8_t *reply, const _sft &header);
+    int modbus_WriteSingleRegister(int address, uint8_t *reply, const _sft &header);
+    int modbus_WriteMultipleCoils(int address, uint8_t *reply, const _sft &header);
+    int modbus_WriteMultipleRegisters(int address, uint8_t *reply, const _sft &header);
+    int modbus_WriteAndReadRegisters(int address, uint8_t *reply, const _sft &header);
+    // The registers this endpoint serves another master: none is mapped, so each lookup logs
+    // its address and clears `ok`.
+    void ReadMappedRegister(int address, uint8_t *reply, int position, bool &ok);
+    void WriteMappedRegister(int address, int value, bool &ok);
+
+    // The polled mode, for a caller with a fixed tick (none in the system): a transmitter that
+    // meters the pending frame into the polled output, a receive watchdog that repeats a
+    // request whose response does not come, and a ring of requests a client sends one at a
+    // time.
+    static constexpr int RingSize = 16;
+    static constexpr int EchoSize = 31;
+    // One queued request; unit 0 skips the slot.
+    struct RingSlot {
+        int value0 = 0;
+        int value1 = 0;
+        int address = 0;
+        int count = 0;
+        int unit = 0;
+        // 0 read registers, 1 write registers, 2 read coils, 3 write coils, 4 read inputs.
+        int kind = 0;
+    };
+    // One transmitter tick (up to 16 bytes in RTU, 6 items in ASCII), then the watchdog's;
+    // what checkModbusRX() returned, 0 while disabled.
+    int poll();
+    // All pending bytes appended to `destination` (ASCII: as ':', hex digits and CR LF, 128
+    // characters at most); nothing stays pending. The count appended.
+    int checkTxBuffer(QByteArray &destination);
+    // One watchdog tick: 1 when it gave up waiting on a frame or a response, else 0.
+    int checkModbusRX();
+    void askReadRegisters(int unit, int address, int count);
+    void askWriteRegisters(int unit, int address, const uint16_t *words, int count);
+    // As askWriteRegisters, but the newest queued slot of the same address and unit is
+    // overwritten while it is no register write.
+    void ask2WriteRegisters(int unit, int address, const uint16_t *words, int count);
+    // Every fourth call while the line is free and the ring holds a request: sends it.
+    void doClient();
+    const RingSlot &ringSlot(int index) const { return m_ring[index & (RingSize - 1)]; }
+    int ringWriteIndex() const { return m_ringWrite; }
+    int ringReadIndex() const { return m_ringRead; }
+    int retryCounter() const { return m_retryCounter; }
+    int waitTicks() const { return m_waitTicks; }
+    // What the polled transmitter produced so far, handed over and cleared.
+    QByteArray takePolledOutput();
+    QByteArray echoArea() const
+    {
+        return QByteArray(reinterpret_cast<const char *>(m_echo), m_echoCount);
+    }
+
     // The Modbus CRC of the bytes, the byte sent first in the high half; 0xFFFF for none.
     static uint16_t crc16(const uint8_t *bytes, int length);
 
@@ -133,13 +224,6 @@ protected:
     virtual int parseResponse();
     // Hands checked read results on: to the front end's modbusReadReady.
     virtual void deliverRead(const uint16_t *values, int count, int base);
-    // A sound frame from another master.
-    virtual int parseRequest(const uint8_t *frame, int length)
-    {
-        (void)frame;
-        (void)length;
-        return 0;
-    }
 
     // The engine's state; the request builders and handlers work on it.
     int m_lastError = 0;
@@ -147,11 +231,27 @@ protected:
     // The bytes of the current frame from its first one: the RTU check reads the CRC after
     // the counted frame from it.
     QByteArray m_accumulator;
+    // The bytes the polled ASCII transmitter sent of the current frame, 31 at most.
+    uint8_t m_echoCount = 0;
+    uint8_t m_echo[EchoSize] = {};
+    // The polled client acts on every fourth call.
+    uint8_t m_clientDivider = 4;
+    uint8_t m_clientReload = 4;
+    QByteArray m_polledOutput;
     int m_retryCounter = 4;
     int m_baudRate = 19200;
     int m_enabled = 1;
+    // Polled ticks the transmitter waits before sending.
     int m_transmitDelay = 0;
+    // The polled ASCII transmitter still owes the frame's closing CR LF.
+    bool m_frameEnd = false;
+    RingSlot m_ring[RingSize];
+    int m_ringWrite = 0;
+    int m_ringRead = 0;
     int m_framing = 0;
+    // Polled ticks the watchdog lets pass without a byte, and idle spells without a response.
+    int m_idleLimit = 2;
+    int m_waitLimit = 2;
     int m_waitTicks = 0;
     int m_idleTicks = 0;
     int m_headerLength = 1;
@@ -180,6 +280,20 @@ protected:
     uint8_t m_crcBytes[2] = {};
 
 private:
+    // The request parseRequest is answering and its length; the handlers read it through
+    // requestByte and requestWord, which give 0 past its end.
+    const uint8_t *m_request = nullptr;
+    int m_requestLength = 0;
+    int requestByte(int at) const;
+    int requestWord(int at) const;
+    // The reply header and the request's address and quantity, as a write is acknowledged.
+    int echoAddressAndQuantity(const _sft &header, uint8_t *reply);
+    // The next slot of the ring, filled as a register write.
+    void queueWrite(int slot, int unit, int address, const uint16_t *words, int count);
+    // The watchdog's give-up step: one retry fewer, and the request is sent again unless none
+    // is left.
+    void countRetry();
+
     // Sends the request of `length` bytes in the transmit frame and arms the decoder when it
     // went out.
     int sendRequest(int length);

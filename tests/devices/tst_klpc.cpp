@@ -254,6 +254,7 @@ void TstKLPC::ptyLocationOpens()
 {
     IspChipPeer peer;
     QVERIFY(peer.openPty());
+    lpc4357Chip(peer);
     auto flasher = std::make_unique<KLPC>(ShortTimeouts);
     Results finished(*flasher);
     flasher->setPortLocation(peer.ptyPath());
@@ -263,7 +264,7 @@ void TstKLPC::ptyLocationOpens()
     const QStringList log = takeFlasherLog();
     QCOMPARE(log.first(), QStringLiteral("Re-Open: <%1>OK\n").arg(peer.ptyPath()));
     QCOMPARE(log.mid(1, 3), (QStringList{"Synchronizing...", "*", "OK\n"}));
-    QCOMPARE(peer.received(), QByteArray("?Synchronized\r\n16000\r\n"));
+    QVERIFY(peer.received().startsWith("?Synchronized\r\n16000\r\nU 23130\r\n"));
     QCOMPARE(flasher->lpcContext().imageBase, 0x1A000000u);
     QCOMPARE(flasher->lpcContext().imageLength, 8u);
 }
@@ -296,6 +297,7 @@ void TstKLPC::busyBurnChangesNothing()
 {
     IspChipPeer peer;
     QVERIFY(peer.openPty());
+    lpc4357Chip(peer);
     peer.setSilent(true);
     KLPC flasher(ShortTimeouts);
     Results finished(flasher);
@@ -336,6 +338,7 @@ void TstKLPC::callerPortComesBack()
     IspChipPeer chip;
     IspChipPeer callers;
     QVERIFY(chip.openPty());
+    lpc4357Chip(chip);
     QVERIFY(callers.openPty());
     QSerialPort callersPort(callers.ptyPath());
     QVERIFY(callersPort.open(QIODevice::ReadWrite));
@@ -369,6 +372,7 @@ void TstKLPC::refusedImage()
     QFETCH(QByteArray, plain);
     IspChipPeer peer;
     QVERIFY(peer.openPty());
+    lpc4357Chip(peer);
     KLPC flasher(ShortTimeouts);
     Results finished(flasher);
     flasher.setPortLocation(peer.ptyPath());

@@ -1,6 +1,7 @@
 // The host Modbus engine on a real serial port: a pseudo-terminal peer that answers the
-// engine's requests, opening from the settings record over the port list, and the write
-// trouble line when the peer's side is gone or too much still waits.
+// engine's requests or, as another master, sends its own and reads the reply, opening from
+// the settings record over the port list, and the write trouble line when the peer's side is
+// gone or too much still waits.
 #include "modbusrig.h"
 
 #include <machine/zelsystemserialport.h>
@@ -50,6 +51,8 @@ private slots:
     void reopenClosesFirst();
     void peerAnswersInChunks_data();
     void peerAnswersInChunks();
+    void anotherMasterReadsTheReply_data();
+    void anotherMasterReadsTheReply();
     void writeToAGonePeerIsLogged();
     void bytesStillWaitingAreLogged_data();
     void bytesStillWaitingAreLogged();
@@ -191,6 +194,40 @@ void TstZelXModbusPort::peerAnswersInChunks()
     QCOMPARE(rig.bus->lastError(), 0);
     QVERIFY(!log.contains("Modbus message Error!"));
     QVERIFY(!log.contains("###WRITE###"));
+}
+
+void TstZelXModbusPort::anotherMasterReadsTheReply_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QList<int>>("chunks");
+    QTest::addColumn<QByteArray>("reply");
+    // A broadcast register read of 4096: no register is mapped, exception 2.
+    const QByteArray read = QByteArray::fromHex("000310000001811b");
+    const QByteArray refused = QByteArray::fromHex("0083029131");
+    QTest::newRow("register read at once") << read << QList<int>{} << refused;
+    QTest::newRow("register read in two chunks") << read << QList<int>{3} << refused;
+    QTest::newRow("register read byte by byte")
+        << read << QList<int>{1, 1, 1, 1, 1, 1, 1} << refused;
+    QTest::newRow("server id") << QByteArray::fromHex("0011c1bc") << QList<int>{1}
+                               << QByteArray::fromHex("001102ffff814c");
+}
+
+void TstZelXModbusPort::anotherMasterReadsTheReply()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QList<int>, chunks);
+    QFETCH(QByteArray, reply);
+    PtyPeer peer;
+    QVERIFY(peer.isValid());
+    XModbusRecordScope scope;
+    xmodbus.port = peer.slaveName();
+    ZelXModbus bus(std::make_unique<PtySerialPort>(QStringList{peer.slaveName()}));
+    QObject::connect(bus.port(), &ZelSerialPort::readyRead, [&bus] { bus.readyRead(); });
+    bus.openPort();
+    QVERIFY(bus.isOpen());
+    peer.send(request, chunks);
+    QTRY_COMPARE(peer.read().toHex(), reply.toHex());
+    QCOMPARE(bus.expectedType(), 0);
 }
 
 void TstZelXModbusPort::writeToAGonePeerIsLogged()

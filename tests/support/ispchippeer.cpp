@@ -119,6 +119,161 @@ void IspChipPeer::refuseChecksums(int count)
     m_refuseChecksums = count;
 }
 
+void IspChipPeer::setSynchronizedAnswer(const QByteArray &answer)
+{
+    QMutexLocker lock(&m_lock);
+    m_synchronized = answer;
+}
+
+void IspChipPeer::setPartId(quint32 partId)
+{
+    QMutexLocker lock(&m_lock);
+    m_partIdLines = QByteArray::number(partId) + "\r\n";
+}
+
+void IspChipPeer::setPartId(quint32 partId, quint32 partId2)
+{
+    QMutexLocker lock(&m_lock);
+    m_partIdLines = QByteArray::number(partId) + "\r\n" + QByteArray::number(partId2) + "\r\n";
+}
+
+void IspChipPeer::setMemory(quint32 flashBase, const QVector<quint32> &sectorSizes,
+                            quint32 ramStart, quint32 ramBytes)
+{
+    QMutexLocker lock(&m_lock);
+    m_memoryModel = true;
+    m_flashBase = flashBase;
+    m_sectors = sectorSizes;
+    quint64 flashBytes = 0;
+    for (quint32 size : sectorSizes)
+        flashBytes += size;
+    m_flash = QByteArray(int(flashBytes), '\0');
+    m_ramStart = ramStart;
+    m_ramModel = QByteArray(int(ramBytes), '\0');
+}
+
+void IspChipPeer::refuse(char letter, int code, int occurrence)
+{
+    QMutexLocker lock(&m_lock);
+    m_refusals.insert(letter, qMakePair(occurrence, code));
+}
+
+QByteArray IspChipPeer::flash() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_flash;
+}
+
+QByteArray IspChipPeer::ram() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_ramModel;
+}
+
+QList<QByteArray> IspChipPeer::commands() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_commands;
+}
+
+qint64 IspChipPeer::flashOffset(quint64 address, quint64 count) const
+{
+    if (address < m_flashBase || address - m_flashBase + count > quint64(m_flash.size()))
+        return -1;
+    return qint64(address - m_flashBase);
+}
+
+qint64 IspChipPeer::ramOffset(quint64 address, quint64 count) const
+{
+    if (address < m_ramStart || address - m_ramStart + count > quint64(m_ramModel.size()))
+        return -1;
+    return qint64(address - m_ramStart);
+}
+
+int IspChipPeer::sectorAt(qint64 offset) const
+{
+    qint64 start = 0;
+    for (int i = 0; i < m_sectors.size(); ++i) {
+        start += m_sectors.at(i);
+        if (offset < start)
+            return i;
+    }
+    return -1;
+}
+
+void IspChipPeer::storeInRam(const QByteArray &bytes)
+{
+    m_ram += bytes;
+    if (!m_memoryModel)
+        return;
+    const qint64 at = ramOffset(m_writeAt, quint64(bytes.size()));
+    if (at >= 0)
+        std::memcpy(m_ramModel.data() + at, bytes.constData(), size_t(bytes.size()));
+    m_writeAt += quint64(bytes.size());
+}
+
+// The flash commands on the memory model; the answer after the echo.
+QByteArray IspChipPeer::memoryCommand(const QByteArray &line, const QList<QByteArray> &words)
+{
+    const QByteArray &name = words.at(0);
+    const auto number = [&](int i) { return words.size() > i ? words.at(i).toULongLong() : 0ull; };
+    const auto code = [&](int value) { return line + QByteArray::number(value) + "\r\n"; };
+    if (name == "P" || name == "E") {
+        const int first = int(number(1));
+        const int last = int(number(2));
+        if (words.size() < 3 || first > last || last >= m_sectors.size())
+            return code(7);
+        if (name == "P") {
+            m_preparedFirst = first;
+            m_preparedLast = last;
+            return code(0);
+        }
+        if (first < m_preparedFirst || last > m_preparedLast)
+            return code(9);
+        qint64 start = 0;
+        for (int i = 0; i < last + 1; ++i) {
+            if (i >= first)
+                std::memset(m_flash.data() + start, 0xFF, m_sectors.at(i));
+            start += m_sectors.at(i);
+        }
+        m_preparedFirst = -1;
+        m_preparedLast = -2;
+        return code(0);
+    }
+    if (name == "C") {
+        const quint64 count = number(3);
+        const qint64 to = flashOffset(number(1), count);
+        const qint64 from = ramOffset(number(2), count);
+        if (words.size() < 4 || to < 0 || from < 0 || count == 0)
+            return code(14);
+        if (sectorAt(to) < m_preparedFirst || sectorAt(to + qint64(count) - 1) > m_preparedLast)
+            return code(9);
+        char *flash = m_flash.data() + to;
+        const char *ram = m_ramModel.constData() + from;
+        for (quint64 i = 0; i < count; ++i)
+            flash[i] = char(flash[i] & ram[i]);
+        m_preparedFirst = -1;
+        m_preparedLast = -2;
+        return code(0);
+    }
+    if (name == "M") {
+        const quint64 count = number(3);
+        const auto bytesAt = [&](quint64 address) {
+            const qint64 inFlash = flashOffset(address, count);
+            if (inFlash >= 0)
+                return m_flash.mid(int(inFlash), int(count));
+            const qint64 inRam = ramOffset(address, count);
+            return inRam >= 0 ? m_ramModel.mid(int(inRam), int(count)) : QByteArray();
+        };
+        const QByteArray a = bytesAt(number(1));
+        const QByteArray b = bytesAt(number(2));
+        if (words.size() < 4 || count == 0 || a.isEmpty() || b.isEmpty())
+            return code(14);
+        return code(a == b ? 0 : 10);
+    }
+    return code(0);
+}
+
 QByteArray IspChipPeer::ramData() const
 {
     QMutexLocker lock(&m_lock);
@@ -167,13 +322,13 @@ QByteArray IspChipPeer::respond(const QByteArray &bytes)
             const QByteArray data = m_pending.left(take);
             m_pending.remove(0, take);
             m_dataLeft -= quint64(take);
-            m_ram += data;
+            storeInRam(data);
             answer += m_binaryEcho ? m_binaryEcho(data) : data;
             continue;
         }
         if (m_dataLeft == 0 && m_pending.startsWith('?')) {
             m_pending.remove(0, 1);
-            answer += "Synchronized\r\n";
+            answer += m_synchronized;
             continue;
         }
         const int end = m_pending.indexOf('\n');
@@ -195,7 +350,7 @@ QByteArray IspChipPeer::respond(const QByteArray &bytes)
                     answer += line + "RESEND\r\n";
                 } else if (text.toULongLong() == m_groupSum) {
                     answer += line + "OK\r\n";
-                    m_ram += m_group;
+                    storeInRam(m_group);
                     m_dataLeft -= qMin(m_dataLeft, quint64(m_group.size()));
                 } else {
                     answer += line + "RESEND\r\n";
@@ -207,16 +362,36 @@ QByteArray IspChipPeer::respond(const QByteArray &bytes)
             }
             continue;
         }
+        const QList<QByteArray> words = text.split(' ');
+        // A command is one letter, alone or before its numbers.
+        const char letter =
+            text.size() == 1 || (text.size() > 1 && text.at(1) == ' ') ? text.at(0) : '\0';
+        if (!digits && !text.isEmpty())
+            m_commands.append(text);
+        if (letter != '\0') {
+            ++m_seen[letter];
+        }
+        const auto refusal = m_refusals.constFind(letter);
         if (m_script.contains(line)) {
             answer += m_script.value(line);
+        } else if (refusal != m_refusals.constEnd() && refusal->first == m_seen.value(letter)) {
+            answer += line + QByteArray::number(refusal->second) + "\r\n";
         } else if (text.startsWith("W ")) {
             // An accepted write-to-RAM: its data follows.
-            const QList<QByteArray> words = text.split(' ');
             answer += line + "0\r\n";
-            if (words.size() == 3)
+            if (words.size() == 3) {
                 m_dataLeft = words.at(2).toULongLong();
+                m_writeAt = words.at(1).toULongLong();
+            }
             m_group.clear();
             m_groupSum = 0;
+        } else if (text == "K") {
+            answer += line + "0\r\n1\r\n2\r\n";
+        } else if (text == "J") {
+            answer += line + "0\r\n" + m_partIdLines;
+        } else if (m_memoryModel && QByteArray("PECM").contains(letter) && text.size() > 1
+                   && text.at(1) == ' ') {
+            answer += memoryCommand(line, words);
         } else if (text == "Synchronized" || digits) {
             answer += line + "OK\r\n";
         } else {
