@@ -72,32 +72,68 @@ QString CCutprocessData::*const PlasmaManualFields[4] = {
 
 namespace {
 
-const CutchartColumn CutChartsRead[] = {
-    {"CutSpeed", &Chart::cutSpeed},           {"CutSpeed_mid", nullptr},
-    {"CutSpeed_low", &Chart::cutSpeedLow},    {"Kerf", &Chart::kerf},
-    {"PierceTime", &Chart::pierceTime},       {"CutHeightDelay", &Chart::cutHeightDelay},
-    {"CreepTime", &Chart::creepTime},         {"CreepSpeed", &Chart::creepSpeed},
-    {"CutHeight", &Chart::cutHeight},         {"TransferHeight", &Chart::transferHeight},
-    {"PierceHeight", &Chart::pierceHeight},   {"SetArcVoltage", &Chart::setArcVoltage},
-    {"SetArcCurrent", &Chart::setArcCurrent}, {"MixGas1", &Chart::mixGas1},
-    {"MixGas2", &Chart::mixGas2},             {"CornerReduction", &Chart::cornerReduction}};
+const CutchartColumn CutChartsRead[] = {{"CutSpeed", &Chart::cutSpeed},
+                                        {"CutSpeed_mid", nullptr},
+                                        {"CutSpeed_low", &Chart::cutSpeedLow},
+                                        {"Kerf", &Chart::kerf},
+                                        {"PierceTime", &Chart::pierceTime},
+                                        {"CutHeightDelay", &Chart::cutHeightDelay},
+                                        {"CreepTime", &Chart::creepTime},
+                                        {"CreepSpeed", &Chart::creepSpeed},
+                                        {"CutHeight", &Chart::cutHeight},
+                                        {"TransferHeight", &Chart::transferHeight},
+                                        {"PierceHeight", &Chart::pierceHeight},
+                                        {"SetArcVoltage", &Chart::setArcVoltage},
+                                        {"SetArcCurrent", &Chart::setArcCurrent},
+                                        {"MixGas1", &Chart::mixGas1},
+                                        {"MixGas2", &Chart::mixGas2},
+                                        {"CornerReduction", &Chart::cornerReduction}};
 // The fields whose decimal commas saveRecord turns into points.
-const ChartField NumericFields[] = {
-    &Chart::materialThickness,   &Chart::timePreheat,         &Chart::timeSoftOxyStart,
-    &Chart::agcIgnitionFuel,     &Chart::agcIgnitionOxyHeat,  &Chart::agcPreheatFuel,
-    &Chart::agcPreheatOxyHeat,   &Chart::agcPierceFuel,       &Chart::agcPierceOxyHeat,
-    &Chart::agcPierceOxyCut,     &Chart::agcCuttingFuel,      &Chart::agcCuttingOxyHeat,
-    &Chart::agcCuttingOxyCut,    &Chart::agcPilotFuel,        &Chart::agcPilotOxyHeat,
-    &Chart::cutSpeed,            &Chart::cutSpeedLow,         &Chart::kerf,
-    &Chart::creepTime,           &Chart::creepSpeed,          &Chart::transferHeight,
-    &Chart::pierceHeight,        &Chart::cutHeight,           &Chart::pierceHeightFactor,
-    &Chart::pierceTime,          &Chart::setArcVoltage,       &Chart::cutHeightDelay,
-    &Chart::processCurrent,      &Chart::setArcCurrent,       &Chart::cornerReduction,
-    &Chart::mixGas1,             &Chart::mixGas2,             &Chart::autoPreflowPlasma,
-    &Chart::autoPreflowShield,   &Chart::autoCutflowPlasma,   &Chart::autoCutflowShield,
-    &Chart::manualPreflowPlasma, &Chart::manualPreflowShield, &Chart::manualCutflowPlasma,
-    &Chart::manualCutflowShield, &Chart::mgcFuelPressure,     &Chart::mgcFuelFlowrate,
-    &Chart::mgcOxyHeatPressure,  &Chart::mgcOxyHeatFlowrate,  &Chart::mgcOxyCutPressure};
+const ChartField NumericFields[] = {&Chart::materialThickness,
+                                    &Chart::timePreheat,
+                                    &Chart::timeSoftOxyStart,
+                                    &Chart::agcIgnitionFuel,
+                                    &Chart::agcIgnitionOxyHeat,
+                                    &Chart::agcPreheatFuel,
+                                    &Chart::agcPreheatOxyHeat,
+                                    &Chart::agcPierceFuel,
+                                    &Chart::agcPierceOxyHeat,
+                                    &Chart::agcPierceOxyCut,
+                                    &Chart::agcCuttingFuel,
+                                    &Chart::agcCuttingOxyHeat,
+                                    &Chart::agcCuttingOxyCut,
+                                    &Chart::agcPilotFuel,
+                                    &Chart::agcPilotOxyHeat,
+                                    &Chart::cutSpeed,
+                                    &Chart::cutSpeedLow,
+                                    &Chart::kerf,
+                                    &Chart::creepTime,
+                                    &Chart::creepSpeed,
+                                    &Chart::transferHeight,
+                                    &Chart::pierceHeight,
+                                    &Chart::cutHeight,
+                                    &Chart::pierceHeightFactor,
+                                    &Chart::pierceTime,
+                                    &Chart::setArcVoltage,
+                                    &Chart::cutHeightDelay,
+                                    &Chart::processCurrent,
+                                    &Chart::setArcCurrent,
+                                    &Chart::cornerReduction,
+                                    &Chart::mixGas1,
+                                    &Chart::mixGas2,
+                                    &Chart::autoPreflowPlasma,
+                                    &Chart::autoPreflowShield,
+                                    &Chart::autoCutflowPlasma,
+                                    &Chart::autoCutflowShield,
+                                    &Chart::manualPreflowPlasma,
+                                    &Chart::manualPreflowShield,
+                                    &Chart::manualCutflowPlasma,
+                                    &Chart::manualCutflowShield,
+                                    &Chart::mgcFuelPressure,
+                                    &Chart::mgcFuelFlowrate,
+                                    &Chart::mgcOxyHeatPressure,
+                                    &Chart::mgcOxyHeatFlowrate,
+                                    &Chart::mgcOxyCutPressure};
 
 template <size_t N> QString columnList(const CutchartColumn (&columns)[N])
 {
@@ -177,7 +213,8 @@ void CCutprocessData::loadRecord(int id, QSqlDatabase *db)
                                   id);
     readLastRow(db, statement, plasmaAuto, *this, ran, query);
 
-    const QList<ChartField> plasmaManual(std::begin(PlasmaManualFields), std::end(PlasmaManualFields));
+    const QList<ChartField> plasmaManual(std::begin(PlasmaManualFields),
+                                         std::end(PlasmaManualFields));
     statement = QString::asprintf("SELECT PreflowPlasma, PreflowShield, CutflowPlasma, "
                                   "CutflowShield  FROM PlasmaGasesManual WHERE ( id=%d);",
                                   id);
@@ -228,8 +265,9 @@ bool CCutprocessData::writeRecord(QSqlDatabase *db, Identity match)
     if (!db)
         return false;
     // The caller's record keeps the normalised texts.
-    for (ChartField field : {&Chart::technology, &Chart::vendor, &Chart::revision, &Chart::torchType, &Chart::materialType,
-                        &Chart::processCurrent, &Chart::materialThickness, &Chart::plasmaShieldGases})
+    for (ChartField field : {&Chart::technology, &Chart::vendor, &Chart::revision,
+                             &Chart::torchType, &Chart::materialType, &Chart::processCurrent,
+                             &Chart::materialThickness, &Chart::plasmaShieldGases})
         this->*field = (this->*field).simplified();
     for (ChartField field : NumericFields)
         (this->*field).replace(QLatin1Char(','), QLatin1Char('.'));

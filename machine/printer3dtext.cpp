@@ -10,7 +10,8 @@ static bool chartPoint(const QString &piece, point_2d_t &point)
 {
     const QStringList fields = Reader::keepEmptyList(piece);
     point_2d_t read;
-    if (fields.size() != 2 || !Reader::real(fields.at(0), read.x) || !Reader::real(fields.at(1), read.y))
+    if (fields.size() != 2 || !Reader::real(fields.at(0), read.x) ||
+        !Reader::real(fields.at(1), read.y))
         return false;
     point = read;
     return true;

@@ -1,8 +1,8 @@
 // The messages the board's firmware and PLC send in its status records: events, values for the
 // PC, G-variable writes and value requests, and the short messages of code 1100.
 #include <machine/machineshared.h>
-#include <machine/zelmeasurementbase.h>
 #include <machine/zelcnc.h>
+#include <machine/zelmeasurementbase.h>
 
 #include <core/kmessage.h>
 #include <core/numeric.h>

@@ -87,22 +87,36 @@ struct TextVariable {
     ChartField field;
     int number;
 };
-const TextVariable TextVariables[] = {
-    {&Chart::torchType, 7680},          {&Chart::specificMaterial, 7682},
-    {&Chart::plasmaShieldGases, 7683},  {&Chart::manualPreflowPlasma, 7670},
-    {&Chart::manualPreflowShield, 7671}, {&Chart::manualCutflowPlasma, 7672},
-    {&Chart::manualCutflowShield, 7673}, {&Chart::autoPreflowPlasma, 7660},
-    {&Chart::autoPreflowShield, 7661},  {&Chart::autoCutflowPlasma, 7662},
-    {&Chart::autoCutflowShield, 7663},  {&Chart::mgcFuelPressure, 7664},
-    {&Chart::mgcFuelFlowrate, 7665},    {&Chart::mgcOxyHeatPressure, 7666},
-    {&Chart::mgcOxyHeatFlowrate, 7667}, {&Chart::mgcOxyCutPressure, 7668},
-    {&Chart::shieldRetainingCap, 7630}, {&Chart::shield, 7631},
-    {&Chart::nozzleRetainingCap, 7632}, {&Chart::nozzle, 7633},
-    {&Chart::swirlRing, 7634},          {&Chart::electrode, 7635},
-    {&Chart::waterTube, 7636},          {&Chart::shieldRetainer, 7637},
-    {&Chart::shieldCup, 7626},          {&Chart::shieldCap, 7625},
-    {&Chart::shieldGasDistributor, 7629}, {&Chart::tip, 7638},
-    {&Chart::plasmaGasDistributor, 7628}, {&Chart::cartridge, 7627}};
+const TextVariable TextVariables[] = {{&Chart::torchType, 7680},
+                                      {&Chart::specificMaterial, 7682},
+                                      {&Chart::plasmaShieldGases, 7683},
+                                      {&Chart::manualPreflowPlasma, 7670},
+                                      {&Chart::manualPreflowShield, 7671},
+                                      {&Chart::manualCutflowPlasma, 7672},
+                                      {&Chart::manualCutflowShield, 7673},
+                                      {&Chart::autoPreflowPlasma, 7660},
+                                      {&Chart::autoPreflowShield, 7661},
+                                      {&Chart::autoCutflowPlasma, 7662},
+                                      {&Chart::autoCutflowShield, 7663},
+                                      {&Chart::mgcFuelPressure, 7664},
+                                      {&Chart::mgcFuelFlowrate, 7665},
+                                      {&Chart::mgcOxyHeatPressure, 7666},
+                                      {&Chart::mgcOxyHeatFlowrate, 7667},
+                                      {&Chart::mgcOxyCutPressure, 7668},
+                                      {&Chart::shieldRetainingCap, 7630},
+                                      {&Chart::shield, 7631},
+                                      {&Chart::nozzleRetainingCap, 7632},
+                                      {&Chart::nozzle, 7633},
+                                      {&Chart::swirlRing, 7634},
+                                      {&Chart::electrode, 7635},
+                                      {&Chart::waterTube, 7636},
+                                      {&Chart::shieldRetainer, 7637},
+                                      {&Chart::shieldCup, 7626},
+                                      {&Chart::shieldCap, 7625},
+                                      {&Chart::shieldGasDistributor, 7629},
+                                      {&Chart::tip, 7638},
+                                      {&Chart::plasmaGasDistributor, 7628},
+                                      {&Chart::cartridge, 7627}};
 
 // The PLC timings a record takes: the height-control item, or the plain one that the
 // G-variable's effect falls back to, and the G-variable that mirrors it.

@@ -25,7 +25,6 @@ static const int PopupFirst = 9100;
 static const int MultidevEnableFirst = 7101;
 static const int MultidevEnableLast = 7116;
 
-
 void ZelCNC::deviceEffect(int n, double x)
 {
     const int v = iround(x);

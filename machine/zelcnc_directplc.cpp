@@ -1,14 +1,14 @@
 // Procedures of the board's PLC started by name: at once (device command 114) or queued behind
 // the motion already sent (116), through an operator confirmation, and on the external units of
 // a multi-device machine.
-#include <machine/machineshared.h>
-#include <machine/zelcnc.h>
 #include <core/kmessage.h>
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
-#include <motion/markerdevice.h>
+#include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
+#include <motion/markerdevice.h>
 
 #include <QDebug>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // The display refresh: every bound display fed from the source its item's identifier names on
 // the 128 ms tick, and a changed item's value pushed to the displays that show it.
+#include <machine/ktoolmanagerbase.h>
 #include <machine/machineshared.h>
 #include <machine/zelcnc.h>
-#include <machine/ktoolmanagerbase.h>
 
 #include <core/kdisplaybase.h>
 #include <core/kxmlconfig.h>

@@ -1,6 +1,6 @@
+#include <core/tubesettings.h>
 #include <machine/machineshared.h>
 #include <machine/zelcnc.h>
-#include <core/tubesettings.h>
 #include <machine/zelsettingsreader.h>
 
 #include <core/kxmlitem.h>

@@ -106,7 +106,8 @@ void ZelCNC::tablaser_init()
         };
         auto rounded = [item](const char *name, int fallback) {
             double x = 0;
-            return Reader::real(item->attribute(QLatin1String(name)), x) ? Reader::rounded(x) : fallback;
+            return Reader::real(item->attribute(QLatin1String(name)), x) ? Reader::rounded(x)
+                                                                         : fallback;
         };
         laser_speed_min = trimmedDecimal("speed-min");
         laser_cutting = Reader::yesFlag(item->attribute(QStringLiteral("laser-cutting")));
@@ -139,9 +140,10 @@ void ZelCNC::tablaser_init()
         xml_cfg.laser_focus_speed = number("focus-speed", 1000.0);
         xml_cfg.laser_atime = number("atime", 0.02);
         double probing = 0;
-        laser_probing_speed = Reader::real(item->attribute(QStringLiteral("probing-speed")), probing)
-                                  ? Reader::truncated(probing)
-                                  : 500;
+        laser_probing_speed =
+            Reader::real(item->attribute(QStringLiteral("probing-speed")), probing)
+                ? Reader::truncated(probing)
+                : 500;
         laser_hc_kp_plus = rounded("hc-kp-plus", 60);
         laser_hc_kp_minus = rounded("hc-kp-minus", 60);
         laser_hc_ki_plus = rounded("hc-ki-plus", 30);

@@ -268,8 +268,8 @@ void ZelCNC::messageData(const unsigned char *message, int length)
     case 'C': {
         calibrationStatus = message[1];
         const double scale = axes_plus[0].plus_pulses_per_unit;
-        calibration_hc_data_t point{signedLe32(message + 2) / scale, signedLe32(message + 6) / scale,
-                                    signedLe32(message + 10)};
+        calibration_hc_data_t point{signedLe32(message + 2) / scale,
+                                    signedLe32(message + 6) / scale, signedLe32(message + 10)};
         qDebug() << "z1 z2 hc  " << point.z1 << point.z2 << point.hc;
         if (m_calibrationObject)
             m_calibrationObject->append(point);

@@ -121,8 +121,8 @@ void ZelCNC::motionEffect(int n, double x)
     } else if (n >= SheetAngle && n <= ProgramAngle) {
         transformEffect(n, x);
     } else if ((n >= FeedSpeed && n <= 7079) || n == 7440 || (n >= 7605 && n <= 7606) ||
-               n == 7695 || n == 7650 || n == 7651 || n == 5716 || n == 5717 ||
-               n == ProgramLine || n == ProgramLines) {
+               n == 7695 || n == 7650 || n == 7651 || n == 5716 || n == 5717 || n == ProgramLine ||
+               n == ProgramLines) {
         speedEffect(n, x);
     } else if (n == 7515 || n == 7517) {
         setVariable(n, x);

@@ -106,7 +106,8 @@ ZelCNC::ItemRoute ZelCNC::motionItem(KXmlItem *item, const QString &name, double
     } else if (name.startsWith("jog-acceleration"_l1) || name.startsWith("rapid-acceleration"_l1)) {
         const bool jog = name.startsWith("jog-acceleration"_l1);
         const int first = jog ? 9 : 18;
-        const QString rest = withoutFamilies(name, {jog ? "jog-acceleration"_l1 : "rapid-acceleration"_l1});
+        const QString rest =
+            withoutFamilies(name, {jog ? "jog-acceleration"_l1 : "rapid-acceleration"_l1});
         // Eight axes x to v withoutFamilies a suffix; w keeps its own.
         int from = 0;
         int to = -1;
@@ -260,8 +261,8 @@ ZelCNC::ItemRoute ZelCNC::limitItem(KXmlItem *item, const QString &name, double 
         softLimitItem(name, value);
     } else if (name.startsWith("homing-after-position-"_l1) ||
                name.startsWith("home-after-position-"_l1)) {
-        const int axis =
-            firstAxis(withoutFamilies(name, {"homing-after-position-"_l1, "home-after-position-"_l1}), 5);
+        const int axis = firstAxis(
+            withoutFamilies(name, {"homing-after-position-"_l1, "home-after-position-"_l1}), 5);
         if (axis >= 0)
             setGVariable(5451 + axis, value);
     } else if (name.startsWith("current-state-"_l1)) {
@@ -484,7 +485,8 @@ ZelCNC::ItemRoute ZelCNC::toolChangerItem(const QString &name, double value)
         setVariable(5600, toolchanger_type);
     } else if (rest.startsWith("holder-position-"_l1)) {
         // "<holder>-<axis>": holder 1 and up, axis x to c or 0 to 5.
-        const QStringList fields = withoutFamilies(rest, {"holder-position-"_l1}).split(QLatin1Char('-'));
+        const QStringList fields =
+            withoutFamilies(rest, {"holder-position-"_l1}).split(QLatin1Char('-'));
         if (fields.size() != 2 || fields.at(1).size() != 1)
             return ItemRoute::Handled;
         bool ok = false;

@@ -1,7 +1,7 @@
+#include <machine/kcutchartsbase.h>
 #include <machine/latin1literal.h>
 #include <machine/machineshared.h>
 #include <machine/zelcnc.h>
-#include <machine/kcutchartsbase.h>
 #include <machine/zelsettingsreader.h>
 
 #include <core/kxmlitem.h>
@@ -31,9 +31,9 @@ void ZelCNC::tabplasma_init()
         Reader::real(attribute("pwm-ratio"), plasma_pwm_ratio);
         Reader::real(attributeOr(item, QStringLiteral("modbus-ratio"), "1.0"), plasma_modbus_ratio);
         Reader::autoBase(attributeOr(item, QStringLiteral("modbus-address"), "0x25"),
-                    plasma_modbus_address);
+                         plasma_modbus_address);
         Reader::autoBase(attributeOr(item, QStringLiteral("modbus-register"), "0x914"),
-                    plasma_modbus_register);
+                         plasma_modbus_register);
         plasma_modbus_on = Reader::decimalAttribute(item, "modbus-on", 1);
         plasma_modbus_off = Reader::decimalAttribute(item, "modbus-off", 1);
         Reader::decimal(attribute("modbus-connected-to"), plasma_modbus_device);
@@ -310,8 +310,8 @@ void ZelCNC::tabexhaustcontrol_init()
     qDeleteAll(exhaust_sections);
     exhaust_sections.clear();
     for (int k = 0; k < n; ++k) {
-        const KXmlItem *item =
-            Reader(*this).item(Reader::indexed(QStringLiteral("cnc-exhaust-control-section-%02d"), k));
+        const KXmlItem *item = Reader(*this).item(
+            Reader::indexed(QStringLiteral("cnc-exhaust-control-section-%02d"), k));
         if (!item)
             continue;
         auto *section = new exhaustcontrol_item_t;

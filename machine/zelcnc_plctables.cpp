@@ -1,11 +1,11 @@
 // The tables the board's PLC takes from the PC (device command 120): the function table of the
 // hard-PLC configuration (kind 1), the PID tasks (2) and configurations (3) and the watched
 // events (4); and the answer to the PLC's move inquiry (device command 34).
-#include <machine/machineshared.h>
-#include <machine/zelcnc.h>
 #include <core/kxmlconfig.h>
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
+#include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 #include <motion/markerdevice.h>
 
 #include <QDebug>

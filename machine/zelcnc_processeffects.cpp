@@ -3,8 +3,8 @@
 // waterjet, spindle and coolant, the camera shot, the height map and the delayed job
 // operations.
 #include <machine/machineshared.h>
-#include <machine/zelmeasurementbase.h>
 #include <machine/zelcnc.h>
+#include <machine/zelmeasurementbase.h>
 
 #include <core/fileutils.h>
 #include <core/kmessage.h>
@@ -33,7 +33,6 @@ static const int ZPathDelayMs = 300;
 // The delayed job operations take delays strictly between these, in ms.
 static const double DelayMinMs = 500;
 static const double DelayMaxMs = 2000;
-
 
 // Arms a single-shot job timer, connecting it to its slot on first use.
 template <typename Slot> static void arm(ZelCNC *cnc, QTimer &timer, int ms, Slot slot)

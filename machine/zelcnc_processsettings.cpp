@@ -1,7 +1,7 @@
-#include <machine/machineshared.h>
-#include <machine/zelcnc.h>
 #include <machine/kflatbedcorrectionbase.h>
+#include <machine/machineshared.h>
 #include <machine/printer3dtext.h>
+#include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
 
 #include <core/getformat.h>
@@ -131,7 +131,8 @@ void ZelCNC::tabflatbedcorrection_init()
     if (!correction)
         return;
     flatbed_correction_cfg_t &cfg = correction->config();
-    if (const KXmlItem *item = Reader(*this).item(QStringLiteral("cnc-flatbed-correction-enabled"))) {
+    if (const KXmlItem *item =
+            Reader(*this).item(QStringLiteral("cnc-flatbed-correction-enabled"))) {
         cfg.enabled = Reader::flag(item->Value);
         cfg.reference_z = 0;
         Reader::real(item->attribute(QStringLiteral("ref-z")).simplified(), cfg.reference_z);
@@ -142,8 +143,8 @@ void ZelCNC::tabflatbedcorrection_init()
     double y = 0;
     double z = 0;
     for (int k = 0; k < 300; ++k) {
-        const KXmlItem *item =
-            Reader(*this).item(Reader::indexed(QStringLiteral("cnc-flatbed-correction-point-%02d"), k));
+        const KXmlItem *item = Reader(*this).item(
+            Reader::indexed(QStringLiteral("cnc-flatbed-correction-point-%02d"), k));
         if (!item)
             continue;
         Reader::real(item->attribute(QStringLiteral("x")).simplified(), x);

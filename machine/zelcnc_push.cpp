@@ -252,13 +252,11 @@ void ZelCNC::configure11()
         const KXmlItem *it = getItem(QLatin1String(name));
         return it ? roundedLow16(it->Value) : 0;
     };
-    unsigned short sensors[7] = {item("cnc-probe-sensor-number"),
-                                 item("cnc-probe-sensor-inversion"),
-                                 item("cnc-tool-length-sensor-number"),
-                                 item("cnc-tool-length-sensor-inversion"),
-                                 item("cnc-surface-sensor-number"),
-                                 item("cnc-surface-sensor-inversion"),
-                                 roundedLow16(getFVariable(5220))};
+    unsigned short sensors[7] = {
+        item("cnc-probe-sensor-number"),       item("cnc-probe-sensor-inversion"),
+        item("cnc-tool-length-sensor-number"), item("cnc-tool-length-sensor-inversion"),
+        item("cnc-surface-sensor-number"),     item("cnc-surface-sensor-inversion"),
+        roundedLow16(getFVariable(5220))};
     setZelSlaveVariables(MainBoardSlave, 16, 0x7F, sensors);
 
     const qint32 surfaceWidth = iround(getFVariable(5490) * axisPulsesPerUnit[2]);

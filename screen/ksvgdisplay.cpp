@@ -35,8 +35,8 @@ void KSvgDisplay::setRange(double minimum, double maximum, bool wrapping)
 void KSvgDisplay::setValue(double value)
 {
     if (mode != Range) {
-        const bool state = mode == Equal ? std::fabs(reference - value) < DisplayValueStep
-                                         : value > reference;
+        const bool state =
+            mode == Equal ? std::fabs(reference - value) < DisplayValueStep : value > reference;
         frame = (state != inverted) ? 1 : 0;
         update();
         return;

@@ -8,8 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-static const int TableWidth = 730;
-enum Column { NameColumn = 0, DateColumn = 1, CommentColumn = 2, ColumnCount = 3 };
+static const int ArcLoadTableWidth = 730;
+enum ArcLoadColumn { NameColumn = 0, DateColumn = 1, ArcLoadCommentColumn = 2, ColumnCount = 3 };
 
 KProfileArcLoad::KProfileArcLoad(QWidget *parent) : KWidget(parent, true)
 {
@@ -23,11 +23,11 @@ KProfileArcLoad::KProfileArcLoad(QWidget *parent) : KWidget(parent, true)
     bold.setBold(true);
     title->setFont(bold);
     title->setAlignment(Qt::AlignCenter);
-    title->setFixedWidth(TableWidth);
+    title->setFixedWidth(ArcLoadTableWidth);
     layout->addWidget(title);
 
     table = new QTableWidget(0, ColumnCount, this);
-    table->setFixedWidth(TableWidth);
+    table->setFixedWidth(ArcLoadTableWidth);
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -77,7 +77,7 @@ void KProfileArcLoad::resizeEvent(QResizeEvent *event)
     KWidget::resizeEvent(event);
     table->setColumnWidth(NameColumn, 240);
     table->setColumnWidth(DateColumn, 100);
-    table->setColumnWidth(CommentColumn, 380);
+    table->setColumnWidth(ArcLoadCommentColumn, 380);
 }
 
 void KProfileArcLoad::showEvent(QShowEvent *event)
