@@ -5,7 +5,7 @@
 #include <app/cncview.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/numeric.h>
-#include <devices/kpendantwidget.h>
+#include <devices/pendant/kpendantwidget.h>
 #include <machine/zelcnc.h>
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>

@@ -16,6 +16,7 @@
 #include <core/kglobal.h>
 #include <core/kinematicsmodel.h>
 #include <core/kmessage.h>
+#include <core/zelendpoints.h>
 #include <core/profilesfolder.h>
 #include <core/version.h>
 #include <machine/interface_state_t.h>
@@ -32,6 +33,7 @@
 #include <measure/engine/zelsurfacecorrection.h>
 #include <devices/modbus/zelmodbus.h>
 #include <devices/pendant/k2tabxhc.h>
+#include <devices/pendant/kpendantwidget.h>
 #include <devices/pendant/zelxhc.h>
 #include <measure/kmapzdataview.h>
 #include <measure/kzmapwidget.h>
@@ -529,6 +531,10 @@ void setPanelViewFactories(bool installed)
             return new SearchPositionDialog(parent);
         };
     ZelViewFactories::setFactory(QStringLiteral("SearchPositionDialog"), searchPosition);
+    // The on-screen pendant popup the core object shows and hides.
+    ZelViewFactories::setFactory(QLatin1String(ZelScreenEngine::PendantDialogName),
+                                 installed ? ZelViewFactories::Factory(&KPendantWidget::makePopup)
+                                           : ZelViewFactories::Factory());
 }
 
 void registerFileDialogs()
@@ -623,6 +629,9 @@ int zelStart(const zel_start_options_t &options)
     // The probing jobs of the surface and the jobs that follow it.
     static const ZelSurfaceCorrection surface;
     setSurfaceCorrection(&surface);
+
+    // The maker's endpoints as this installation sets them.
+    ZelEndpoints::instance().readSettingsFile(ZelEndpoints::settingsFilePath());
 
     int result = 0;
     checkProfilesFolder(options.factoryDefaults);

@@ -1,17 +1,21 @@
 // Fuzz target: a variables document through the core object's group readers. The input is read
 // into the variables document as the profile loader reads "cnc-variables.xml" (tool items move
 // to the tools document), then every reader of the profile load runs over it. No pulses per
-// unit, speed, backlash, G-variable mirror or tool-limit value may come out not finite, and the
-// tool limits table may hold no more rows than there are items to read. The tool changer
-// reader fills the real pot manager: it may hold no more than its forty pots, their ticks and
-// texts must not reach past pot forty's G-variables, and the pots it writes back must read
-// back as the same pots.
+// unit, speed, backlash, G-variable mirror, linear encoder dimension or tool-limit value may
+// come out not finite, and the tool limits table may hold no more rows than there are items to
+// read. The tool changer reader fills the real pot manager: it may hold no more than its forty
+// pots, their ticks and texts must not reach past pot forty's G-variables, and the pots it
+// writes back must read back as the same pots. Exhaust sections lie on X, Y or Z with finite
+// window ends, and the height-map logger is handed only formats and file names its checks let
+// through.
 #include "fuzzprofilecore.h"
 #include "fuzzsupport.h"
 
+#include <machine/heightmaplogsettings.h>
 #include <machine/ktoolmanager.h>
 #include <machine/zelcnc.h>
 #include <machine/zelhelperfactories.h>
+#include <nc/kheightmap.h>
 
 #include <cmath>
 #include <memory>
@@ -99,11 +103,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (plus.plus_pulses_per_unit <= 0.001)
             zelFuzzFail("extra axis pulses per unit of 0.001 or less");
     }
+    for (double dimension : cnc->qx5_linear_ratio)
+        checkFinite(dimension, "a linear encoder dimension not finite");
     if (cnc->tool_limits.size() > 128)
         zelFuzzFail("more tool limit rows than items");
     for (const tool_limit_t &row : cnc->tool_limits)
         checkFinite(row.limit_value, "a tool limit not finite");
     checkFinite(cnc->arc_override_ratio, "arc override not finite");
+    for (const exhaustcontrol_item_t *section : cnc->exhaust_sections) {
+        if (section->section_axis < 0 || section->section_axis > 2)
+            zelFuzzFail("an exhaust section on an axis beyond Z");
+        checkFinite(section->section_min, "an exhaust window end not finite");
+        checkFinite(section->section_max, "an exhaust window end not finite");
+    }
+    const KHeightMap &map = *cnc->heightMap();
+    if (!HeightMapLogSettings::safeFormat(map.numberFormat, map.axes))
+        zelFuzzFail("the height-map logger got a format it must not print");
+    if (!HeightMapLogSettings::safeFileName(map.fileName))
+        zelFuzzFail("the height-map logger got a path");
     checkPots(*cnc);
     return 0;
 }

@@ -122,6 +122,7 @@
 //   zelcnc_plcmessages.cpp      PLC messages: the board PLC's user messages and pauses
 //   zelcnc_encoders.cpp         Encoders: the encoder packets of the main board
 //   zelcnc_ecat.cpp             EtherCAT master: its packets, commands and slave data
+//   zelcnc_ecatinstall.cpp      EtherCAT master program: its download and installation over ssh
 //   zelcnc_servoenable.cpp      Servo enable: position loops and servo-on of QX5-class boards
 //   zelcnc_servo.cpp            Servo channels: PID slots, DAC offsets and PWM of the motor
 //                               channels
@@ -184,6 +185,7 @@
 #include <QPointF>
 #include <core/gui/czelcolorcode.h>
 #include <core/kcalibrationhc.h>
+#include <core/kdownload.h>
 #include <core/kfliptransformation.h>
 #include <core/kitemregistry.h>
 #include <core/kitemregistryhost.h>
@@ -2315,10 +2317,38 @@ public slots:
     // does not exist, is refused with an operator message and the request emptied.
     void reloadProfileDelayed();
 public:
-    // The board's firmware update (Shift+Y). The update is not built: the operator is told that
-    // nothing was done (zelcnc_profilekeys.cpp).
+    // The board's firmware update (Shift+Y). With EtherCAT enabled it is the master program's
+    // installation (updateCATFirmware); the board's own update is not built: the operator is
+    // told that nothing was done (zelcnc_profilekeys.cpp).
     void updateKFirmware();
     QList<KHotDispatcher *> hotDispatchers;
+
+    // ==== EtherCAT master program installation (zelcnc_ecatinstall.cpp) ====
+public slots:
+    // Fetches the newest EtherCAT master program over https from the update server, unless an
+    // installation is under way; an address that is not https is refused before any request.
+    void updateCATFirmware();
+    // Installs the fetched program: the local copy "zelCAT_yyyyMMdd_hhmmss" in the working
+    // folder, then on the EtherCAT computer (the controller address) as the service account
+    // the running program stopped, the copy stored and started. Only a download that ended
+    // without error, over https with status 200 and with data, is installed; the remote steps
+    // run only for a dotted IPv4 controller and "-L" address and a password of letters and
+    // digits. The download is forgotten in every case.
+    void catFirmwareReady();
+
+public:
+    // The installation download while one is under way, else none.
+    KDownload *catDownload() const { return m_catDownload.get(); }
+
+private:
+    std::unique_ptr<KDownload> m_catDownload;
+    // Whether the controller address, the "-L" address, the password and the known-hosts file
+    // can go into the remote steps' command lines unchanged; each refusal is logged.
+    bool catRemoteStepsAllowed() const;
+    // The three remote steps; each logs its three runner lines, none stops the next.
+    void runCatRemoteSteps(const QString &localFile);
+
+public:
 
     // ==== Action vocabulary (zelcnc_actions.cpp) ====
 public:

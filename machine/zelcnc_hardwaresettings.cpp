@@ -1,5 +1,7 @@
 #include <machine/machineshared.h>
+#include <machine/qx5encodersconfig.h>
 #include <machine/xmodbus_cfg_t.h>
+#include <machine/xmodbus_item_t.h>
 #include <machine/zelcnc.h>
 #include <machine/zelmodbusbase.h>
 #include <machine/zelsettingsreader.h>
@@ -67,33 +69,19 @@ void ZelCNC::tabqx5_init()
     const KXmlItem *item = reader.item(QStringLiteral("cnc-qx5-encoders-config"));
     if (!item)
         return;
-    auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
-
-    const QStringList resolution = ZelSettingsReader::skipEmptyList(attribute("resolution"));
-    for (int i = 0; i < resolution.size() && i < 12; ++i)
-        ZelSettingsReader::decimal(resolution.at(i), qx5_encoder_resolution[size_t(i)]);
-    const QStringList muls = ZelSettingsReader::keepEmptyList(attribute("muls"));
-    for (int i = 0; i < muls.size() && i < 16; ++i)
-        ZelSettingsReader::decimal(muls.at(i), qx5_encoder_muls[size_t(i)]);
-    const QStringList divs = ZelSettingsReader::keepEmptyList(attribute("divs"));
-    for (int i = 0; i < divs.size() && i < 16; ++i) {
-        int n = 0;
-        if (ZelSettingsReader::decimal(divs.at(i), n))
-            qx5_encoder_divs[size_t(i)] = quint8(n);
+    const Qx5EncodersConfig config = Qx5EncodersConfig::read(*item);
+    for (size_t i = 0; i < size_t(Qx5EncodersConfig::Channels); ++i) {
+        if (config.resolution[i])
+            qx5_encoder_resolution[i] = *config.resolution[i];
+        if (config.muls[i])
+            qx5_encoder_muls[i] = *config.muls[i];
+        if (config.divs[i])
+            qx5_encoder_divs[i] = quint8(*config.divs[i]);
+        if (config.inversion[i])
+            qx5_encoder_inversion[i] = *config.inversion[i] ? 1 : 0;
     }
-    const QStringList inversion = ZelSettingsReader::skipEmptyList(attribute("inversion"));
-    for (int i = 0; i < inversion.size() && i < 12; ++i) {
-        int n = 0;
-        ZelSettingsReader::decimal(inversion.at(i), n);
-        qx5_encoder_inversion[size_t(i)] = quint8(n);
-    }
-    const QStringList ratios = ZelSettingsReader::keepEmptyList(attribute("linenar-enc-ratio"));
-    for (int i = 0; i < 8; ++i) {
-        double x = 0;
-        if (i < ratios.size())
-            ZelSettingsReader::real(ratios.at(i), x);
-        qx5_linear_ratio[size_t(i)] = x;
-    }
+    for (size_t i = 0; i < size_t(Qx5EncodersConfig::LinearChannels); ++i)
+        qx5_linear_ratio[i] = config.dimension[i];
 }
 
 void ZelCNC::tabiomapping_init()
@@ -266,16 +254,17 @@ void ZelCNC::tabxmodbus_init()
     const KXmlItem *item = reader.item(QStringLiteral("cnc-xmodbus-cfg"));
     if (!item)
         return;
-    xmodbus.enabled =
-        ZelSettingsReader::yesFlag(item->attribute(QStringLiteral("enabled")));
-    xmodbus.baud = decimalOr(item, "baud", 115200);
-    xmodbus.port = item->attribute(QStringLiteral("port"));
-    xmodbus.timeout = decimalOr(item, "timeout", 50);
-    xmodbus.retries = decimalOr(item, "retries", 5);
-    const QString parity = item->attribute(QStringLiteral("parity"));
-    xmodbus.parity = parity == QLatin1String("O") ? 1 : parity == QLatin1String("E") ? 2 : 0;
-    xmodbus.stops = decimalOr(item, "stops", 0);
-    xmodbus.bits = decimalOr(item, "bits", 8);
+    // The Host Modbus page reads the item the same way, but takes parity and stop bits
+    // through its lists.
+    const xmodbus_item_t read = xmodbus_item_t::read(*item);
+    xmodbus.enabled = read.enabled;
+    xmodbus.baud = read.baud;
+    xmodbus.port = read.port;
+    xmodbus.timeout = read.timeout;
+    xmodbus.retries = read.retries;
+    xmodbus.parity = read.parityByLetter();
+    xmodbus.stops = read.stopsNumber();
+    xmodbus.bits = read.bits;
     if (xmodbus.enabled && modbus())
         modbus()->openModbus();
 }

@@ -1,4 +1,5 @@
 #include <machine/machineshared.h>
+#include <machine/rimlaserreader.h>
 #include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
 
@@ -194,32 +195,6 @@ void ZelCNC::setLaserDieBoardParameter(int n, double value)
 
 void ZelCNC::tabrim2laser_init()
 {
-    const KXmlItem *item = Reader(*this).item(QStringLiteral("cnc-rimlaser-config"));
-    if (!item)
-        return;
-    auto text = [item](const char *name) { return item->attribute(QLatin1String(name)); };
-    auto decimal = [&text](const char *name, int fallback) {
-        int n = fallback;
-        Reader::decimal(text(name).simplified(), n);
-        return n;
-    };
-    rim_laser_control_t &rim = rim_laser_control;
-    rim.speed = decimal("speed", 1000);
-    rim.scan = 0;
-    Reader::real(text("scan").simplified(), rim.scan);
-    rim.repeat = decimal("repeat", 1);
-    rim.power = decimal("power", 1000);
-    rim.frequency = decimal("frequency", 1000);
-    QString *const fonts[] = {&rim.font11, &rim.font12, &rim.font13};
-    const char *const fontNames[] = {"font11", "font12", "font13"};
-    for (int f = 0; f < 3; ++f) {
-        const QString font = text(fontNames[f]);
-        if (!font.isEmpty())
-            *fonts[f] = font;
-    }
-    rim.font_size = decimal("fontSize", 20);
-    rim.direction = decimal("direction", 0);
-    rim.fill = Reader::yesFlag(text("fill")) ? 1 : 0;
-    rim.outline = Reader::yesFlag(text("outline")) ? 1 : 0;
-    rim.test_text = text("test");
+    if (const KXmlItem *item = Reader(*this).item(QStringLiteral("cnc-rimlaser-config")))
+        RimLaserReader::read(item, rim_laser_control);
 }

@@ -16,13 +16,16 @@ constexpr int MarkerOutput = 14;
 constexpr int MarkerErrorStop = 44;
 constexpr int GVarMarkingSpeed = 7060;
 
-void printRimLaser(const rim_laser_control_t &rim)
+// One debug line: the slot's name, then speed, power, frequency, font size, the three fonts,
+// direction and fill, the test text where the second test prints it, and outline.
+void printRimLaser(const char *slot, const rim_laser_control_t &rim, bool withText)
 {
-    qDebug() << "speed" << rim.speed << "scan" << rim.scan << "repeat" << rim.repeat << "power"
-             << rim.power << "frequency" << rim.frequency;
-    qDebug() << "fonts" << rim.font11 << rim.font12 << rim.font13 << "font size" << rim.font_size;
-    qDebug() << "direction" << rim.direction << "fill" << rim.fill << "outline" << rim.outline
-             << "text" << rim.test_text;
+    QDebug line = qDebug();
+    line << slot << rim.speed << rim.power << rim.frequency << rim.font_size << rim.font11
+         << rim.font12 << rim.font13 << rim.direction << rim.fill;
+    if (withText)
+        line << rim.test_text;
+    line << rim.outline;
 }
 
 } // namespace
@@ -65,14 +68,12 @@ void ZelCNC::laserMarkingTest()
 
 void ZelCNC::rimLaserTest1Print()
 {
-    qDebug() << "ZelCNC::rimLaserTest1Print()";
-    printRimLaser(rim_laser_control);
+    printRimLaser("ZelCNC::rimLaserTest1Print()", rim_laser_control, false);
 }
 
 void ZelCNC::rimLaserTest2Print()
 {
-    qDebug() << "ZelCNC::rimLaserTest2Print()";
-    printRimLaser(rim_laser_control);
+    printRimLaser("ZelCNC::rimLaserTest2Print()", rim_laser_control, true);
 }
 
 double ZelCNC::markingSpeed() const

@@ -1,3 +1,4 @@
+#include <machine/exhaustsectionreader.h>
 #include <machine/kcutchartsbase.h>
 #include <machine/latin1literal.h>
 #include <machine/machineshared.h>
@@ -314,13 +315,6 @@ void ZelCNC::tabexhaustcontrol_init()
             Reader::indexed(QStringLiteral("cnc-exhaust-control-section-%02d"), k));
         if (!item)
             continue;
-        auto *section = new exhaustcontrol_item_t;
-        section->section_axis = Reader::decimalAttribute(item, "axis", 0);
-        section->section_output = Reader::decimalAttribute(item, "output", 0);
-        // The range limits are whole numbers.
-        section->section_min = Reader::decimalAttribute(item, "min", 0);
-        section->section_max = Reader::decimalAttribute(item, "max", 0);
-        section->section_inversion = Reader::yesFlag(item->attribute(QStringLiteral("inversion")));
-        exhaust_sections.append(section);
+        exhaust_sections.append(new exhaustcontrol_item_t(ExhaustSectionReader::read(item)));
     }
 }

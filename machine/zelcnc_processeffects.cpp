@@ -583,6 +583,11 @@ void ZelCNC::saveZMap()
 {
     if (m_heightMap.points.isEmpty())
         return;
+    // Without a name the store would be ".raw" in whatever folder the program runs in.
+    if (m_heightMap.fileName.isEmpty()) {
+        qDebug() << "height_map Filename is not defined, Cannot Save";
+        return;
+    }
     writeStoreFile(storePath(m_heightMap), m_heightMap.storeText());
 }
 

@@ -1,10 +1,10 @@
+#include <machine/heightmaplogsettings.h>
 #include <machine/kflatbedcorrectionbase.h>
 #include <machine/machineshared.h>
 #include <machine/printer3dtext.h>
 #include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
 
-#include <core/getformat.h>
 #include <core/kxmlitem.h>
 
 #include <cmath>
@@ -55,14 +55,8 @@ void ZelCNC::tabcamera_init()
 
 void ZelCNC::tabheightmap_init()
 {
-    if (const KXmlItem *item = Reader(*this).item(QStringLiteral("cnc-height-map"))) {
-        m_heightMap.axes = item->attribute(QStringLiteral("axes")).simplified();
-        m_heightMap.fileName = item->attribute(QStringLiteral("filename")).simplified();
-        m_heightMap.numberFormat = getFormat(item);
-        m_heightMap.header = item->attribute(QStringLiteral("header"));
-        m_heightMap.clearPoints();
-        m_heightMap.refreshView = true;
-    }
+    if (const KXmlItem *item = Reader(*this).item(QStringLiteral("cnc-height-map")))
+        HeightMapLogSettings::apply(HeightMapLogSettings::read(item), m_heightMap);
     tabgearcutting_init();
 }
 

@@ -2,6 +2,7 @@
 // their control words, the DAC offsets, the PWM frequency, the drive scope, the twelve encoder
 // inputs and the encoder presets that make the encoders agree with the machine position.
 #include <machine/machineshared.h>
+#include <machine/qx5encodersconfig.h>
 #include <machine/zelcnc.h>
 
 #include <core/numeric.h>
@@ -241,10 +242,14 @@ void ZelCNC::sendQX5EncoderMulDiv()
         }
         return;
     }
+    // The multiplier's setting takes both words: a multiplier from 4096 on, or a negative one,
+    // needs the high one.
     for (int e = 0; e < Encoders; ++e)
-        sendExtVariable(105, ((qx5_encoder_muls[size_t(e)] << 4) | e) & 0xFFFF);
+        sendExtVariable(Qx5EncodersConfig::MultiplierCode,
+                        int(Qx5EncodersConfig::multiplierSetting(qx5_encoder_muls[size_t(e)], e)));
     for (int e = 0; e < Encoders; ++e)
-        sendExtVariable(106, ((qx5_encoder_divs[size_t(e)] << 4) | e) & 0xFFFF);
+        sendExtVariable(Qx5EncodersConfig::DividerCode,
+                        int(Qx5EncodersConfig::dividerSetting(qx5_encoder_divs[size_t(e)], e)));
 }
 
 bool ZelCNC::sendEncoderPreset(int encoder, int channel, double position, const char *line)

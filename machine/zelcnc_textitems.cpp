@@ -8,6 +8,7 @@
 #include <core/kmessage.h>
 #include <core/numeric.h>
 #include <machine/zelglobals.h>
+#include <machine/zelmotionevent.h>
 #include <machine/zelsettingsreader.h>
 
 #include <QCoreApplication>
@@ -424,14 +425,27 @@ int ZelCNC::pumpWaitMultiple(double ratio)
 
 void ZelCNC::readEvent(const QString &name, const QString &text, int kind)
 {
+    zelcnc_event_t event;
+    event.kind = quint8(kind);
+    // The motion event reads as the stepper current page reads it.
+    if (kind == 0) {
+        QString code;
+        QString delay;
+        if (!ZelMotionEvent::split(text, code, delay)) {
+            reportIncorrectFormat(name, text);
+            return;
+        }
+        event.number = quint8(code.toInt());
+        event.timing = quint32(ZelMotionEvent::ticks(delay.toDouble()));
+        QMutexLocker lock(&plcEventsLock);
+        plc_events.append(event);
+        return;
+    }
     const QStringList parts = text.split(QLatin1Char(';'));
-    const int needed = kind == 0 ? 2 : kind == 3 ? 3 : 5;
-    if (parts.size() != needed) {
+    if (parts.size() != (kind == 3 ? 3 : 5)) {
         reportIncorrectFormat(name, text);
         return;
     }
-    zelcnc_event_t event;
-    event.kind = quint8(kind);
     if (kind == 2) {
         static const QLatin1String family = "event-manager-watching-"_l1;
         const int at = name.indexOf(family);

@@ -1,5 +1,6 @@
 #include <screen/numberformat.h>
 
+#include <core/numberformatscan.h>
 #include <core/numeric.h>
 
 #include <QByteArray>
@@ -7,68 +8,16 @@
 
 #include <cstdio>
 
-// Widths and precisions longer than this are no number format of a screen.
-static const int MaxDigits = 2;
-
-static bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-static int skipDigits(const QByteArray &text, int i)
-{
-    while (i < text.size() && isDigit(text[i]))
-        ++i;
-    return i;
-}
-
+// A screen's format holds at most one conversion.
 static NumberFormatKind checkFormat(const QByteArray &text)
 {
-    NumberFormatKind kind = NumberFormatKind::Plain;
-    const int n = text.size();
-    for (int i = 0; i < n; ++i) {
-        if (text[i] != '%')
-            continue;
-        ++i;
-        if (i < n && text[i] == '%')
-            continue;
-        while (i < n && (text[i] == '-' || text[i] == '+' || text[i] == ' ' || text[i] == '#' ||
-                         text[i] == '0'))
-            ++i;
-        int end = skipDigits(text, i);
-        if (end - i > MaxDigits)
-            return NumberFormatKind::Rejected;
-        i = end;
-        if (i < n && text[i] == '.') {
-            end = skipDigits(text, i + 1);
-            if (end - i - 1 > MaxDigits)
-                return NumberFormatKind::Rejected;
-            i = end;
-        }
-        if (i >= n || kind != NumberFormatKind::Plain)
-            return NumberFormatKind::Rejected;
-        switch (text[i]) {
-        case 'd':
-        case 'i':
-        case 'o':
-        case 'u':
-        case 'x':
-        case 'X':
-            kind = NumberFormatKind::Integer;
-            break;
-        case 'e':
-        case 'E':
-        case 'f':
-        case 'F':
-        case 'g':
-        case 'G':
-            kind = NumberFormatKind::Double;
-            break;
-        default:
-            return NumberFormatKind::Rejected;
-        }
-    }
-    return kind;
+    QVector<NumberConversion> conversions;
+    if (!scanNumberFormat(text, conversions) || conversions.size() > 1)
+        return NumberFormatKind::Rejected;
+    if (conversions.isEmpty())
+        return NumberFormatKind::Plain;
+    return conversions.first() == NumberConversion::Integer ? NumberFormatKind::Integer
+                                                            : NumberFormatKind::Double;
 }
 
 NumberFormatKind checkNumberFormat(const QString &format)

@@ -112,6 +112,19 @@ public:
     // (zelscreenengine_panels.cpp).
     static const char *const ForcedHomingDialogName;
     void showForcedHomingDialog(KXmlItem *item) override;
+    // The on-screen pendant popup, made by the maker registered under PendantDialogName with
+    // the screen container as parent and `view` as its item (null while no maker is
+    // registered); shown centred and kept centred with the focus; closed: off the modal stack,
+    // hidden and deleted once the event that closed it is done (its own close button's press)
+    // (zelscreenengine_panels.cpp).
+    static const char *const PendantDialogName;
+    QWidget *makePendant(KXmlItem *view) override;
+    void showPendant(QWidget *pendant) override;
+    void centrePendant(QWidget *pendant) override;
+    bool pendantVisible(QWidget *pendant) const override;
+    void changePendantWheel(QWidget *pendant, int wheel) override;
+    void changePendantMul(QWidget *pendant, int index) override;
+    void closePendant(QWidget *pendant) override;
     // The settings dialogs, made without parent by the makers registered under
     // AdvancedConfigDialogName and BasicConfigDialogName, fixed to the work screen's size when
     // asked and there is one, run modally and deleted; false when no maker made a dialog.

@@ -5,6 +5,7 @@
 #include <screen/cncviewbase.h>
 #include <screen/kbutton.h>
 #include <screen/kpopupmessage.h>
+#include <screen/kwidget.h>
 #include <screen/workviewbase.h>
 #include <screen/zelitemswidget.h>
 #include <screen/zelviewfactories.h>
@@ -219,6 +220,72 @@ void ZelScreenEngine::showForcedHomingDialog(KXmlItem *item)
     }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
+}
+
+const char *const ZelScreenEngine::PendantDialogName = "KPendantWidget";
+
+QWidget *ZelScreenEngine::makePendant(KXmlItem *view)
+{
+    QXmlStreamAttributes none;
+    QWidget *parent = m_container ? m_container->containerWidget() : nullptr;
+    QWidget *pendant = ZelViewFactories::make(QLatin1String(PendantDialogName), parent, none, view);
+    if (!pendant)
+        qDebug() << "ZelScreenEngine::makePendant(): no pendant maker";
+    return pendant;
+}
+
+// The popup kept centred and given the focus; `show` it too.
+static void presentPendantPopup(QWidget *pendant, bool show)
+{
+    if (!pendant)
+        return;
+    auto *popup = qobject_cast<KWidget *>(pendant);
+    if (popup)
+        popup->setCentring(true);
+    pendant->setFocus(Qt::OtherFocusReason);
+    if (popup)
+        popup->move2center();
+    if (show)
+        pendant->show();
+}
+
+void ZelScreenEngine::showPendant(QWidget *pendant)
+{
+    presentPendantPopup(pendant, true);
+}
+
+void ZelScreenEngine::centrePendant(QWidget *pendant)
+{
+    presentPendantPopup(pendant, false);
+}
+
+bool ZelScreenEngine::pendantVisible(QWidget *pendant) const
+{
+    return pendant && pendant->isVisible();
+}
+
+void ZelScreenEngine::changePendantWheel(QWidget *pendant, int wheel)
+{
+    if (pendant)
+        QMetaObject::invokeMethod(pendant, "changeWheel", Q_ARG(int, wheel));
+}
+
+void ZelScreenEngine::changePendantMul(QWidget *pendant, int index)
+{
+    if (pendant)
+        QMetaObject::invokeMethod(pendant, "changeMul", Q_ARG(int, index));
+}
+
+void ZelScreenEngine::closePendant(QWidget *pendant)
+{
+    if (!pendant)
+        return;
+    auto *popup = qobject_cast<KWidget *>(pendant);
+    if (popup && zelCore())
+        zelCore()->takeModal(popup);
+    pendant->hide();
+    // Its own close button is still delivering the press that closed it.
+    pendant->deleteLater();
 }
 
 const char *const ZelScreenEngine::AdvancedConfigDialogName = "K2Settings";

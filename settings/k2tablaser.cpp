@@ -214,6 +214,10 @@ void K2TabLaser::build()
     focus.line(FrameLines::fixedLabel(tr("Focus Pulses Per Unit")), {focusPulses}, &rampLabels);
     focusLimitMinus = laserSpinBox(0, 99, LimitWidth);
     focusLimitPlus = laserSpinBox(0, 99, LimitWidth);
+    connect(focusLimitMinus, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            [this] { m_focusLimitEdited[0] = true; });
+    connect(focusLimitPlus, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            [this] { m_focusLimitEdited[1] = true; });
     focus.line(FrameLines::fixedLabel(tr("Focus Limit switches Min,Max")),
                {focusLimitMinus, focusLimitPlus}, &rampLabels);
     focusSoftMin = lineEdit(LimitWidth);
@@ -296,6 +300,8 @@ void K2TabLaser::init()
     focusPulses->setText(T::general(focus.plus_pulses_per_unit));
     focusLimitMinus->setValue(focus.plus_hlimit_minus);
     focusLimitPlus->setValue(focus.plus_hlimit_plus);
+    m_loadedFocusLimit = {focus.plus_hlimit_minus, focus.plus_hlimit_plus};
+    m_focusLimitEdited = {false, false};
     focusSoftMin->setText(T::general(cnc->xml_cfg.laser_min_position));
     focusSoftMax->setText(T::general(cnc->xml_cfg.laser_max_position));
     focusSpeed->setText(T::general(cnc->xml_cfg.laser_focus_speed));
@@ -345,9 +351,17 @@ void K2TabLaser::accept()
                      << "not taken, kept" << focus.plus_pulses_per_unit;
             focusPulses->setText(T::general(focus.plus_pulses_per_unit));
         }
-        focus.plus_hlimit_minus = focusLimitMinus->value();
+        // A focus axis without a limit input must not get input 0 from a box that cannot
+        // show "none".
+        focus.plus_hlimit_minus =
+            T::boxedNumber(m_loadedFocusLimit[0], focusLimitMinus->value(),
+                           focusLimitMinus->minimum(), focusLimitMinus->maximum(),
+                           m_focusLimitEdited[0]);
         item->setAttribute(QStringLiteral("hlimit-minus"), focus.plus_hlimit_minus);
-        focus.plus_hlimit_plus = focusLimitPlus->value();
+        focus.plus_hlimit_plus =
+            T::boxedNumber(m_loadedFocusLimit[1], focusLimitPlus->value(),
+                           focusLimitPlus->minimum(), focusLimitPlus->maximum(),
+                           m_focusLimitEdited[1]);
         item->setAttribute(QStringLiteral("hlimit-plus"), focus.plus_hlimit_plus);
         item->setAttribute(QStringLiteral("speed"), T::simplified(focusSpeed->text()));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <screen/swidget.h>
 
 #include <QList>
@@ -68,6 +70,10 @@ public:
     QLineEdit *focusPulses = nullptr;
     QSpinBox *focusLimitMinus = nullptr;
     QSpinBox *focusLimitPlus = nullptr;
+    // The focus axis's hard-limit inputs as the last show loaded them (lower, upper), and
+    // whether the operator changed each box since: "none" (-1) lies outside the boxes' range.
+    std::array<int, 2> m_loadedFocusLimit{{-1, -1}};
+    std::array<bool, 2> m_focusLimitEdited{};
     QLineEdit *focusSoftMin = nullptr;
     QLineEdit *focusSoftMax = nullptr;
     QLineEdit *focusSpeed = nullptr;

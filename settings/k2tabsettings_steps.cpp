@@ -6,7 +6,9 @@
 #include <screen/nwidget.h>
 #include <screen/zelviewfactories.h>
 #include <settings/k2tab2multidev.h>
+#include <settings/k2tab2rimlaser.h>
 #include <settings/k2tab3dprinter.h>
+#include <settings/k2tabaxisplus.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabadcmapping.h>
 #include <settings/k2tabdrivescfg.h>
@@ -14,12 +16,14 @@
 #include <settings/k2tabdebug.h>
 #include <settings/k2tabecservo.h>
 #include <settings/k2tabethercat.h>
+#include <settings/k2tabexhaustcontrol.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tabgascutting.h>
 #include <settings/k2tabgcodes.h>
 #include <settings/k2tabgearcutting.h>
 #include <settings/k2tabhardpendant.h>
 #include <settings/k2tabhardwarecommon.h>
+#include <settings/k2tabheightmap.h>
 #include <settings/k2tabhardkeys.h>
 #include <settings/k2tabhotkeys.h>
 #include <settings/k2tabiomapping.h>
@@ -36,7 +40,9 @@
 #include <settings/k2tabpidanalogue.h>
 #include <settings/k2tabpidpulsedir.h>
 #include <settings/k2tabpopup.h>
+#include <settings/k2tabqx2qx4.h>
 #include <settings/k2tabpids.h>
+#include <settings/k2tabqx5.h>
 #include <settings/k2tabplasma.h>
 #include <settings/k2tabrtcp.h>
 #include <settings/k2tabsawcutting.h>
@@ -48,6 +54,7 @@
 #include <settings/k2tabtoollimits.h>
 #include <settings/k2tabtools.h>
 #include <settings/k2tabtubecutting.h>
+#include <settings/k2tabxmodbus.h>
 #include <settings/k2tabxsensors.h>
 #include <settings/k2uisettings.h>
 #include <settings/ktabconnection.h>
@@ -142,8 +149,8 @@ constexpr auto None = K2TabSettings::NoSave;
 const Step Steps[] = {
     made(1, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Axes/Motors"), Own,
          construct<K2TabDrivesCfg>),
-    placeholder(1, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "AxisPlus (H-Height, F-Focus)"),
-                Virtual),
+    made(1, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "AxisPlus (H-Height, F-Focus)"), Virtual,
+         construct<K2TabAxisPlus>),
     group(2, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Inputs/Outputs/Sensors")),
     made(2, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Alarms"), Own, construct<K2TabSensors>),
     made(4, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "X-Alarms"), Own, construct<K2TabXSensors>),
@@ -237,22 +244,24 @@ const Step Steps[] = {
     placeholder(63, Top, QT_TRANSLATE_NOOP("K2TabSettings", "Camera"), Own),
     group(64, NewSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Special Purpose")),
     named(64, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Flatbed Correction"), Own),
-    placeholder(65, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Height Map"), Own),
+    made(65, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Height Map"), Own,
+         construct<K2TabHeightMap>),
     made(66, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Gear Cutting"), Own,
          construct<K2TabGearCutting>),
     made(67, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "3D Printer"), Own,
          construct<K2Tab3DPrinter>),
     made(68, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Multi-Device"), Own,
          construct<K2Tab2Multidev>),
-    placeholder(69, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "RimLaser"), Virtual),
+    made(69, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "RimLaser"), Virtual,
+         construct<K2Tab2Rimlaser>),
     made(70, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Circular Saw"), Own,
          construct<K2TabSawCutting>),
     made(71, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "PWM PIDs"), Own,
          construct<K2TabPIDs>),
     made(72, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Modbus servo"), Own,
          construct<K2TabModbusServo>),
-    placeholder(73, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Exhaust/Extraction control"),
-                Own),
+    made(73, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Exhaust/Extraction control"), Own,
+         construct<K2TabExhaustControl>),
     made(74, Top, QT_TRANSLATE_NOOP("K2TabSettings", "5 axes RTCP"), Own, construct<K2TabRTCP>),
     group(75, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Panel/Pendant")),
     named(75, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Wireless Pendant/XHC"), Own),
@@ -270,14 +279,16 @@ const Step Steps[] = {
     group(80, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Hardware")),
     made(80, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Common Hardware Settings"), Own,
          construct<K2TabHardwareCommon>),
-    placeholder(81, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Encoders"), Own),
+    made(81, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Encoders"), Own, construct<K2TabQX5>),
     made(82, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Analogue Closed Loop"), Own,
          construct<K2TabPidAnalogue>),
     made(83, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Pulse-Dir Closed Loop"), Own,
          construct<K2TabPidPulseDir>),
-    placeholder(84, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "QX2/QX4"), Virtual),
+    made(84, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "QX2/QX4"), Virtual,
+         construct<K2TabQX2QX4>),
     placeholder(85, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "QX15"), None),
-    placeholder(86, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Host Modbus"), Own),
+    made(86, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Host Modbus"), Own,
+         construct<K2TabXModbus>),
     group(87, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Advanced")),
     named(88, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Profile")),
     made(89, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Debug"), Own, construct<K2TabDebug>),

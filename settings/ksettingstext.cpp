@@ -41,3 +41,9 @@ bool KSettingsText::readCStyleInt(const QString &text, int &value)
 {
     return ::readCStyleInt(text, value);
 }
+
+int KSettingsText::boxedNumber(int loaded, int shown, int minimum, int maximum, bool edited)
+{
+    const bool outside = loaded < minimum || loaded > maximum;
+    return outside && !edited ? loaded : shown;
+}

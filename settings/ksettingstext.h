@@ -27,4 +27,10 @@ public:
     static bool readReal(const QString &text, double &value);
     // An integer in C notation: "0x" hexadecimal, a leading "0" octal, else decimal.
     static bool readCStyleInt(const QString &text, int &value);
+
+    // The number a bounded box (a spin box of minimum to maximum) stands for: the loaded
+    // number when that lay outside the box's range and the box was not changed since, else
+    // what the box shows. A hard-limit input of -1 ("none") is shown as the box's 0, and an
+    // unchanged save must not turn it into input 0.
+    static int boxedNumber(int loaded, int shown, int minimum, int maximum, bool edited);
 };

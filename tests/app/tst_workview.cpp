@@ -12,7 +12,7 @@
 #include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
-#include <devices/kpendantwidget.h>
+#include <devices/pendant/kpendantwidget.h>
 #include <machine/zelcnc.h>
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>

@@ -1310,12 +1310,14 @@ void TstWorkViewFlows::openingAJobKeepsTheScreenLive()
     // The 2D view draws what the parse made, to its fault.
     QTRY_VERIFY_WITH_TIMEOUT(view->programDrawn(), 120000);
     tick.stop();
-    // The bound is generous so that it holds on a loaded machine; the sanitizers' instrumented
-    // builds run the GUI thread's own work several times slower, and get four times the bound.
+    // The bound is generous so that it holds on a loaded machine (a quarter of a second was
+    // crossed with every processor busy): a parse or draw run on the GUI thread stands the screen
+    // still for seconds, far past it. The sanitizers' instrumented builds run the GUI thread's
+    // own work several times slower, and get four times the bound.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    const qint64 stillBoundMs = 1000;
+    const qint64 stillBoundMs = 4000;
 #else
-    const qint64 stillBoundMs = 250;
+    const qint64 stillBoundMs = 1000;
 #endif
     QVERIFY2(longest < stillBoundMs,
              qPrintable(QStringLiteral("the screen stood still %1 ms").arg(longest)));

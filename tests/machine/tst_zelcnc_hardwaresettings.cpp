@@ -371,8 +371,9 @@ void TstZelCNCHardwareSettings::encoders()
     cnc.tabqx5_init();
     QCOMPARE(cnc.qx5_encoder_resolution,
              (std::array<int, 12>{{1, 2, 9, 3, 9, 9, 9, 9, 9, 9, 9, 9}}));
+    // Only the twelve channels' entries count; the record's last four keep what they had.
     QCOMPARE(cnc.qx5_encoder_muls,
-             (std::array<int, 16>{{4, 9, 5, 9, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}}));
+             (std::array<int, 16>{{4, 9, 5, 9, 6, 7, 8, 9, 10, 11, 12, 13, 9, 9, 9, 9}}));
     QCOMPARE(cnc.qx5_encoder_divs[0], quint8(1));
     QCOMPARE(cnc.qx5_encoder_divs[1], quint8(9));
     QCOMPARE(cnc.qx5_encoder_divs[2], quint8(300 & 0xff));

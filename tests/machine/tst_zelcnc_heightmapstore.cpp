@@ -21,6 +21,7 @@ private slots:
     void saveWritesOneLineAPoint();
     void saveRemovesTheStoresLeftovers();
     void saveWithoutPointsWritesNothing();
+    void saveWithoutFileNameWritesNothing();
     void saveFailsWholeAndQuietly();
     void load_data();
     void load();
@@ -90,6 +91,20 @@ void TstZelCNCHeightMapStore::saveWithoutPointsWritesNothing()
     m_core->saveZMapX();
     QVERIFY(!QFile::exists(base() + ".raw"));
     QVERIFY(exports().isEmpty());
+}
+
+// The logger is given no name when the profile's is refused: the store then writes no file
+// named ".raw" in the working folder.
+void TstZelCNCHeightMapStore::saveWithoutFileNameWritesNothing()
+{
+    map().fileName.clear();
+    add(12.5, -3, 0.125);
+    LogCapture log;
+    m_core->saveZMap();
+    m_core->setGVariable(5740, 102);
+    QVERIFY(QDir(m_rig->workingDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QCOMPARE(map().points.size(), 1);
+    QVERIFY(log.contains(QStringLiteral("height_map Filename is not defined, Cannot Save")));
 }
 
 void TstZelCNCHeightMapStore::saveFailsWholeAndQuietly()

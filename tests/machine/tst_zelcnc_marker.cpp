@@ -21,6 +21,8 @@ private slots:
     void wrongMessageId_data();
     void wrongMessageId();
     void markingSpeed();
+    void testPrints_data();
+    void testPrints();
 };
 
 void TstZelCNCMarker::startedThenReady()
@@ -84,6 +86,49 @@ void TstZelCNCMarker::markingSpeed()
     QCOMPARE(cnc.markingSpeed(), 10.0);
     cnc.setVariable(7060, 1200);
     QCOMPARE(cnc.markingSpeed(), 20.0);
+}
+
+void TstZelCNCMarker::testPrints_data()
+{
+    QTest::addColumn<int>("test");
+    QTest::addColumn<QString>("line");
+    // Speed, power, frequency, font size, the fonts, direction, fill, (text), outline.
+    QTest::newRow("test 1") << 1
+                            << "ZelCNC::rimLaserTest1Print() 1200 80 30 24 \"sans.ttf\" "
+                               "\"serif.ttf\" \"mono.ttf\" 1 1 0";
+    QTest::newRow("test 2") << 2
+                            << "ZelCNC::rimLaserTest2Print() 1200 80 30 24 \"sans.ttf\" "
+                               "\"serif.ttf\" \"mono.ttf\" 1 1 \"ABC 123\" 0";
+}
+
+void TstZelCNCMarker::testPrints()
+{
+    QFETCH(int, test);
+    QFETCH(QString, line);
+    RecordingCore cnc;
+    cnc.clear();
+    rim_laser_control_t &rim = cnc.rim_laser_control;
+    rim.speed = 1200;
+    rim.power = 80;
+    rim.frequency = 30;
+    rim.scan = 0.05;
+    rim.repeat = 2;
+    rim.font11 = QStringLiteral("sans.ttf");
+    rim.font12 = QStringLiteral("serif.ttf");
+    rim.font13 = QStringLiteral("mono.ttf");
+    rim.font_size = 24;
+    rim.direction = 1;
+    rim.fill = 1;
+    rim.outline = 0;
+    rim.test_text = QStringLiteral("ABC 123");
+    LogCapture log;
+    if (test == 1)
+        cnc.rimLaserTest1Print();
+    else
+        cnc.rimLaserTest2Print();
+    QCOMPARE(log.lines().filter(QStringLiteral("rimLaserTest")), QStringList{line});
+    QCOMPARE(log.count(QStringLiteral("fonts")), 0);
+    QCOMPARE(cnc.mailbox(), MarkerMailbox());
 }
 
 ZEL_TEST(TstZelCNCMarker)

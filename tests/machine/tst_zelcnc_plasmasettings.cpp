@@ -38,6 +38,8 @@ private slots:
     void gains();
     void delays();
     void exhaustSections();
+    void exhaustSectionTexts_data();
+    void exhaustSectionTexts();
     void exhaustCounter_data();
     void exhaustCounter();
 };
@@ -547,10 +549,46 @@ void TstZelCNCPlasmaSettings::exhaustSections()
     const exhaustcontrol_item_t *second = cnc->exhaust_sections.at(1);
     QCOMPARE(second->section_axis, 0);
     QCOMPARE(second->section_output, 13);
-    // The limits are whole numbers: 12.5 does not read.
-    QCOMPARE(second->section_min, 0.0);
+    // The window's ends are decimal numbers.
+    QCOMPARE(second->section_min, 12.5);
     QCOMPARE(second->section_max, 1000.0);
     QCOMPARE(second->section_inversion, 0);
+}
+
+void TstZelCNCPlasmaSettings::exhaustSectionTexts_data()
+{
+    QTest::addColumn<QString>("axis");
+    QTest::addColumn<QString>("min");
+    QTest::addColumn<QString>("max");
+    QTest::addColumn<int>("recordAxis");
+    QTest::addColumn<double>("recordMin");
+    QTest::addColumn<double>("recordMax");
+    QTest::newRow("Y, 12.5 to 1250.75") << "1" << "12.5" << "1250.75" << 1 << 12.5 << 1250.75;
+    QTest::newRow("Z, below zero") << "2" << "-80.25" << "-0.5" << 2 << -80.25 << -0.5;
+    QTest::newRow("axis 3 is Z") << "3" << "0" << "100" << 2 << 0.0 << 100.0;
+    QTest::newRow("axis -1 is X") << "-1" << "0" << "100" << 0 << 0.0 << 100.0;
+    QTest::newRow("not numbers") << "y" << "abc" << "12,5" << 0 << 0.0 << 0.0;
+}
+
+void TstZelCNCPlasmaSettings::exhaustSectionTexts()
+{
+    QFETCH(QString, axis);
+    QFETCH(QString, min);
+    QFETCH(QString, max);
+    QFETCH(int, recordAxis);
+    QFETCH(double, recordMin);
+    QFETCH(double, recordMax);
+    auto cnc = ProcessReaderCore::make();
+    cnc->put("cnc-exhaust-control-sections-counter", 1, {{"enabled", "yes"}});
+    KXmlItem *item = cnc->put("cnc-exhaust-control-section-00", 0, {{"output", "3"}});
+    item->setAttribute("axis", axis);
+    item->setAttribute("min", min);
+    item->setAttribute("max", max);
+    cnc->tabexhaustcontrol_init();
+    QCOMPARE(cnc->exhaust_sections.size(), 1);
+    QCOMPARE(cnc->exhaust_sections.at(0)->section_axis, recordAxis);
+    QCOMPARE(cnc->exhaust_sections.at(0)->section_min, recordMin);
+    QCOMPARE(cnc->exhaust_sections.at(0)->section_max, recordMax);
 }
 
 void TstZelCNCPlasmaSettings::exhaustCounter_data()

@@ -1,6 +1,7 @@
 #include "processreaderrig.h"
 
 #include <core/getformat.h>
+#include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -23,6 +24,8 @@ private slots:
     void heightMap();
     void heightMapFormat_data();
     void heightMapFormat();
+    void heightMapUnsafeTexts_data();
+    void heightMapUnsafeTexts();
     void gearCutter();
     void gearCutterWithoutItem();
     void lathe();
@@ -209,12 +212,71 @@ void TstZelCNCProcessSettings::heightMapFormat()
     QFETCH(QString, metric);
     QFETCH(QString, inch);
     auto cnc = ProcessReaderCore::make();
-    KXmlItem *item = cnc->put("cnc-height-map", 0);
+    // Three axes logged: room for the formats' conversions.
+    KXmlItem *item = cnc->put("cnc-height-map", 0, {{"axes", "xyz"}});
     item->setAttribute("format", format);
     cnc->tabheightmap_init();
     QCOMPARE(cnc->heightMap()->numberFormat, metric);
     QCOMPARE(getFormat(item, false), metric);
     QCOMPARE(getFormat(item, true), inch);
+}
+
+void TstZelCNCProcessSettings::heightMapUnsafeTexts_data()
+{
+    QTest::addColumn<QString>("axes");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("fileName");
+    // What the logger is handed; "" for a text refused.
+    QTest::addColumn<QString>("recordFormat");
+    QTest::addColumn<QString>("recordFileName");
+    QTest::newRow("one conversion per axis")
+        << "xyz" << "X%8.3f Y%8.3f Z%8.3f" << "plate-1200x600" << "X%8.3f Y%8.3f Z%8.3f"
+        << "plate-1200x600";
+    QTest::newRow("fewer conversions than axes") << "xyz" << "%1.3f;%1.3f" << "zmap"
+                                                 << "%1.3f;%1.3f" << "zmap";
+    QTest::newRow("whole numbers and a percent sign")
+        << "xy" << "%5d %+05i 100%%" << "zmap" << "%5d %+05i 100%%" << "zmap";
+    QTest::newRow("no conversion, no axes") << "" << "probed" << "zmap" << "probed" << "zmap";
+    QTest::newRow("more conversions than axes") << "x" << "%1.3f %1.3f" << "zmap" << ""
+                                                << "zmap";
+    QTest::newRow("seven conversions")
+        << "xyzabcx" << "%f %f %f %f %f %f %f" << "zmap" << "" << "zmap";
+    QTest::newRow("six conversions")
+        << "xyzabc" << "%f %f %f %f %f %f" << "zmap" << "%f %f %f %f %f %f" << "zmap";
+    QTest::newRow("string") << "xyz" << "%s" << "zmap" << "" << "zmap";
+    QTest::newRow("writes back") << "xyz" << "%1.3f%n" << "zmap" << "" << "zmap";
+    QTest::newRow("length modifier") << "xyz" << "%1.3lf" << "zmap" << "" << "zmap";
+    QTest::newRow("wide field") << "xyz" << "%300.3f" << "zmap" << "" << "zmap";
+    QTest::newRow("trailing percent") << "xyz" << "%1.3f %" << "zmap" << "" << "zmap";
+    QTest::newRow("parent folder") << "xyz" << "%1.3f" << "../zmap" << "%1.3f" << "";
+    QTest::newRow("absolute path") << "xyz" << "%1.3f" << "/tmp/zmap" << "%1.3f" << "";
+    QTest::newRow("backslash") << "xyz" << "%1.3f" << "logs\\zmap" << "%1.3f" << "";
+    QTest::newRow("dots inside") << "xyz" << "%1.3f" << "zmap..1" << "%1.3f" << "";
+    QTest::newRow("one dot") << "xyz" << "%1.3f" << "zmap.1" << "%1.3f" << "zmap.1";
+}
+
+void TstZelCNCProcessSettings::heightMapUnsafeTexts()
+{
+    QFETCH(QString, axes);
+    QFETCH(QString, format);
+    QFETCH(QString, fileName);
+    QFETCH(QString, recordFormat);
+    QFETCH(QString, recordFileName);
+    auto cnc = ProcessReaderCore::make();
+    KXmlItem *item = cnc->put("cnc-height-map", 0);
+    item->setAttribute("axes", axes);
+    item->setAttribute("format", format);
+    item->setAttribute("filename", fileName);
+    LogCapture log;
+    cnc->tabheightmap_init();
+    QCOMPARE(cnc->heightMap()->numberFormat, recordFormat);
+    QCOMPARE(cnc->heightMap()->fileName, recordFileName);
+    QCOMPARE(log.count(QStringLiteral("the format is not used")), recordFormat.isEmpty() ? 1 : 0);
+    QCOMPARE(log.count(QStringLiteral("the file name is not used")),
+             recordFileName.isEmpty() ? 1 : 0);
+    // The item keeps what the operator typed.
+    QCOMPARE(item->attribute("format"), format);
+    QCOMPARE(item->attribute("filename"), fileName);
 }
 
 void TstZelCNCProcessSettings::gearCutter()

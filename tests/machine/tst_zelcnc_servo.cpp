@@ -384,12 +384,17 @@ void TstZelCNCServo::encoderMulDiv()
     RecordingCore cnc;
     cnc.boardFirmwareVersion = 16.0;
     cnc.qx5_encoder_muls[2] = 4;
+    // A multiplier times 16 above the low word, and a negative one, need the high word.
+    cnc.qx5_encoder_muls[3] = 5000;
+    cnc.qx5_encoder_muls[4] = -2;
     cnc.qx5_encoder_divs[11] = 102;
     cnc.sendQX5EncoderMulDiv();
     const ServoRecords old = mailboxRecords(cnc);
     QCOMPARE(old.size(), 24);
     QCOMPARE(old[0], shortRecord(105, 0));
     QCOMPARE(old[2], shortRecord(105, 0x42));
+    QCOMPARE(old[3], shortRecord(105, 80003)); // 5000 x 16 + 3
+    QCOMPARE(old[4], shortRecord(105, 0xFFFFFFE4)); // -32 | 4
     QCOMPARE(old[11], shortRecord(105, 11));
     QCOMPARE(old[12], shortRecord(106, 0));
     QCOMPARE(old[23], shortRecord(106, 0x66B));

@@ -235,6 +235,13 @@ void TstZelCNCTextItems::events_data()
                             << QByteArray::fromHex("000406000000");
     QTest::newRow("motion, parts that are no numbers") << "event-manager-motion" << "a;b"
                                                        << QByteArray::fromHex("000000000000");
+    // 1 s is 62.5 ticks, rounded away from zero to 63 (0x3F).
+    QTest::newRow("motion 1 s") << "event-manager-motion" << "65;1.0"
+                                << QByteArray::fromHex("00413f000000");
+    // 34,359,738 s is 2,147,483,625 ticks (0x7FFFFFE9), the most the value holds; longer
+    // delays take it.
+    QTest::newRow("motion beyond the longest delay")
+        << "event-manager-motion" << "65;40000000" << QByteArray::fromHex("0041e9ffff7f");
     QTest::newRow("watching 3") << "event-manager-watching-3" << "99;1;2;3;4"
                                 << QByteArray::fromHex("026302020304");
     QTest::newRow("watching 4") << "event-manager-watching-4" << "0;5;6;7;8"

@@ -183,6 +183,7 @@ private slots:
     void focusSpeedReachesBothItems_data();
     void focusSpeedReachesBothItems();
     void acceptWritesTheFocusAxis();
+    void focusWithoutLimitInputsKeepsNone();
     void focusPulsesThatDoNotReadKeepTheScale_data();
     void focusPulsesThatDoNotReadKeepTheScale();
     void acceptSendsTheLaserConfiguration_data();
@@ -587,6 +588,32 @@ void TstK2TabLaser::acceptWritesTheFocusAxis()
     p->accept();
     QCOMPARE(rig.attribute(FocusItem, "enabled"), QStringLiteral("no"));
     QVERIFY(!rig.core->axes_plus[1].plus_enabled);
+}
+
+void TstK2TabLaser::focusWithoutLimitInputsKeepsNone()
+{
+    // A focus axis that names no hard-limit inputs holds none (-1); the boxes show 0. A save
+    // without an edit must not put a limit switch on input 0.
+    LaserRig rig("<value name=\"cnc-laser-control-config\">0</value>\n"
+                 "<value name=\"cnc-controller-axes-plus1-configuration\" "
+                 "pulses-per-unit=\"200\" enabled=\"yes\">0</value>");
+    QCOMPARE(rig.core->axes_plus[1].plus_hlimit_minus, -1);
+    QCOMPARE(rig.core->axes_plus[1].plus_hlimit_plus, -1);
+    K2TabLaser *p = rig.show();
+    QCOMPARE(p->focusLimitMinus->value(), 0);
+    p->accept();
+    QCOMPARE(rig.core->axes_plus[1].plus_hlimit_minus, -1);
+    QCOMPARE(rig.core->axes_plus[1].plus_hlimit_plus, -1);
+    QCOMPARE(rig.attribute(FocusItem, "hlimit-minus"), QStringLiteral("-1"));
+    QCOMPARE(rig.attribute(FocusItem, "hlimit-plus"), QStringLiteral("-1"));
+
+    // A box the operator sets, to 0 on purpose or to another input, is taken as it stands.
+    p->focusLimitMinus->setValue(7);
+    p->focusLimitMinus->setValue(0);
+    p->focusLimitPlus->setValue(9);
+    p->accept();
+    QCOMPARE(rig.core->axes_plus[1].plus_hlimit_minus, 0);
+    QCOMPARE(rig.core->axes_plus[1].plus_hlimit_plus, 9);
 }
 
 void TstK2TabLaser::focusPulsesThatDoNotReadKeepTheScale_data()

@@ -11,6 +11,7 @@
 #include <settings/k2tabadcmapping.h>
 #include <settings/k2tabdrivescfg.h>
 #include <settings/k2tabatc.h>
+#include <settings/k2tabaxisplus.h>
 #include <settings/k2tabgamepad.h>
 #include <settings/k2tablathe.h>
 #include <settings/k2tablimits.h>
@@ -22,6 +23,7 @@
 #include <settings/k2tabpidanalogue.h>
 #include <settings/k2tabpidpulsedir.h>
 #include <settings/k2tabpids.h>
+#include <settings/k2tabqx5.h>
 #include <settings/k2tabsensors.h>
 #include <settings/k2tabsensors2.h>
 #include <settings/k2tabspindle.h>
@@ -36,6 +38,8 @@
 #include <settings/k2tabiomapping.h>
 #include <settings/k2tablaser.h>
 #include <settings/k2tabpopup.h>
+#include <settings/k2tabqx2qx4.h>
+#include <settings/k2tabxmodbus.h>
 #include <settings/k2tabxsensors.h>
 #include <settings/k2tab3dprinter.h>
 #include <settings/k2tabsawcutting.h>
@@ -43,6 +47,9 @@
 #include <settings/k2tabsettings.h>
 #include <settings/k2tabthc.h>
 #include <settings/k2tabgearcutting.h>
+#include <settings/k2tab2rimlaser.h>
+#include <settings/k2tabexhaustcontrol.h>
+#include <settings/k2tabheightmap.h>
 #include <settings/k2tabmultihead.h>
 #include <settings/k2tabrtcp.h>
 #include <settings/k2tabtoollimits.h>
@@ -476,6 +483,10 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
     QTest::newRow("Popup Messages") << "Popup Messages"
                                     << K2TabPopup::staticMetaObject.className()
                                     << int(K2TabSettings::OwnAccept);
+    QTest::newRow("QX2/QX4") << "QX2/QX4" << K2TabQX2QX4::staticMetaObject.className()
+                             << int(K2TabSettings::VirtualAccept);
+    QTest::newRow("Host Modbus") << "Host Modbus" << K2TabXModbus::staticMetaObject.className()
+                                 << int(K2TabSettings::OwnAccept);
     QTest::newRow("Gas/Oxyfuel") << "Gas/Oxyfuel" << K2TabGasCutting::staticMetaObject.className()
                                  << int(K2TabSettings::OwnAccept);
     QTest::newRow("Tangential Knife") << "Tangential Knife"
@@ -494,6 +505,13 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
     QTest::newRow("Gear Cutting") << "Gear Cutting"
                                   << K2TabGearCutting::staticMetaObject.className()
                                   << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Height Map") << "Height Map" << K2TabHeightMap::staticMetaObject.className()
+                                << int(K2TabSettings::OwnAccept);
+    QTest::newRow("RimLaser") << "RimLaser" << K2Tab2Rimlaser::staticMetaObject.className()
+                              << int(K2TabSettings::VirtualAccept);
+    QTest::newRow("Exhaust/Extraction control")
+        << "Exhaust/Extraction control" << K2TabExhaustControl::staticMetaObject.className()
+        << int(K2TabSettings::OwnAccept);
     QTest::newRow("5 axes RTCP") << "5 axes RTCP" << K2TabRTCP::staticMetaObject.className()
                                  << int(K2TabSettings::OwnAccept);
     QTest::newRow("Machine Limits for Tools")
@@ -513,6 +531,11 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
         << int(K2TabSettings::OwnAccept);
     QTest::newRow("Axes/Motors") << "Axes/Motors" << K2TabDrivesCfg::staticMetaObject.className()
                                  << int(K2TabSettings::OwnAccept);
+    QTest::newRow("AxisPlus") << "AxisPlus (H-Height, F-Focus)"
+                              << K2TabAxisPlus::staticMetaObject.className()
+                              << int(K2TabSettings::VirtualAccept);
+    QTest::newRow("Encoders") << "Encoders" << K2TabQX5::staticMetaObject.className()
+                              << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("QX15 saves not") << "QX15" << placeholder << int(K2TabSettings::NoSave);

@@ -1,3 +1,0 @@
-#include <devices/kpendantwidget.h>
-
-KPendantWidget::KPendantWidget(QWidget *parent, QXmlStreamAttributes &) : KWidget(parent, true) {}
