@@ -3097,6 +3097,9 @@ public:
     // The link configuration as the last setCoreConfig filled it.
     const work_mode_t &linkConfigStaging() const { return m_linkConfig; }
     double boardFirmwareVersion = 0.0;
+    // The machine's run time in minutes, which the information page shows. No board packet
+    // fills it yet, so it reads 0 until one does.
+    double runTimeMinutes = 0.0;
 public slots:
     // 3000 ms without a board packet: the link counts as lost and is reopened (core command
     // 276); the timer runs again.
