@@ -173,11 +173,12 @@ void K2Tab3DVisualisation::init()
         cnc->view3dData.show_extent = iround(item->Value);
     }
     applyColours(reader, cnc->view3dData);
-    int threshold = 0;
-    if (readSensitivity(reader.item(TouchScreenItem), threshold)) {
+    // Without a readable sensitivity the box shows the threshold in force, so that a save
+    // keeps it (0 would pan at every touch).
+    int threshold = cnc->touch_sensitivity;
+    if (readSensitivity(reader.item(TouchScreenItem), threshold))
         cnc->touch_sensitivity = threshold;
-        touch->setValue(threshold);
-    }
+    touch->setValue(threshold);
 }
 
 void K2Tab3DVisualisation::accept()

@@ -193,6 +193,12 @@ void K2TabCamera::init()
         if (T::readInt(cameraAttribute(item, "tool"), number))
             tool->setValue(number);
         ignoreErrors->setChecked(cameraAttribute(item, "cverrors-ignore") == QLatin1String("1"));
+    } else {
+        // Without the item the boxes show the values in force, so that a save keeps them: at
+        // the lowest of their ranges it would make tool 1 the camera's tool in jobs.
+        patternSize->setValue(camera.dot_size);
+        tool->setValue(camera.camera_tool);
+        matchLevel->setValue(cnc->camera_min_ref);
     }
     if (const KXmlItem *item = cnc->getItem(QLatin1String(InitLineItem)))
         initLine->setText(item->TextValue);

@@ -288,8 +288,9 @@ void TstK2Tab3DVisualisation::sensitivity_data()
     QTest::newRow("0x10") << QByteArray("0x10") << 16 << 16;
     QTest::newRow("010") << QByteArray("010") << 8 << 8;
     QTest::newRow("12") << QByteArray("12") << 12 << 12;
-    QTest::newRow("empty") << QByteArray() << 0 << 4;
-    QTest::newRow("a word") << QByteArray("soft") << 0 << 4;
+    // The box shows the threshold in force, so that a save keeps it.
+    QTest::newRow("empty") << QByteArray() << 4 << 4;
+    QTest::newRow("a word") << QByteArray("soft") << 4 << 4;
 }
 
 void TstK2Tab3DVisualisation::sensitivity()
@@ -346,11 +347,17 @@ void TstK2Tab3DVisualisation::missingItem()
         QVERIFY(!box->isChecked());
     QVERIFY(page->tuning->text().isEmpty());
     QVERIFY(page->cursorSize->text().isEmpty());
-    QCOMPARE(page->touch->value(), 0);
     QCOMPARE(page->renderTime->value(), 20);
     QCOMPARE(rig.core->render_time_limit, 20);
     // Without the item the flags keep the core object's values.
     QVERIFY(rig.core->disable_cursor);
+    // The touch box shows the threshold in force: a first save keeps it, where 0 would pan at
+    // every touch.
+    QCOMPARE(page->touch->value(), 4);
+    page->accept();
+    QCOMPARE(rig.attribute(QStringLiteral("cnc-interface-touch-screen-config"),
+                           QStringLiteral("sensitivity")),
+             QStringLiteral("4"));
     QCOMPARE(rig.core->touch_sensitivity, 4);
 }
 

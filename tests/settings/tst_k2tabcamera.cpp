@@ -189,6 +189,7 @@ void TstK2TabCamera::loadsControlsAndCore()
 void TstK2TabCamera::missingItemShowsDefaultsAndAcceptMakesIt()
 {
     CameraRig rig;
+    rig.core->camera_settings.dot_size = 64;
     K2TabCamera *page = rig.show();
     QCOMPARE(page->interfaceList->currentText(), QStringLiteral("No Camera"));
     QVERIFY(page->initLine->text().isEmpty());
@@ -196,15 +197,20 @@ void TstK2TabCamera::missingItemShowsDefaultsAndAcceptMakesIt()
     QVERIFY(page->offsetX->text().isEmpty());
     QVERIFY(!page->sensorCorrection->isChecked());
     QVERIFY(!page->ignoreErrors->isChecked());
-    QCOMPARE(page->patternSize->value(), 1);
-    QCOMPARE(page->tool->value(), 1);
-    QCOMPARE(page->matchLevel->value(), 20);
+    // The boxes show the values in force, so the first save keeps tool 99 as the camera's.
+    QCOMPARE(page->patternSize->value(), 64);
+    QCOMPARE(page->tool->value(), 99);
+    QCOMPARE(page->matchLevel->value(), 140);
     QVERIFY(page->pictureSize->text().isEmpty());
     QVERIFY(page->coefficients->text().isEmpty());
     page->accept();
     KXmlItem *item = rig.core->getItem(QStringLiteral("cnc-camera-interface"));
     QVERIFY(item);
     QCOMPARE(item->TextValue, QStringLiteral("No Camera"));
+    QCOMPARE(item->attribute(QStringLiteral("tool")), QStringLiteral("99"));
+    QCOMPARE(item->attribute(QStringLiteral("min-ref")), QStringLiteral("140"));
+    QCOMPARE(int(rig.core->camera_settings.camera_tool), 99);
+    QCOMPARE(rig.core->camera_min_ref, 140);
     QVERIFY(rig.core->getItem(QStringLiteral("cnc-camera-init-line")));
 }
 
