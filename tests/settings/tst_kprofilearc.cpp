@@ -48,6 +48,8 @@ private slots:
     void loadDialogListsTheArchiveOnce();
     void loadDialogHandsOnTheRow_data();
     void loadDialogHandsOnTheRow();
+    void loadDialogTellsAnArchiveThatDoesNotOpen_data();
+    void loadDialogTellsAnArchiveThatDoesNotOpen();
     void saveDialogStoresTheCurrentProfile();
     void saveDialogRefusals_data();
     void saveDialogRefusals();
@@ -249,6 +251,33 @@ void TstProfileArchiveDialogs::loadDialogHandsOnTheRow()
     }
     // The dialog reads the archive only: without one it makes none.
     QCOMPARE(QFileInfo::exists(work("db")), archive);
+}
+
+void TstProfileArchiveDialogs::loadDialogTellsAnArchiveThatDoesNotOpen_data()
+{
+    QTest::addColumn<QString>("blocker"); // "file": a file "db", "folder": a folder archive
+    QTest::newRow("file db in the working directory") << "file";
+    QTest::newRow("folder in place of the archive") << "folder";
+}
+
+void TstProfileArchiveDialogs::loadDialogTellsAnArchiveThatDoesNotOpen()
+{
+    QFETCH(QString, blocker);
+    if (blocker == "file")
+        QVERIFY(writeTestFile(work("db"), "not a folder\n"));
+    else
+        QVERIFY(QDir().mkpath(work("db/profiles.sqlite")));
+    const QStringList before = listTree(m_dir->path());
+    QSignalSpy restore(m_core.get(), &ZelCNC::signalRestoreProfile);
+    m_core->loadProfile();
+    auto *dialog = qobject_cast<KProfileArcLoad *>(m_core->loadProfilePopup);
+    QVERIFY(dialog);
+    QCOMPARE(m_messages->texts(),
+             QStringList({"Error Open Profiles Archive Database: db/profiles.sqlite"}));
+    QTest::mousePress(dialog->okButton, Qt::LeftButton);
+    QCOMPARE(m_messages->texts().last(), QString("Error while restore profile from Archive"));
+    QCOMPARE(restore.count(), 0);
+    QCOMPARE(listTree(m_dir->path()), before);
 }
 
 void TstProfileArchiveDialogs::saveDialogStoresTheCurrentProfile()
