@@ -89,8 +89,8 @@
 //   zelcnc_messagelog.cpp       Message log: the message log file and the line that feeds the log
 //                               views
 //   zelcnc_password.cpp         Settings lock: the salted password, its check and save
-//   zelcnc_profilekeys.cpp      Profile keys: archive restore, store and reload, the firmware
-//                               update
+//   zelcnc_profilearchive.cpp   Profile archive: store, restore, the ".prf" archive, reload
+//   zelcnc_profilekeys.cpp      Profile keys: the firmware update
 //   zelcnc_actions.cpp          Action vocabulary: action texts to numbers, the catalogue, keys of
 //                               popups
 //   zelcnc_applyaction.cpp      Action entry points: an item's action number and the text actions
@@ -268,6 +268,7 @@
 #include <optional>
 #include <vector>
 
+class QSqlDatabase;
 class QThread;
 
 class DevDrive;
@@ -2026,7 +2027,6 @@ public slots:
     void askUpdateProfile();
     void askGUIDimensionToggle();
     void askUpdateBoardName();
-    void radioBoxSelected();
 
     // ==== Screen item dispatchers (zelcnc_hotitems.cpp) ====
 public:
@@ -2291,31 +2291,52 @@ public:
     // The lock's own flag, without the empty password.
     bool passwordAccepted() const { return m_passwordAccepted; }
 
-    // ==== Profile keys (zelcnc_profilekeys.cpp) ====
+    // ==== Profile archive (zelcnc_profilearchive.cpp) ====
+public:
+    // The ".prf" records of every file of the profile walk under `folder` (ProfileWalk,
+    // ProfileArchiveFile) appended to `ba`; a file too large for the record's fields is left out
+    // with a log line. The walk's result.
+    bool profile2ba(QString folder, QByteArray *ba);
+    // One Profiles_Content row per file of the walk under `folder` inserted into `db` with the
+    // entry `id`: FileName and Path "/" + its path below the profiles folder, Content the
+    // lower-case hexadecimal text of qCompress at level 9, FileSize the uncompressed size, all
+    // bound values. A failed insert logs "(4)SQL-ERROR:", sets `insertFailed` (when given) and
+    // the walk goes on. The walk's result.
+    bool profile2DB(QString folder, int id, QSqlDatabase *db, bool *insertFailed = nullptr);
 public slots:
-    // The profile keys (zelcnc_profilekeys.cpp), each opening its dialog through the screens
-    // (ZelDialogsBase), one of each at a time (a request while one is open is dropped):
-    // loadProfile the archive's load dialog, saveProfile its save dialog, reloadProfile the
+    // The profile keys, each opening its dialog through the screens (ZelDialogsBase), one of
+    // each at a time (a request while one is open is dropped): loadProfile (Ctrl+L) the
+    // archive's load dialog, saveProfile (Ctrl+Z) its save dialog, reloadProfile (Ctrl+X) the
     // restart dialog. Their acceptance runs the ...Confirmed slot, which forgets the dialog.
     void loadProfile();
     void saveProfile();
     void reloadProfile();
-    // The current profile's folder stored in the archive under the save dialog's name, comment
-    // and date (storeProfileInArchive). A name that cannot name a profile folder is refused, as
-    // a restore could never bring it back; failures are told to the operator.
+    // The current profile's folder stored in the archive ProfilesArchive under the save
+    // dialog's name, comment and date: its folder and tables made when missing, the entry's
+    // Profiles row found or inserted, its content rows replaced by profile2DB, all in one
+    // transaction, rolled back (the earlier rows kept, the operator told) when an insert
+    // fails. A name that cannot name a profile folder is refused, as a restore could never
+    // bring it back; an archive that does not open is told to the operator.
     void saveProfileConfirmed();
     // The load dialog's row becomes the restore (kglobal.archiveProfileId and pendingProfile)
     // and signalRestoreProfile() is emitted; without rows or a current row "Error while
     // restore profile from Archive", without a selected cell "Cannot restore, no profile
     // selected", with an empty name "Error to restore Profile: Profile Name is empty"; a name
-    // that cannot name a profile folder is refused.
+    // that cannot name a profile folder "Profile name not allowed: %1".
     void loadProfileConfirmed();
-    // 100 ms later (the restart dialog has stored the name by then): signalChangeProfile().
+    // 100 ms later (the restart dialog has stored the name by then): reloadProfileDelayed().
     void reloadProfileConfirmed();
     // The requested profile checked and signalChangeProfile() emitted: an empty name restarts
-    // with the current profile; a name that cannot name a profile folder, or of a folder that
-    // does not exist, is refused with an operator message and the request emptied.
+    // with the current profile; a name that cannot name a profile folder ("Profile name not
+    // allowed: %1"), or of a folder that does not exist, is refused with an operator message
+    // and the request emptied.
     void reloadProfileDelayed();
+    // The radio box's OK: the box forgotten, its chosen text the next profile name and
+    // signalChangeProfile() emitted; a text that cannot name a profile folder is refused as
+    // in reloadProfileDelayed.
+    void radioBoxSelected();
+
+    // ==== Profile keys (zelcnc_profilekeys.cpp) ====
 public:
     // The board's firmware update (Shift+Y). With EtherCAT enabled it is the master program's
     // installation (updateCATFirmware); the board's own update is not built: the operator is
