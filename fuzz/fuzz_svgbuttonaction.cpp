@@ -4,6 +4,7 @@
 // attributes and bound with KSvgButton::parseAction. Every recorded binding must have a
 // receiver and be live, and no connection may be made that was not recorded (but the hold
 // delay's own press handler).
+#include "fuzzprobebutton.h"
 #include "fuzzwidgets.h"
 
 #include <core/kxmlitem.h>
@@ -18,17 +19,6 @@ static constexpr size_t MaxInputBytes = 4096;
 
 namespace
 {
-
-class SvgActionProbe : public KSvgButton
-{
-public:
-    SvgActionProbe(QWidget *parent, KXmlItem *item) : KSvgButton(parent, item) {}
-    int connections() const
-    {
-        return receivers(SIGNAL(pressed())) + receivers(SIGNAL(released())) +
-               receivers(SIGNAL(delayedPressed()));
-    }
-};
 
 const char *const svgFuzzAttributes[] = {"event", "number", "data", "source", "action2", "SHWOP"};
 
@@ -56,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         item.parseAttributes();
         items.append(item);
         KXmlItem *own = &items.last();
-        auto *button = new SvgActionProbe(parent.get(), own);
+        auto *button = new FuzzProbeButton(parent.get(), own);
         QVector<KSvgButton::ActionBinding> record;
         button->recordActionBindings(&record);
         const int before = button->connections();
