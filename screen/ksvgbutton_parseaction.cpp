@@ -364,7 +364,7 @@ bool KSvgButton::parseAction(QString action, KXmlItem *item)
             target = actiontext::withoutEvery(action, "-dec");
             toSelf("pressed", "decHandler");
             addAutoRepeat();
-        } else if (item->attribute(QStringLiteral("type")) == QLatin1String("combo-numpad")) {
+        } else if (item->InputType == KXmlItem::cfg_combonumpad) {
             target = action;
             toSelf("pressed", "numpadHandler");
         } else {
