@@ -152,7 +152,7 @@ bool KSvgButton::parseAction(QString action, KXmlItem *item)
         bindAction(signal, core->appendHotItem(item), slot);
     };
 
-    // configuration runs.
+    // Configuration runs.
     if (action == QLatin1String("advanced-config")) {
         toCore(svgEventRuleA(event), "runAdvancedConfig");
         return true;
@@ -167,7 +167,7 @@ bool KSvgButton::parseAction(QString action, KXmlItem *item)
         toSelf("pressed", "toggleItem");
         return true;
     }
-    // height map and Z path.
+    // Height map and Z path.
     if (action.startsWith(QLatin1String("zmap"))) {
         static const SvgActionSlot zmap[] = {{"zmap-generate", "generateZMap"},
                                              {"zmap-apply", "applyZMap"},
@@ -196,7 +196,7 @@ bool KSvgButton::parseAction(QString action, KXmlItem *item)
         toCore("pressed", "applyZMap");
         return true;
     }
-    // the job player; a rest that names no player key goes on as its own action.
+    // The job player; a rest that names no player key goes on as its own action.
     if (action.startsWith(QLatin1String("player-"))) {
         action = actiontext::withoutEvery(action, "player-");
         const char *signal = nullptr;
@@ -306,7 +306,7 @@ bool KSvgButton::parseAction(QString action, KXmlItem *item)
         toNewDispatcher("pressed", "dispatch");
         return true;
     }
-    // jog keys.
+    // Jog keys.
     if (action.startsWith(QLatin1String("jog-"))) {
         QString rest = actiontext::withoutEvery(action, "jog-");
         for (const SvgJogKey &key : svgJogKeys)
@@ -352,7 +352,7 @@ bool KSvgButton::parseAction(QString action, KXmlItem *item)
                                                                  : "motionLinearJogSpeedInc");
         return true;
     }
-    // speed items stepped by the button's own handlers.
+    // Speed items stepped by the button's own handlers.
     for (const char *prefix : actiontext::speedPrefixes) {
         if (!action.startsWith(QLatin1String(prefix)))
             continue;
@@ -372,7 +372,7 @@ bool KSvgButton::parseAction(QString action, KXmlItem *item)
         }
         return true;
     }
-    // override keys.
+    // Override keys.
     for (const char *prefix : svgOverridePrefixes) {
         if (!action.startsWith(QLatin1String(prefix)))
             continue;

@@ -81,7 +81,7 @@ void TstKSvgButtonParseAction::bindings_data()
     };
     const QStringList none;
     const QString unchanged = QStringLiteral("-");
-    const QString stepTwelve = QStringLiteral("ZelItemsWidget:Unknown action=");
+    const QString unknownLine = QStringLiteral("ZelItemsWidget:Unknown action=");
 
     row("config, no event", "advanced-config", none, {"pressed>core.runAdvancedConfig"})
         << unchanged << 0.0 << false << 0 << true << "";
@@ -93,7 +93,7 @@ void TstKSvgButtonParseAction::bindings_data()
     row("config, both", "advanced-config", {"event=both"}, {"released>core.runAdvancedConfig"})
         << unchanged << 0.0 << false << 0 << true << "";
     row("config, other case", "Advanced-Config", none, {})
-        << unchanged << 0.0 << false << 0 << false << stepTwelve + "Advanced-Config";
+        << unchanged << 0.0 << false << 0 << false << unknownLine + "Advanced-Config";
     row("basic config", "basic-config", {"event=released"}, {"released>core.runBasicConfig"})
         << unchanged << 0.0 << false << 0 << true << "";
     row("toggle item", "toggle-item:lamp", none, {"pressed>button.toggleItem"})
@@ -167,7 +167,7 @@ void TstKSvgButtonParseAction::bindings_data()
     row("feed speed elsewhere", "motion-feed-speed-value", none, {})
         << unchanged << 0.0 << true << 0 << true << "";
     row("feed speed without dash", "motion-feed-speed", none, {})
-        << unchanged << 0.0 << false << 0 << false << stepTwelve + "motion-feed-speed";
+        << unchanged << 0.0 << false << 0 << false << unknownLine + "motion-feed-speed";
     row("spindle overspeed restore", "spindle-overspeed-restore", none,
         {"pressed>core.spindleSpeedReset"})
         << unchanged << 0.0 << true << 0 << true << "";
@@ -251,7 +251,7 @@ void TstKSvgButtonParseAction::bindings_data()
     row("measure surface", "measure-surface", {"event=pressed"}, {"released>core.measureSurface"})
         << unchanged << 0.0 << false << 0 << true << "";
     row("unknown", "cnc-nothing", none, {})
-        << unchanged << 0.0 << false << 0 << false << stepTwelve + "cnc-nothing";
+        << unchanged << 0.0 << false << 0 << false << unknownLine + "cnc-nothing";
 
     // A panel "Tools" that exists when the button is bound.
     QTest::newRow("show panel") << "zelwidget-show:Tools" << none << true << true
