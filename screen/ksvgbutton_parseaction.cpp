@@ -116,11 +116,22 @@ const char *svgEventRuleB(const QString &event)
 
 void KSvgButton::bindAction(const char *signal, QObject *receiver, const char *slot)
 {
-    if (m_bindingRecord)
-        m_bindingRecord->append({QByteArray(signal), receiver, QByteArray(slot)});
     const QByteArray signalText = QByteArray("2") + signal + "()";
     const QByteArray slotText = QByteArray("1") + slot + "()";
-    if (!QObject::connect(this, signalText.constData(), receiver, slotText.constData()))
+    // A binding made once is not made again: an action parsed a second time for the same
+    // button must not make one press run its slot twice.
+    if (QObject::connect(this, signalText.constData(), receiver, slotText.constData(),
+                         Qt::UniqueConnection)) {
+        if (m_bindingRecord)
+            m_bindingRecord->append({QByteArray(signal), receiver, QByteArray(slot)});
+        return;
+    }
+    const bool exists =
+        metaObject()->indexOfSignal(QByteArray(QByteArray(signal) + "()").constData()) >= 0 &&
+        receiver->metaObject()->indexOfSlot(QByteArray(QByteArray(slot) + "()").constData()) >= 0;
+    if (exists)
+        qDebug().noquote() << "KSvgButton::parseAction: already bound" << signal << "to" << slot;
+    else
         qWarning().noquote() << "KSvgButton::parseAction: cannot bind" << signal << "to" << slot;
 }
 

@@ -57,7 +57,7 @@ private slots:
     void bindings_data();
     void bindings();
     void panelIndicatorFollowsThePanel();
-    void secondParseBindsAgain();
+    void secondParseBindsOnce();
 };
 
 void TstKSvgButtonParseAction::bindings_data()
@@ -332,7 +332,7 @@ void TstKSvgButtonParseAction::panelIndicatorFollowsThePanel()
     QCOMPARE(lamp->value, 0.0);
 }
 
-void TstKSvgButtonParseAction::secondParseBindsAgain()
+void TstKSvgButtonParseAction::secondParseBindsOnce()
 {
     PanelFixture f;
     KXmlItem item = itemWith({"name=stop", "action=player-stop"});
@@ -343,10 +343,11 @@ void TstKSvgButtonParseAction::secondParseBindsAgain()
     const int before = button->connections(SIGNAL(pressed()));
     QVERIFY(button->parseAction(QStringLiteral("player-stop"), &item));
     QVERIFY(button->parseAction(QStringLiteral("player-stop"), &item));
+    // The second parse finds the binding made: one live connection, so one press runs the
+    // slot once.
     QCOMPARE(describeBindings(record, f.cnc.get(), button, nullptr),
-             QStringList({"pressed>core.playerStop", "pressed>core.playerStop"}));
-    // Two live connections, so one press runs the slot twice.
-    QCOMPARE(button->connections(SIGNAL(pressed())) - before, 2);
+             QStringList({"pressed>core.playerStop"}));
+    QCOMPARE(button->connections(SIGNAL(pressed())) - before, 1);
 }
 
 ZEL_TEST(TstKSvgButtonParseAction)
