@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QMutexLocker>
 #include <QVector>
+#include <QXmlStreamAttribute>
 
 namespace {
 
@@ -110,6 +111,29 @@ void setUnitRange(KXmlItem *item, const UnitRange &range)
     item->setAttributeD(QStringLiteral("step"), range.step);
 }
 
+// The profile's item to convert: the variables document's, else the machine builder's of
+// "cnc-config.xml" (what the settings readers run on when the operator never changed it),
+// copied with its attributes into the variables document so that the converted value is the
+// one that counts from then on. Null when the profile has neither.
+KXmlItem *unitItemOf(ZelCNC &cnc, const QString &name)
+{
+    QMutexLocker lock(cnc.registry().documentLock());
+    if (KXmlItem *item = cnc.getItem(name))
+        return item;
+    const KXmlItem *builder = cnc.getConfigItem(name);
+    if (!builder)
+        return nullptr;
+    KXmlItem *item = builder->Tag == QLatin1String("value")
+                         ? cnc.addItem(name, builder->Value)
+                         : cnc.addItem(name, builder->TextValue, builder->Tag);
+    for (const QXmlStreamAttribute &attribute : builder->Attributes) {
+        const QString attributeName = attribute.name().toString();
+        if (attributeName != QLatin1String("name") && item->attribute(attributeName).isEmpty())
+            item->setAttribute(attributeName, attribute.value().toString());
+    }
+    return item;
+}
+
 QString libraryItemName(int number)
 {
     return QString::asprintf("cnc-library-path-%03d", number);
@@ -138,8 +162,9 @@ void ZelCNC::doGUIUnitToggle()
     bool areaPresent[6];
     for (int i = 0; i < 6; ++i) {
         const QString name = QLatin1String(WorkingAreaNames[i]);
-        areaPresent[i] = getItem(name) != nullptr;
-        area[i] = getItemValue(name);
+        const KXmlItem *item = unitItemOf(*this, name);
+        areaPresent[i] = item != nullptr;
+        area[i] = item ? item->Value : -1;
     }
 
     // 2. The unit, G-variable 8591 (its opposite, for the PLC procedures) and the jog panel.
@@ -157,8 +182,7 @@ void ZelCNC::doGUIUnitToggle()
     // 3. Accelerations, from the run-time table: stored clamped into the item, applied as they
     // are.
     for (const UnitAccelerationRow &row : UnitAccelerationRows) {
-        const QString name = QLatin1String(row.name);
-        KXmlItem *item = getItem(name);
+        KXmlItem *item = unitItemOf(*this, QLatin1String(row.name));
         if (!item)
             continue;
         const double old = accelerations[size_t(row.table + row.axis)].load();
@@ -200,7 +224,7 @@ void ZelCNC::doGUIUnitToggle()
     // 5. Speeds: the item's own value, clamped into the item, unclamped into the per-axis speed
     // variables.
     for (const UnitSpeedRow &row : UnitSpeedRows) {
-        KXmlItem *item = getItem(QLatin1String(row.name));
+        KXmlItem *item = unitItemOf(*this, QLatin1String(row.name));
         if (!item)
             continue;
         const double value = round_to(item->Value * speedFactor, 10);
@@ -212,7 +236,7 @@ void ZelCNC::doGUIUnitToggle()
     // 6. Steps per unit of X, Y and Z.
     for (int axis = 0; axis < 3; ++axis) {
         const QString name = QStringLiteral("cnc-pulses-per-unit-%1").arg(axis);
-        KXmlItem *item = getItem(name);
+        KXmlItem *item = unitItemOf(*this, name);
         if (!item)
             continue;
         const double pulses = round_to(item->Value / lengthFactor, 10000);
@@ -221,7 +245,7 @@ void ZelCNC::doGUIUnitToggle()
     }
 
     // 7. Additional axis 0.
-    if (KXmlItem *plus = getItem(QStringLiteral("cnc-controller-axes-plus0-configuration"))) {
+    if (KXmlItem *plus = unitItemOf(*this, QStringLiteral("cnc-controller-axes-plus0-configuration"))) {
         axis_plus_cfg_t &axis = axes_plus[0];
         axis.plus_pulses_per_unit = round_to(axis.plus_pulses_per_unit / lengthFactor, 10000);
         plus->setAttributeD(QStringLiteral("pulses-per-unit"), axis.plus_pulses_per_unit);
@@ -236,7 +260,7 @@ void ZelCNC::doGUIUnitToggle()
                               : round_to(value / UnitLengthFactor, 100);
 
     // 9. The maximum speeds of X, Y and Z.
-    if (KXmlItem *config = getItem(QStringLiteral("cnc-controller-axes-configuration"))) {
+    if (KXmlItem *config = unitItemOf(*this, QStringLiteral("cnc-controller-axes-configuration"))) {
         static const char *const names[3] = {"max-speed-x", "max-speed-y", "max-speed-z"};
         const int speeds[3] = {toMillimetres ? 30000 : 1200, toMillimetres ? 30000 : 1200,
                                toMillimetres ? 3000 : 120};
@@ -249,7 +273,7 @@ void ZelCNC::doGUIUnitToggle()
     // 10. The border zones, not rounded.
     for (int axis = 0; axis < 3; ++axis)
         border_jog_distance[size_t(axis)] *= lengthFactor;
-    if (KXmlItem *border = getItem(QStringLiteral("border-area-limit-jog-speed"))) {
+    if (KXmlItem *border = unitItemOf(*this, QStringLiteral("border-area-limit-jog-speed"))) {
         border->setAttributeD(QStringLiteral("border-x"), border_jog_distance[0]);
         border->setAttributeD(QStringLiteral("border-y"), border_jog_distance[1]);
         border->setAttributeD(QStringLiteral("border-z"), border_jog_distance[2]);
@@ -272,7 +296,7 @@ void ZelCNC::doGUIUnitToggle()
     // the documents for the writer.
     addItem(QStringLiteral("cnc-display-dimension-linear"), display_dimension_linear);
     fixLibraryUnit();
-    if (getItem(QStringLiteral("cnc-g-codes-interpreter-default-linear-unit")))
+    if (unitItemOf(*this, QStringLiteral("cnc-g-codes-interpreter-default-linear-unit")))
         setItem(QStringLiteral("cnc-g-codes-interpreter-default-linear-unit"),
                 double(display_dimension_linear));
     setGVariable(4006, display_dimension_linear ? 20 : 21);

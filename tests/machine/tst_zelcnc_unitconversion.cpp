@@ -9,6 +9,7 @@
 #include <core/kxmlitem.h>
 #include <machine/k2libsettings_item_t.h>
 #include <machine/zelcnc.h>
+#include <support/corethreads.h>
 #include <support/debugcollector.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 
 namespace {
 
@@ -34,6 +36,25 @@ public:
 };
 
 using UnitScreens = ScopedScreens<UnitQuestionDialogs, QuietViews>;
+
+// The writes of the main and the PLC-variable documents counted on the writer's thread.
+class SavingUnitCore : public ZelCNC
+{
+public:
+    ~SavingUnitCore() override { stopCoreThreads(*this); }
+    void saveXmlXConfig_thread(bool reserve) override
+    {
+        ZelCNC::saveXmlXConfig_thread(reserve);
+        mainWrites.fetch_add(1);
+    }
+    void saveXmlFConfig_thread() override
+    {
+        ZelCNC::saveXmlFConfig_thread();
+        plcWrites.fetch_add(1);
+    }
+    std::atomic<int> mainWrites{0};
+    std::atomic<int> plcWrites{0};
+};
 
 // The profiles folder and the working directory of one test, put back afterwards.
 struct UnitFolders {
@@ -56,7 +77,7 @@ struct UnitFolders {
 };
 
 // A 1220 x 2440 mm plasma table, or its inch twin (4 x 8 ft).
-void makeUnitProfile(ZelCNC &cnc, bool inches)
+void makeUnitProfile(ZelCNC &cnc, bool inches, bool withPlcItems = true)
 {
     cnc.display_dimension_linear = inches ? 1 : 0;
     cnc.addItem(QStringLiteral("cnc-display-dimension-linear"), inches ? 1 : 0);
@@ -71,7 +92,8 @@ void makeUnitProfile(ZelCNC &cnc, bool inches)
     cnc.addItem(QStringLiteral("working-area-max-x"), inches ? 48.0 : 1219.2);
     cnc.addItem(QStringLiteral("working-area-max-y"), inches ? 96.0 : 2438.4);
     cnc.setGVariable(9791, inches ? 12.345 : 308.63);
-    cnc.addPItem(QStringLiteral("plc-var-lift-height"), inches ? 0.4 : 10.0);
+    if (withPlcItems)
+        cnc.addPItem(QStringLiteral("plc-var-lift-height"), inches ? 0.4 : 10.0);
 }
 
 } // namespace
@@ -85,6 +107,7 @@ private slots:
     void inchesToMetric();
     void roundTrip();
     void clampedItemsAndUnclampedRunTime();
+    void builderItemsAreConverted();
     void jogPanelFollowsTheUnit_data();
     void jogPanelFollowsTheUnit();
     void jogPanelWithoutOemFolder();
@@ -196,6 +219,39 @@ void TstZelCNCUnitConversion::clampedItemsAndUnclampedRunTime()
     QCOMPARE(cnc.getItem("motion-jog-speed-xy")->attribute("min"), QStringLiteral("10"));
     QCOMPARE(cnc.getFVariable(7051), 1600.0);
     QCOMPARE(cnc.getFVariable(7052), 1600.0);
+}
+
+// A factory profile keeps most settings in the machine builder's "cnc-config.xml" only: they
+// are converted too, into the variables document, which the readers take first.
+void TstZelCNCUnitConversion::builderItemsAreConverted()
+{
+    UnitScreens screens;
+    UnitFolders folders;
+    ZelCNC cnc;
+    const auto builderValue = [&cnc](const char *name, double value) {
+        KXmlItem item;
+        item.Tag = QStringLiteral("value");
+        item.setAttribute(QStringLiteral("name"), QLatin1String(name));
+        item.setAttribute(QStringLiteral("title"), QStringLiteral("builder's title"));
+        item.Value = value;
+        cnc.registry().configItems.append(item);
+    };
+    builderValue("motion-feed-speed-xy", 15000);
+    builderValue("cnc-pulses-per-unit-0", 200);
+    builderValue("working-area-max-y", 3048);
+    cnc.doGUIUnitToggle();
+    KXmlItem *feed = cnc.getItem("motion-feed-speed-xy");
+    QVERIFY(feed);
+    QCOMPARE(feed->Value, 600.0);
+    QCOMPARE(feed->attribute("title"), QStringLiteral("builder's title"));
+    QCOMPARE(feed->attribute("max"), QStringLiteral("1200"));
+    QCOMPARE(cnc.getFVariable(7031), 600.0);
+    // 200 steps per millimetre are 5080 per inch; a 3048 mm table is 120 in long.
+    QCOMPARE(cnc.getItemValue("cnc-pulses-per-unit-0"), 5080.0);
+    QCOMPARE(cnc.getItemValue("working-area-max-y"), 120.0);
+    QCOMPARE(cnc.getFVariable(5432), 120.0);
+    // The builder's file stays as it was delivered.
+    QCOMPARE(cnc.getConfigItem("motion-feed-speed-xy")->Value, 15000.0);
 }
 
 void TstZelCNCUnitConversion::jogPanelFollowsTheUnit_data()
@@ -340,8 +396,9 @@ void TstZelCNCUnitConversion::questionAndCancel()
     QFETCH(QString, first);
     UnitScreens screens;
     UnitFolders folders;
-    ZelCNC cnc;
-    makeUnitProfile(cnc, inches);
+    SavingUnitCore cnc;
+    // Without PLC items only the change's own save request writes the PLC-variable document.
+    makeUnitProfile(cnc, inches, false);
     const double feed = cnc.getItemValue("motion-feed-speed-xy");
     cnc.askGUIDimensionToggle();
     QCOMPARE(screens.dialogs.asked,
@@ -353,9 +410,14 @@ void TstZelCNCUnitConversion::questionAndCancel()
     QCOMPARE(cnc.display_dimension_linear, inches ? 1 : 0);
     QCOMPARE(cnc.getItemValue("motion-feed-speed-xy"), feed);
     QVERIFY(cnc.pendingSlotCalls.isEmpty());
+    QCOMPARE(cnc.plcWrites.load(), 0);
+    const int mainWrites = cnc.mainWrites.load();
     screens.dialogs.pending();
     QCOMPARE(cnc.display_dimension_linear, inches ? 0 : 1);
     QCOMPARE(cnc.getItemValue("motion-feed-speed-xy"), inches ? 1000.0 : 40.0);
+    // Both documents go to the writer.
+    QTRY_VERIFY(cnc.plcWrites.load() > 0);
+    QTRY_VERIFY(cnc.mainWrites.load() > mainWrites);
 }
 
 ZEL_TEST(TstZelCNCUnitConversion)
