@@ -69,6 +69,8 @@
 //                               lathe, flatbed, 3D printer
 //   zelcnc_dxfsettings.cpp      Drawing-import settings: import, CAD editor and nesting pages, the
 //                               drawing-layer table
+//   zelcnc_unitconversion.cpp  The profile's unit: the question and the whole-profile change
+//                               between millimetres and inches, the shape-library folders
 //   zelcnc_layouts.cpp          Screen layouts: where the profile's layout is found and handed to
 //                               the screens
 //   zelcnc_viewfactories.cpp    View factories: the views of the work screen made through
@@ -2025,8 +2027,25 @@ public slots:
     void askUpdateSoftware();
     void askUpdateSoftwareOffline();
     void askUpdateProfile();
-    void askGUIDimensionToggle();
     void askUpdateBoardName();
+
+    // ==== The profile's unit (zelcnc_unitconversion.cpp) ====
+public slots:
+    // Asks whether to change the profile to the other unit (600 x 300, cancel and OK); OK runs
+    // doGUIUnitToggle, cancel changes nothing.
+    void askGUIDimensionToggle();
+    // Converts the loaded profile to the other unit at once: speeds and accelerations (by 25),
+    // steps per unit, the working area and the border zones (by 25.4), additional axis 0, the
+    // maximum axis speeds, the process G-variables and PLC items, the unit items and
+    // G-variables 8591 and 4006, the OEM jog panel and the shape-library folders; flags the
+    // main and PLC-variable documents for saving. Items the profile lacks are skipped; nothing
+    // is rolled back. The operator restarts for the rest of the system to read the new unit.
+    void doGUIUnitToggle();
+public:
+    // Makes the shape-library folders (LibFolders, filled from "lib" when empty) match the unit:
+    // the unit's own library on and the other's off, both listed; rewrites the items
+    // "cnc-library-path-001" on in list order (items from number 32 on stay).
+    void fixLibraryUnit();
 
     // ==== Screen item dispatchers (zelcnc_hotitems.cpp) ====
 public:
