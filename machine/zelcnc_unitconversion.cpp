@@ -55,7 +55,14 @@ struct UnitSpeedRow {
     const char *axes;
 };
 
+// The items without axes (the factory profiles' form) set the default speed and every axis
+// no other item names, so they are converted first, with the X and Y ranges; an item that
+// names its axes then overrides them. Left out, they would keep millimetres per minute as
+// inches per minute, twenty-five times the speed.
 const UnitSpeedRow UnitSpeedRows[] = {
+    {"motion-jog-speed", {100, 30000, 100}, {10, 1200, 10}, 7050, ""},
+    {"motion-feed-speed", {100, 30000, 100}, {10, 1200, 10}, 7030, ""},
+    {"motion-rapid-speed", {100, 50000, 100}, {10, 2000, 10}, 7040, ""},
     {"motion-jog-speed-xy", {100, 30000, 100}, {10, 1200, 10}, 7050, "xy"},
     {"motion-jog-speed-z", {100, 15000, 100}, {10, 600, 10}, 7050, "z"},
     {"motion-feed-speed-xy", {100, 30000, 100}, {10, 1200, 10}, 7030, "xy"},

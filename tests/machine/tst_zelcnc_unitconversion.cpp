@@ -237,6 +237,9 @@ void TstZelCNCUnitConversion::builderItemsAreConverted()
         cnc.registry().configItems.append(item);
     };
     builderValue("motion-feed-speed-xy", 15000);
+    // The factory profiles' form without axes: 15000 mm/min rapid is 600 in/min, and the
+    // default rapid speed and its axes follow.
+    builderValue("motion-rapid-speed", 15000);
     builderValue("cnc-pulses-per-unit-0", 200);
     builderValue("working-area-max-y", 3048);
     cnc.doGUIUnitToggle();
@@ -246,6 +249,10 @@ void TstZelCNCUnitConversion::builderItemsAreConverted()
     QCOMPARE(feed->attribute("title"), QStringLiteral("builder's title"));
     QCOMPARE(feed->attribute("max"), QStringLiteral("1200"));
     QCOMPARE(cnc.getFVariable(7031), 600.0);
+    QCOMPARE(cnc.getItemValue("motion-rapid-speed"), 600.0);
+    QCOMPARE(cnc.getItem("motion-rapid-speed")->attribute("max"), QStringLiteral("2000"));
+    QCOMPARE(cnc.getFVariable(7040), 600.0);
+    QCOMPARE(cnc.getFVariable(7041), 600.0);
     // 200 steps per millimetre are 5080 per inch; a 3048 mm table is 120 in long.
     QCOMPARE(cnc.getItemValue("cnc-pulses-per-unit-0"), 5080.0);
     QCOMPARE(cnc.getItemValue("working-area-max-y"), 120.0);
