@@ -1,3 +1,5 @@
+#include "childerror.h"
+
 #include <support/standardoutputcapture.h>
 #include <support/zeltestregistry.h>
 #include <unreferenced/bernstein.h>
@@ -6,8 +8,6 @@
 
 #include <cmath>
 #include <memory>
-#include <sys/wait.h>
-#include <unistd.h>
 
 class TstBernstein : public QObject
 {
@@ -171,29 +171,12 @@ void TstBernstein::uniformFromSeed()
 
 void TstBernstein::uniformSeedZeroEndsTheProgram()
 {
-    int pipeEnds[2];
-    QCOMPARE(::pipe(pipeEnds), 0);
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        ::dup2(pipeEnds[1], 2);
-        ::close(pipeEnds[0]);
+    const ChildError child = runInChild([] {
         int seed = 0;
         r8_uniform_01(seed);
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    QByteArray text;
-    char buffer[256];
-    ssize_t got = 0;
-    while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, int(got));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 1);
-    QCOMPARE(text, QByteArray("\nR8_UNIFORM_01 - Fatal error!\n  Input value of SEED = 0.\n"));
+    });
+    QCOMPARE(child.status, 1);
+    QCOMPARE(child.text, QByteArray("\nR8_UNIFORM_01 - Fatal error!\n  Input value of SEED = 0.\n"));
 }
 
 void TstBernstein::linspace()

@@ -1,11 +1,15 @@
+#include "childerror.h"
+
 #include <support/debugcollector.h>
 #include <support/zeltestregistry.h>
 #include <unreferenced/kspline.h>
+#include <unreferenced/ksplinematrix.h>
 
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 class TstKSpline : public QObject
 {
@@ -26,6 +30,9 @@ private slots:
     void solveAcrossSegmentsAndExtrapolation();
     void makeMonotonic();
     void splineAxis();
+    void anyListsGiveASplineOrFalse();
+    void fatalChecksStopTheProgram_data();
+    void fatalChecksStopTheProgram();
 };
 
 using Vec = QVector<double>;
@@ -343,6 +350,98 @@ void TstKSpline::splineAxis()
     MakeSplineAxis(t, tMin, tMax, {1, 2, 3}, {1, 2});
     QVERIFY(t.isEmpty());
     QCOMPARE(tMax, 0.0);
+}
+
+void TstKSpline::anyListsGiveASplineOrFalse()
+{
+    // Lists of any values: ordinary, repeated, huge, tiny, infinite and not-a-number entries,
+    // any kind and end condition. Each gives a spline whose values are finite, or false with
+    // the spline left as it was; none reaches a fatal check.
+    std::mt19937 random(4021);
+    const double specials[] = {0.0, -0.0, 1e-310, -1e-310, 1e300, -1e300, 1e308, 12.5,
+                               std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()};
+    std::uniform_int_distribution<int> size(0, 7);
+    std::uniform_int_distribution<int> pick(0, 13);
+    std::uniform_int_distribution<int> code(0, 4);
+    std::uniform_real_distribution<double> plain(-50.0, 50.0);
+    const auto value = [&]() {
+        const int which = pick(random);
+        return which < 10 ? specials[which] : plain(random);
+    };
+    for (int round = 0; round < 3000; ++round) {
+        Vec x;
+        Vec y;
+        const int n = size(random);
+        double position = plain(random);
+        for (int i = 0; i < n; ++i) {
+            // Mostly increasing abscissae, so that the solver is reached as well.
+            position = pick(random) < 9 ? position + std::fabs(plain(random)) : value();
+            x.append(position);
+            y.append(value());
+        }
+        if (pick(random) == 0)
+            y.append(1.0);
+        KSpline spline;
+        spline.setBoundary(KSpline::bd_type(code(random)), value(),
+                           KSpline::bd_type(code(random)), value());
+        const QVector<double> emptyBefore = spline.x_values;
+        if (!spline.setPoints(x, y, KSpline::kspline_type(code(random)))) {
+            QCOMPARE(spline.x_values, emptyBefore);
+            continue;
+        }
+        for (const Vec *list : {&spline.b_coeffs, &spline.c_coeffs, &spline.d_coeffs})
+            for (double v : *list)
+                QVERIFY(std::isfinite(v));
+        spline.solve(y[n / 2], false);
+        spline.solve(plain(random), false);
+        spline.make_monotonic();
+        spline.getPoint(plain(random));
+    }
+}
+
+void TstKSpline::fatalChecksStopTheProgram_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::addColumn<QByteArray>("condition");
+    QTest::newRow("derivative order 0") << 0 << QByteArray("order>0");
+    QTest::newRow("matrix index outside") << 1
+        << QByteArray("(i>=0) && (i<dim()) && (j>=0) && (j<dim())");
+    QTest::newRow("entry outside the band") << 2
+        << QByteArray("(-num_lower()<=k) && (k<=num_upper())");
+    QTest::newRow("vector of another length") << 3 << QByteArray("this->dim()==(int)b.size()");
+    QTest::newRow("saved diagonal outside") << 4 << QByteArray("(i>=0) && (i<dim())");
+}
+
+void TstKSpline::fatalChecksStopTheProgram()
+{
+    QFETCH(int, call);
+    QFETCH(QByteArray, condition);
+    const ChildError child = runInChild([call] {
+        qInstallMessageHandler(nullptr);
+        const KSpline spline = builtSpline(KSpline::bd_second_derivative, 0,
+                                           KSpline::bd_second_derivative, 0);
+        KSplineMatrix matrix(3, 1, 1);
+        switch (call) {
+        case 0:
+            spline.deriv(0, 20.0);
+            break;
+        case 1:
+            matrix(3, 2) = 1.0;
+            break;
+        case 2:
+            matrix(0, 2) = 1.0;
+            break;
+        case 3:
+            matrix.l_solve({1.0, 2.0});
+            break;
+        default:
+            matrix.saved_diag(-1) = 1.0;
+            break;
+        }
+    });
+    QVERIFY2(child.status != 0, child.text.constData());
+    QVERIFY2(child.text.contains(condition), child.text.constData());
 }
 
 ZEL_TEST(TstKSpline)
