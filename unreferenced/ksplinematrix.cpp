@@ -85,31 +85,37 @@ bool KSplineMatrix::lu_decompose_regular()
 bool KSplineMatrix::decomposeBands(bool stopAtZeroPivot)
 {
     const int n = dim();
-    KSplineMatrix &a = *this;
+    if (n == 0)
+        return true;
+    const int upper = num_upper();
+    const int lower = num_lower();
+    const auto a = [this](int i, int j) -> double & { return bandEntry(i, j); };
     const auto pivotHolds = [&](int i) {
         if (stopAtZeroPivot)
             splineMatrixCheck(a(i, i) != 0.0, "this->operator()(i,i)!=0.0");
         return a(i, i) != 0.0;
     };
+    // The loops stay inside the matrix and its band, so they read the bands unchecked.
+    double *const saved = lower_bands[0].data();
     // Each row scaled to a unit diagonal, the reciprocal kept for the forward substitution.
     for (int i = 0; i < n; ++i) {
         if (!pivotHolds(i))
             return false;
-        saved_diag(i) = 1.0 / a(i, i);
-        const int first = std::max(0, i - num_lower());
-        const int last = std::min(n - 1, i + num_upper());
+        saved[i] = 1.0 / a(i, i);
+        const int first = std::max(0, i - lower);
+        const int last = std::min(n - 1, i + upper);
         for (int j = first; j <= last; ++j)
-            a(i, j) *= saved_diag(i);
+            a(i, j) *= saved[i];
         a(i, i) = 1.0;
     }
     for (int k = 0; k < n; ++k) {
-        const int lastRow = std::min(n - 1, k + num_lower());
+        const int lastRow = std::min(n - 1, k + lower);
         for (int i = k + 1; i <= lastRow; ++i) {
             if (!pivotHolds(k))
                 return false;
             const double f = -a(i, k) / a(k, k);
             a(i, k) = -f;
-            const int lastColumn = std::min(n - 1, k + num_upper());
+            const int lastColumn = std::min(n - 1, k + upper);
             for (int j = k + 1; j <= lastColumn; ++j)
                 a(i, j) = a(i, j) + f * a(k, j);
         }
@@ -122,11 +128,15 @@ QVector<double> KSplineMatrix::l_solve(const QVector<double> &b) const
     splineMatrixCheck(this->dim() == (int)b.size(), "this->dim()==(int)b.size()");
     const int n = dim();
     QVector<double> x(n);
+    if (n == 0)
+        return x;
+    const int lower = num_lower();
+    const double *const saved = lower_bands[0].constData();
     for (int i = 0; i < n; ++i) {
         double sum = 0.0;
-        for (int j = std::max(0, i - num_lower()); j < i; ++j)
-            sum += (*this)(i, j) * x[j];
-        x[i] = b[i] * saved_diag(i) - sum;
+        for (int j = std::max(0, i - lower); j < i; ++j)
+            sum += bandEntry(i, j) * x[j];
+        x[i] = b[i] * saved[i] - sum;
     }
     return x;
 }
@@ -135,13 +145,14 @@ QVector<double> KSplineMatrix::r_solve(const QVector<double> &b) const
 {
     splineMatrixCheck(this->dim() == (int)b.size(), "this->dim()==(int)b.size()");
     const int n = dim();
+    const int upper = num_upper();
     QVector<double> x(n);
     for (int i = n - 1; i >= 0; --i) {
         double sum = 0.0;
-        const int last = std::min(n - 1, i + num_upper());
+        const int last = std::min(n - 1, i + upper);
         for (int j = i + 1; j <= last; ++j)
-            sum += (*this)(i, j) * x[j];
-        x[i] = (b[i] - sum) / (*this)(i, i);
+            sum += bandEntry(i, j) * x[j];
+        x[i] = (b[i] - sum) / bandEntry(i, i);
     }
     return x;
 }

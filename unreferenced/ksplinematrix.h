@@ -36,6 +36,15 @@ public:
 
 private:
     bool decomposeBands(bool stopAtZeroPivot);
+    // Entry (i, j) without the checks, for the loops here that stay inside the band.
+    double &bandEntry(int i, int j)
+    {
+        return j >= i ? upper_bands[j - i].data()[i] : lower_bands[i - j].data()[i];
+    }
+    double bandEntry(int i, int j) const
+    {
+        return j >= i ? upper_bands[j - i].constData()[i] : lower_bands[i - j].constData()[i];
+    }
 
     QVector<QVector<double>> upper_bands;
     QVector<QVector<double>> lower_bands;
