@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -250,14 +249,10 @@ double r8vec_sum(int n, const double a[])
 
 double *r8vec_linspace_new(int n, double a, double b)
 {
-    double *x = new double[n];
-    if (n == 1) {
-        x[0] = (a + b) / 2.0;
-        return x;
-    }
-    for (int i = 0; i < n; ++i)
-        x[i] = (double(n - 1 - i) * a + double(i) * b) / double(n - 1);
-    return x;
+    if (n < 1)
+        return new double[n];
+    // The CAM spline's equally spaced values, with exact ends.
+    return CADSpline::r8vec_even_new(n, a, b);
 }
 
 double r8_choose(int n, int k)
@@ -283,12 +278,12 @@ double r8_mop(int i)
 
 int i4_max(int i1, int i2)
 {
-    return i1 < i2 ? i2 : i1;
+    return CADSpline::i4_max(i1, i2);
 }
 
 int i4_min(int i1, int i2)
 {
-    return i1 < i2 ? i1 : i2;
+    return CADSpline::i4_min(i1, i2);
 }
 
 double r8_uniform_01(int &seed)
@@ -299,20 +294,11 @@ double r8_uniform_01(int &seed)
                   << "  Input value of SEED = 0.\n";
         std::exit(1);
     }
-    // Schrage's form of 16807 * seed mod (2^31 - 1), without overflow in 32 bits.
-    const int k = seed / 127773;
-    seed = 16807 * (seed - k * 127773) - k * 2836;
-    if (seed < 0)
-        seed += 2147483647;
-    return double(seed) * 4.656612875e-10;
+    // The CAM spline's generator takes the same Schrage step.
+    return ::r8_uniform_01(&seed);
 }
 
 void timestamp()
 {
-    char text[40];
-    const std::time_t now = std::time(nullptr);
-    const std::tm *local = std::localtime(&now);
-    if (local == nullptr || std::strftime(text, sizeof text, "%d %B %Y %I:%M:%S %p", local) == 0)
-        text[0] = '\0';
-    std::cout << text << "\n";
+    CADSpline::timestamp();
 }
