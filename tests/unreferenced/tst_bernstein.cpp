@@ -4,6 +4,7 @@
 #include <support/zeltestregistry.h>
 #include <unreferenced/bernstein.h>
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
