@@ -1,6 +1,7 @@
 #include <machine/interface_3d_data_t.h>
 
 #include <QStringList>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -10,7 +11,8 @@ float floatOrZero(const QString &text)
 {
     bool ok = false;
     const float value = text.trimmed().toFloat(&ok);
-    return ok ? value : 0.0f;
+    // "nan" and "inf" read as numbers; the drawing must not get them.
+    return ok && std::isfinite(value) ? value : 0.0f;
 }
 
 } // namespace

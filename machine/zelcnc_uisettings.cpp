@@ -2,6 +2,7 @@
 #include <machine/latin1literal.h>
 #include <machine/machineshared.h>
 #include <machine/pendant_widget_cfg_t.h>
+#include <machine/tab3dvisualisation_init.h>
 #include <machine/zelcnc.h>
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
@@ -180,71 +181,10 @@ void ZelCNC::tabscreen_init()
     reader.readRounded(QStringLiteral("cnc-interface-2d-auto-scroll"), auto_scroll_2d);
 }
 
-// Components of an RGBA colour from a text of four parts; a part that does not read keeps its
-// component, a text of another length changes nothing.
-static void readColour(const KXmlItem *item, float (&colour)[4])
-{
-    if (!item)
-        return;
-    const QStringList parts = ZelSettingsReader::keepEmptyList(item->TextValue);
-    if (parts.size() != 4)
-        return;
-    for (int i = 0; i < 4; ++i) {
-        double x = 0;
-        if (ZelSettingsReader::real(parts.at(i), x))
-            colour[i] = float(x);
-    }
-}
-
+// One reader for the profile load and the 3D view settings page.
 void ZelCNC::tab3dvisualisation_init()
 {
-    ZelSettingsReader reader(*this);
-    ZelViewsBase *views = zelGuiNeighbours().views;
-
-    if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-3d-path-tuning")))
-        view3dData.path_tuning = float(qBound(0.05, item->Value, 1.0));
-
-    render_time_limit = 20;
-    if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-3d-visualisation"))) {
-        auto attribute = [item](const char *name) {
-            return item->attribute(QLatin1String(name));
-        };
-        setLatheVisualisation(yesAttribute(item, "lathe") != 0);
-        disable_visualisation = yesAttribute(item, "disable-visualisation");
-        disable_cursor = yesAttribute(item, "disable-cursor");
-        double a = 0;
-        double b = 0;
-        double c = 0;
-        if (ZelSettingsReader::real(attribute("view1"), a) &&
-            ZelSettingsReader::real(attribute("view2"), b) &&
-            ZelSettingsReader::real(attribute("view3"), c))
-            setDefaultViewpoint(a, b, c);
-        ZelSettingsReader::real(attribute("cursor-size-ratio"), cursor_size_ratio);
-        ZelSettingsReader::real(attribute("zeros-size-ratio"), zeros_size_ratio);
-        int limit = 0;
-        if (ZelSettingsReader::decimal(attribute("render-time-limit"), limit) && limit > 19)
-            render_time_limit = limit;
-    }
-    if (views)
-        views->resetRenderCounter();
-
-    reader.readRounded(QStringLiteral("cnc-interface-3d-show-dimension"),
-                       view3dData.show_dimension);
-    reader.readRounded(QStringLiteral("cnc-interface-3d-show-extent"), view3dData.show_extent);
-    readColour(reader.item(QStringLiteral("cnc-interface-3d-color-current-pointer")),
-               view3dData.current_pointer_color);
-    readColour(reader.item(QStringLiteral("cnc-interface-3d-color-program-pointer")),
-               view3dData.program_pointer_color);
-    readColour(reader.item(QStringLiteral("cnc-interface-3d-color-dimension")),
-               view3dData.dimension_color);
-
-    if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-touch-screen-config"))) {
-        quint32 sensitivity = 0;
-        if (ZelSettingsReader::cStyle(item->attribute(QStringLiteral("sensitivity")),
-                                      sensitivity))
-            touch_sensitivity = int(sensitivity);
-    }
-    render3d();
+    ::tab3dvisualisation_init(*this);
 }
 
 void ZelCNC::render3d()

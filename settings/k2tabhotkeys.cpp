@@ -324,11 +324,7 @@ k2tabhotkey_item_t *K2TabHotkeys::appendRow()
 
 void K2TabHotkeys::removeHItem(QAbstractButton *b)
 {
-    const int index = m_rowList.indexOf(b);
-    if (index < 0)
-        return;
-    m_rowList.removeAt(index);
-    delete rows.takeAt(index);
+    m_rowList.removeRowOf(b, rows);
 }
 
 QString K2TabHotkeys::sequenceOf(const k2tabhotkey_item_t *row)

@@ -142,11 +142,7 @@ ktabxsensor_item_t *K2TabXSensors::appendRow()
 
 void K2TabXSensors::removeHItem(QAbstractButton *b)
 {
-    const int index = m_rowList.indexOf(b);
-    if (index < 0)
-        return;
-    m_rowList.removeAt(index);
-    delete rows.takeAt(index);
+    m_rowList.removeRowOf(b, rows);
 }
 
 void K2TabXSensors::accept()

@@ -1,9 +1,11 @@
 #include <settings/kprofilearcload.h>
 
+#include <core/kmessage.h>
 #include <core/profilearchive.h>
 #include <screen/slabel.h>
 #include <settings/profiledialogbuttons.h>
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -42,7 +44,13 @@ KProfileArcLoad::KProfileArcLoad(QWidget *parent) : KWidget(parent, true)
 void KProfileArcLoad::loadDB()
 {
     QList<archived_profile_t> rows;
-    readArchivedProfiles(&rows);
+    // No archive yet is no error: the first save makes it. One that is there, or whose folder
+    // is blocked by a file, and does not read is told to the operator.
+    const QFileInfo archive(ProfilesArchive);
+    const QFileInfo folder(archive.path());
+    if (!readArchivedProfiles(&rows) && (archive.exists() || (folder.exists() && !folder.isDir())))
+        kmessage(tr("Error Open Profiles Archive Database:") + QLatin1Char(' ') + ProfilesArchive,
+                 1);
     for (const archived_profile_t &row : qAsConst(rows)) {
         const int n = ids.size();
         ids.append(row.id);
