@@ -8,6 +8,7 @@
 #include <machine/zelsettingsreader.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,7 +23,6 @@
 namespace
 {
 
-using T = KSettingsText;
 
 const QString PathTuningItem = QStringLiteral("cnc-interface-3d-path-tuning");
 const QString VisualisationItem = QStringLiteral("cnc-interface-3d-visualisation");

@@ -7,6 +7,7 @@
 #include <screen/slabel.h>
 #include <screen/splotwidget.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,7 +20,6 @@
 namespace
 {
 
-using T = KSettingsText;
 
 // The correction of a 4:3 sensor, kept as this decimal (not exactly 4/3), as the profile load
 // gives it.
