@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 // The square skinned buttons of the dialog, in pixels.
@@ -146,14 +145,7 @@ void ProfileChooseDialog::eventSaveProfile()
 
 void ProfileChooseDialog::saveProfile()
 {
-    // Written beside the old file and moved over it, so a failed write keeps the old name.
-    QSaveFile file(kglobal.userProfileFolder);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    if (written) {
-        file.write(chosenProfile.toUtf8() + '\n');
-        written = file.commit();
-    }
-    if (!written)
+    if (!writeCurrentProfileName(chosenProfile))
         qDebug() << "Error open for write file:profile";
     loadCurrentProfile();
     if (questionBox) {

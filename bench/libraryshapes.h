@@ -4,7 +4,7 @@
 // the only (enabled) entry of LibFolders, optionally holding `count` shapes "shape000" ...
 // (a picture, a variable file of #100 and a program of two lines). The working directory and
 // LibFolders are given back afterwards.
-#include <settings/k2libsettings_item_t.h>
+#include <machine/k2libsettings_item_t.h>
 
 #include <QByteArray>
 #include <QDir>

@@ -39,6 +39,7 @@ set(ZEL_FOLDER_ORDER
     tube/model
     tube/solid
     tube
+    unreferenced
     app)
 
 # _zel_folder_pattern(out): a regular expression whose first group is the folder of

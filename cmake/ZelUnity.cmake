@@ -65,6 +65,9 @@ set(ZEL_UNITY_LIBRARY_LIST
     zel_core
     zel_plc
     zel_plc_engine
+    zel_machine
+    zel_screen
+    zel_settings
 )
 
 # zel_unity_libraries(): the libraries of ZEL_UNITY_LIBRARY_LIST compile in batches (called once

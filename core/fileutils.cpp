@@ -16,6 +16,37 @@ static bool isMachineStateFile(const QString &name)
            name.endsWith(QLatin1String("cnc-variables.xml.bk0"));
 }
 
+void copyFile(const QString &source, const QString &destination)
+{
+    if (!QFile::exists(source)) {
+        qDebug().noquote() << "copyFile::source not found::" + source;
+        return;
+    }
+    // The old destination stays until the new bytes are all in place: a source that cannot
+    // be read (a folder, a broken resource) or a write that fails loses nothing.
+    bool copied = false;
+    QFile in(source);
+    if (in.open(QIODevice::ReadOnly) && QFileInfo(source).isFile()) {
+        QSaveFile out(destination);
+        if (out.open(QIODevice::WriteOnly)) {
+            const QByteArray bytes = in.readAll();
+            copied = in.error() == QFileDevice::NoError && out.write(bytes) == bytes.size() &&
+                     out.commit();
+            if (!copied)
+                out.cancelWriting();
+        }
+    }
+    if (copied) {
+        QFile::setPermissions(destination, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                               QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        return;
+    }
+    qDebug().noquote() << "Error::copyFile:: Probably destination is wrong::" + destination
+                       << "source::" + source
+                       << (QFile::exists(destination) ? "true" : "false");
+}
+
 static QString lastComponent(const QString &path)
 {
     return QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).fileName();

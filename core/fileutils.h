@@ -8,6 +8,14 @@
 // whole-file replace the project and store writers share. They report to the debug log; none
 // throws. The replace runs on any thread, the others on the GUI thread.
 
+// Copies the one file `source` (a built-in resource ":/..." too) to `destination`, replacing
+// it. The bytes go to a save file beside the destination that is renamed over it once they
+// are all written, so a copy that fails leaves the old destination as it was. The copy gets
+// read and write for its owner and read for everyone else (a resource copy is thus writable
+// like any profile file, yet no other local user may change a machine's file). A missing
+// source or a failed copy goes to the debug log only; no folder is made for the destination.
+void copyFile(const QString &source, const QString &destination);
+
 // Copies the tree of `source` into `destination`. When the last path components of both are
 // equal the contents merge into `destination`; otherwise the tree lands in a sub-folder of
 // `destination` named after `source`. Existing target files stay unless `overwrite` is set.

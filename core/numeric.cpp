@@ -18,6 +18,12 @@ int iround(double value)
     return static_cast<int>(r);
 }
 
+double round_to(double value, double scale)
+{
+    // std::round takes halves away from zero.
+    return std::round(value * scale) / scale;
+}
+
 int iround(float value)
 {
     return iround(static_cast<double>(value));

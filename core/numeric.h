@@ -11,6 +11,10 @@ constexpr double TwoPi = 6.283185307179586;
 // give the nearest end of the range, NaN gives 0.
 int iround(double value);
 int iround(float value);
+// `value` rounded to a step of 1 / `scale`, halves away from zero: scale 10 gives tenths,
+// 10000 four decimals (308.625 at 10 gives 308.6, 2.5 at 1 gives 3, -2.5 gives -3). The
+// product is formed first, then rounded and divided back.
+double round_to(double value, double scale);
 
 // -1 for a negative value, otherwise 1 (0 gives 1).
 int sign(double value);

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 // The factory profiles built into the program, and the shapes of the library they name.
@@ -138,5 +139,15 @@ QString readCurrentProfileName()
     QFile file(kglobal.userProfileFolder);
     if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
-    return QString::fromUtf8(file.readLine(249)).simplified();
+    // readLine keeps one byte of its limit for a closing zero: 250 reads the 249 bytes.
+    return QString::fromUtf8(file.readLine(250)).simplified();
+}
+
+bool writeCurrentProfileName(const QString &name)
+{
+    QSaveFile file(kglobal.userProfileFolder);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    file.write(name.toUtf8() + '\n');
+    return file.commit();
 }

@@ -28,3 +28,8 @@ bool testProfilesFolder(bool factoryDefaults);
 // it: at most the first 249 bytes of its first line, decoded as UTF-8 and simplified. Empty when
 // the file is missing, does not open (a folder in its place) or holds no name.
 QString readCurrentProfileName();
+
+// Makes `name` the current profile: the current-profile file gets the name and a line end. The
+// file is written beside the old one and moved over it, so a failed write keeps the old name for
+// the next start. False when the file could not be written.
+bool writeCurrentProfileName(const QString &name);

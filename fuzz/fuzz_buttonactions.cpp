@@ -4,6 +4,7 @@
 // with ZelItemsWidget::parseAction, on the offscreen platform. A refused button must have no
 // new connection, and a kept one no more than a press, a second slot and the delayed press's
 // own handler; the core object's run-state change then runs over the kept buttons.
+#include "fuzzprobebutton.h"
 #include "fuzzwidgets.h"
 
 #include <core/kxmlitem.h>
@@ -15,23 +16,6 @@
 #include <memory>
 
 static constexpr size_t MaxInputBytes = 4096;
-
-namespace
-{
-
-// A button that tells how many connections its signals have.
-class ProbeButton : public KSvgButton
-{
-public:
-    ProbeButton(QWidget *parent, KXmlItem *item) : KSvgButton(parent, item) {}
-    int connections() const
-    {
-        return receivers(SIGNAL(pressed())) + receivers(SIGNAL(released())) +
-               receivers(SIGNAL(delayedPressed()));
-    }
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -57,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         item.parseAttributes();
         items.append(item);
         KXmlItem *own = &items.last();
-        auto *button = new ProbeButton(panel.get(), own);
+        auto *button = new FuzzProbeButton(panel.get(), own);
         const int before = button->connections();
         const bool kept =
             panel->parseAction(button, own, fields.at(0),

@@ -57,15 +57,6 @@ QString technologyChoices(const K2TabGasCutting &gas, const K2TabKnife &knife,
     return parts.join(QLatin1Char(' '));
 }
 
-template <class Page>
-std::unique_ptr<Page> shownPage()
-{
-    std::unique_ptr<Page> page(new Page);
-    page->resize(800, 600);
-    page->show();
-    return page;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -81,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     cnc->tabgascutting_init();
     checkBreakVariable(*cnc);
 
-    auto gas = shownPage<K2TabGasCutting>();
-    auto knife = shownPage<K2TabKnife>();
-    auto tube = shownPage<K2TabTubeCutting>();
+    auto gas = zelFuzzShownPage<K2TabGasCutting>();
+    auto knife = zelFuzzShownPage<K2TabKnife>();
+    auto tube = zelFuzzShownPage<K2TabTubeCutting>();
     checkBreakVariable(*cnc);
     gas->accept();
     knife->accept();
@@ -106,9 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!std::isfinite(cnc->axisPulsesPerUnit[size_t(axis)].load()))
             zelFuzzFail("an axis scale that is not finite", QString::number(axis));
 
-    auto gasAgain = shownPage<K2TabGasCutting>();
-    auto knifeAgain = shownPage<K2TabKnife>();
-    auto tubeAgain = shownPage<K2TabTubeCutting>();
+    auto gasAgain = zelFuzzShownPage<K2TabGasCutting>();
+    auto knifeAgain = zelFuzzShownPage<K2TabKnife>();
+    auto tubeAgain = zelFuzzShownPage<K2TabTubeCutting>();
     const QString again = technologyChoices(*gasAgain, *knifeAgain, *tubeAgain);
     if (again != written)
         zelFuzzFail("the items written back give other choices", again + " / " + written);

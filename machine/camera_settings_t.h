@@ -4,7 +4,7 @@
 
 #include <QImage>
 #include <QString>
-#include <QVector>
+#include <QList>
 
 // camera_settings_t: the camera's settings and its match state. Held by value in ZelCNC; the
 // GUI thread and the capture code write it; the NC parser reads the camera tool on its thread.
@@ -31,6 +31,8 @@ struct camera_settings_t {
     int match_state = 0;
     double sensor_correction = 1.0;
     double match_result[5] = {};
-    QVector<double> plot_min;
-    QVector<double> plot_max;
+    // The match-score history, score x 1000 per pattern match: the lowest and the highest
+    // score. A list, so that the camera settings page's plot reads it in place.
+    QList<double> plot_min;
+    QList<double> plot_max;
 };

@@ -3,6 +3,7 @@
 
 #include <machine/cutchartcolumns.h>
 #include <machine/cutchartqueries.h>
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <QDebug>
@@ -71,35 +72,68 @@ QString CCutprocessData::*const PlasmaManualFields[4] = {
 
 namespace {
 
-using Field = QString CCutprocessData::*;
-using R = CCutprocessData;
-
-const CutchartColumn CutChartsRead[] = {
-    {"CutSpeed", &R::cutSpeed},           {"CutSpeed_mid", nullptr},
-    {"CutSpeed_low", &R::cutSpeedLow},    {"Kerf", &R::kerf},
-    {"PierceTime", &R::pierceTime},       {"CutHeightDelay", &R::cutHeightDelay},
-    {"CreepTime", &R::creepTime},         {"CreepSpeed", &R::creepSpeed},
-    {"CutHeight", &R::cutHeight},         {"TransferHeight", &R::transferHeight},
-    {"PierceHeight", &R::pierceHeight},   {"SetArcVoltage", &R::setArcVoltage},
-    {"SetArcCurrent", &R::setArcCurrent}, {"MixGas1", &R::mixGas1},
-    {"MixGas2", &R::mixGas2},             {"CornerReduction", &R::cornerReduction}};
+const CutchartColumn CutChartsRead[] = {{"CutSpeed", &Chart::cutSpeed},
+                                        {"CutSpeed_mid", nullptr},
+                                        {"CutSpeed_low", &Chart::cutSpeedLow},
+                                        {"Kerf", &Chart::kerf},
+                                        {"PierceTime", &Chart::pierceTime},
+                                        {"CutHeightDelay", &Chart::cutHeightDelay},
+                                        {"CreepTime", &Chart::creepTime},
+                                        {"CreepSpeed", &Chart::creepSpeed},
+                                        {"CutHeight", &Chart::cutHeight},
+                                        {"TransferHeight", &Chart::transferHeight},
+                                        {"PierceHeight", &Chart::pierceHeight},
+                                        {"SetArcVoltage", &Chart::setArcVoltage},
+                                        {"SetArcCurrent", &Chart::setArcCurrent},
+                                        {"MixGas1", &Chart::mixGas1},
+                                        {"MixGas2", &Chart::mixGas2},
+                                        {"CornerReduction", &Chart::cornerReduction}};
 // The fields whose decimal commas saveRecord turns into points.
-const Field NumericFields[] = {
-    &R::materialThickness,   &R::timePreheat,         &R::timeSoftOxyStart,
-    &R::agcIgnitionFuel,     &R::agcIgnitionOxyHeat,  &R::agcPreheatFuel,
-    &R::agcPreheatOxyHeat,   &R::agcPierceFuel,       &R::agcPierceOxyHeat,
-    &R::agcPierceOxyCut,     &R::agcCuttingFuel,      &R::agcCuttingOxyHeat,
-    &R::agcCuttingOxyCut,    &R::agcPilotFuel,        &R::agcPilotOxyHeat,
-    &R::cutSpeed,            &R::cutSpeedLow,         &R::kerf,
-    &R::creepTime,           &R::creepSpeed,          &R::transferHeight,
-    &R::pierceHeight,        &R::cutHeight,           &R::pierceHeightFactor,
-    &R::pierceTime,          &R::setArcVoltage,       &R::cutHeightDelay,
-    &R::processCurrent,      &R::setArcCurrent,       &R::cornerReduction,
-    &R::mixGas1,             &R::mixGas2,             &R::autoPreflowPlasma,
-    &R::autoPreflowShield,   &R::autoCutflowPlasma,   &R::autoCutflowShield,
-    &R::manualPreflowPlasma, &R::manualPreflowShield, &R::manualCutflowPlasma,
-    &R::manualCutflowShield, &R::mgcFuelPressure,     &R::mgcFuelFlowrate,
-    &R::mgcOxyHeatPressure,  &R::mgcOxyHeatFlowrate,  &R::mgcOxyCutPressure};
+const ChartField NumericFields[] = {&Chart::materialThickness,
+                                    &Chart::timePreheat,
+                                    &Chart::timeSoftOxyStart,
+                                    &Chart::agcIgnitionFuel,
+                                    &Chart::agcIgnitionOxyHeat,
+                                    &Chart::agcPreheatFuel,
+                                    &Chart::agcPreheatOxyHeat,
+                                    &Chart::agcPierceFuel,
+                                    &Chart::agcPierceOxyHeat,
+                                    &Chart::agcPierceOxyCut,
+                                    &Chart::agcCuttingFuel,
+                                    &Chart::agcCuttingOxyHeat,
+                                    &Chart::agcCuttingOxyCut,
+                                    &Chart::agcPilotFuel,
+                                    &Chart::agcPilotOxyHeat,
+                                    &Chart::cutSpeed,
+                                    &Chart::cutSpeedLow,
+                                    &Chart::kerf,
+                                    &Chart::creepTime,
+                                    &Chart::creepSpeed,
+                                    &Chart::transferHeight,
+                                    &Chart::pierceHeight,
+                                    &Chart::cutHeight,
+                                    &Chart::pierceHeightFactor,
+                                    &Chart::pierceTime,
+                                    &Chart::setArcVoltage,
+                                    &Chart::cutHeightDelay,
+                                    &Chart::processCurrent,
+                                    &Chart::setArcCurrent,
+                                    &Chart::cornerReduction,
+                                    &Chart::mixGas1,
+                                    &Chart::mixGas2,
+                                    &Chart::autoPreflowPlasma,
+                                    &Chart::autoPreflowShield,
+                                    &Chart::autoCutflowPlasma,
+                                    &Chart::autoCutflowShield,
+                                    &Chart::manualPreflowPlasma,
+                                    &Chart::manualPreflowShield,
+                                    &Chart::manualCutflowPlasma,
+                                    &Chart::manualCutflowShield,
+                                    &Chart::mgcFuelPressure,
+                                    &Chart::mgcFuelFlowrate,
+                                    &Chart::mgcOxyHeatPressure,
+                                    &Chart::mgcOxyHeatFlowrate,
+                                    &Chart::mgcOxyCutPressure};
 
 template <size_t N> QString columnList(const CutchartColumn (&columns)[N])
 {
@@ -112,7 +146,7 @@ template <size_t N> QString columnList(const CutchartColumn (&columns)[N])
 // Runs `statement` (the id already in it) and, when it has rows, copies the last row's values
 // into `fields` in order (null fields passed over). False when the statement failed or found
 // nothing; `ran` tells which.
-bool readLastRow(QSqlDatabase *db, const QString &statement, const QList<Field> &fields,
+bool readLastRow(QSqlDatabase *db, const QString &statement, const QList<ChartField> &fields,
                  CCutprocessData &record, bool &ran, QSqlQuery &query)
 {
     query = QSqlQuery(*db);
@@ -129,9 +163,9 @@ bool readLastRow(QSqlDatabase *db, const QString &statement, const QList<Field> 
     return found;
 }
 
-template <size_t N> QList<Field> fieldsOf(const CutchartColumn (&columns)[N])
+template <size_t N> QList<ChartField> fieldsOf(const CutchartColumn (&columns)[N])
 {
-    QList<Field> fields;
+    QList<ChartField> fields;
     for (const CutchartColumn &c : columns)
         fields << c.field;
     return fields;
@@ -173,13 +207,14 @@ void CCutprocessData::loadRecord(int id, QSqlDatabase *db)
         qDebug().noquote() << "(2)----------CONNNSSS:" << query.lastError().text()
                            << query.lastQuery();
 
-    const QList<Field> plasmaAuto(std::begin(PlasmaAutoFields), std::end(PlasmaAutoFields));
+    const QList<ChartField> plasmaAuto(std::begin(PlasmaAutoFields), std::end(PlasmaAutoFields));
     statement = QString::asprintf("SELECT PreflowPlasma, PreflowShield, CutflowPlasma, "
                                   "CutflowShield  FROM PlasmaGasesAuto WHERE ( id=%d);",
                                   id);
     readLastRow(db, statement, plasmaAuto, *this, ran, query);
 
-    const QList<Field> plasmaManual(std::begin(PlasmaManualFields), std::end(PlasmaManualFields));
+    const QList<ChartField> plasmaManual(std::begin(PlasmaManualFields),
+                                         std::end(PlasmaManualFields));
     statement = QString::asprintf("SELECT PreflowPlasma, PreflowShield, CutflowPlasma, "
                                   "CutflowShield  FROM PlasmaGasesManual WHERE ( id=%d);",
                                   id);
@@ -230,10 +265,11 @@ bool CCutprocessData::writeRecord(QSqlDatabase *db, Identity match)
     if (!db)
         return false;
     // The caller's record keeps the normalised texts.
-    for (Field field : {&R::technology, &R::vendor, &R::revision, &R::torchType, &R::materialType,
-                        &R::processCurrent, &R::materialThickness, &R::plasmaShieldGases})
+    for (ChartField field : {&Chart::technology, &Chart::vendor, &Chart::revision,
+                             &Chart::torchType, &Chart::materialType, &Chart::processCurrent,
+                             &Chart::materialThickness, &Chart::plasmaShieldGases})
         this->*field = (this->*field).simplified();
-    for (Field field : NumericFields)
+    for (ChartField field : NumericFields)
         (this->*field).replace(QLatin1Char(','), QLatin1Char('.'));
 
     const QString none = QStringLiteral("None");
@@ -385,7 +421,7 @@ bool CCutprocessData::writeRecord(QSqlDatabase *db, Identity match)
     // 4 and 5. The plasma gas console flows, manual then automatic.
     const struct {
         const char *table;
-        const Field *fields;
+        const ChartField *fields;
         const char *marker;
     } gases[] = {{"PlasmaGasesManual", PlasmaManualFields, "M:GASES-RESULT:"},
                  {"PlasmaGasesAuto", PlasmaAutoFields, "A:GASES-RESULT:"}};

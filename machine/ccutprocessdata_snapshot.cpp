@@ -4,19 +4,13 @@
 
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <QMutexLocker>
 
 namespace
 {
-
-QString number(double value)
-{
-    QString text;
-    text.setNum(value, 'g', 6);
-    return text;
-}
 
 // The item's "KX" when it reads as a number other than 0; 0 otherwise.
 double divisorOf(ZelCNC &cnc, const KXmlItem *item)
@@ -35,7 +29,7 @@ double divisorOf(ZelCNC &cnc, const KXmlItem *item)
 QString scaled(ZelCNC &cnc, const KXmlItem *item, double fallback)
 {
     const double k = divisorOf(cnc, item);
-    return number(item->Value / (k != 0 ? k : fallback));
+    return shortNumber(item->Value / (k != 0 ? k : fallback));
 }
 
 } // namespace
@@ -47,25 +41,25 @@ void CCutprocessData::snapshot()
         return;
     const KXmlItem *item = cnc->getItem(QStringLiteral("cnc-gvariable-7605"));
     if (item && iround(item->Value) >= 1) {
-        cutSpeed = number(item->Value);
+        cutSpeed = shortNumber(item->Value);
     } else {
         item = cnc->getItem(QStringLiteral("motion-feed-speed-xy"));
         if (!item)
             item = cnc->getItem(QStringLiteral("motion-feed-speed-xyz"));
         if (item)
-            cutSpeed = number(item->Value);
+            cutSpeed = shortNumber(item->Value);
     }
     item = cnc->getItem(QStringLiteral("cnc-gvariable-7606"));
     if (item && iround(item->Value) >= 1)
-        cutSpeedLow = number(item->Value);
+        cutSpeedLow = shortNumber(item->Value);
     if ((item = cnc->getItem(QStringLiteral("tool-diameter-1"))))
-        kerf = number(item->Value);
+        kerf = shortNumber(item->Value);
     if ((item = cnc->getPItem(QStringLiteral("plc-var-ihc-pierce-time"))))
         pierceTime = scaled(*cnc, item, 1000);
-    cutHeightDelay = number(cnc->thc_on_delay);
-    creepTime = number(cnc->creep_speed_time);
+    cutHeightDelay = shortNumber(cnc->thc_on_delay);
+    creepTime = shortNumber(cnc->creep_speed_time);
     // As a percentage: applying the record writes it to the percentage item.
-    creepSpeed = number(cnc->creep_speed_percentage);
+    creepSpeed = shortNumber(cnc->creep_speed_percentage);
     const double heightDivisor = cnc->thc_axis_plus0 != 0 ? 1000 : 100;
     item = cnc->getPItem(QStringLiteral("plc-var-ihc-cutting-height"));
     if (!item)
@@ -77,9 +71,9 @@ void CCutprocessData::snapshot()
     if ((item = cnc->getPItem(QStringLiteral("plc-var-ihc-pierce-height"))))
         pierceHeight = scaled(*cnc, item, heightDivisor);
     if ((item = cnc->getItem(QStringLiteral("cnc-gvariable-7011"))))
-        setArcVoltage = number(item->Value);
+        setArcVoltage = shortNumber(item->Value);
     else if ((item = cnc->getItem(QStringLiteral("cnc-variable-0xa3"))))
-        setArcVoltage = number(item->Value * cnc->thc_arc_voltage_kv);
+        setArcVoltage = shortNumber(item->Value * cnc->thc_arc_voltage_kv);
     processCurrent = QString::number(cnc->getIVariable(7156));
 
     const std::pair<QString CCutprocessData::*, int> texts[] = {

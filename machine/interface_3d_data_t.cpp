@@ -1,16 +1,18 @@
 #include <machine/interface_3d_data_t.h>
 
 #include <QStringList>
+#include <cmath>
 #include <cstring>
 
 namespace
 {
 
-float number(const QString &text)
+float floatOrZero(const QString &text)
 {
     bool ok = false;
     const float value = text.trimmed().toFloat(&ok);
-    return ok ? value : 0.0f;
+    // "nan" and "inf" read as numbers; the drawing must not get them.
+    return ok && std::isfinite(value) ? value : 0.0f;
 }
 
 } // namespace
@@ -32,7 +34,7 @@ bool interface_3d_data_t::setField(const QString &subField, const QString &value
             continue;
         if (parts.size() == 4)
             for (int i = 0; i < 4; ++i)
-                c.place[i] = number(parts.at(i));
+                c.place[i] = floatOrZero(parts.at(i));
         return true;
     }
     struct Single {
@@ -45,7 +47,7 @@ bool interface_3d_data_t::setField(const QString &subField, const QString &value
                               {"dimension-font-size", &dimension_font_size}};
     for (const Single &s : singles) {
         if (subField == QLatin1String(s.name)) {
-            *s.place = number(parts.first());
+            *s.place = floatOrZero(parts.first());
             return true;
         }
     }

@@ -27,7 +27,8 @@ struct interface_3d_data_t {
 
     // Fills the places of a text sub-field from `value`, split at ";": the five colours take
     // exactly four numbers (another count changes nothing), the widths and the font size the
-    // first; a number that does not read gives 0. False for a sub-field that is none of these.
+    // first; a number that does not read or is not finite gives 0. False for a sub-field that
+    // is none of these.
     bool setField(const QString &subField, const QString &value);
 };
 

@@ -5,6 +5,7 @@
 #include <core/qcmdrec.h>
 #include <core/textformat.h>
 #include <machine/kgcodewriter.h>
+#include <machine/machineshared.h>
 #include <nc/kprgstate.h>
 #include <nc/zeljob.h>
 
@@ -15,7 +16,6 @@
 namespace
 {
 
-const char AxisLetters[] = "XYZABCUVW";
 const char LineEnd[] = "\r\n";
 const QLatin1String CommentedMark(";(===COMMENTED===)");
 

@@ -1,6 +1,7 @@
 #include <machine/khotdispatcher.h>
 
 #include <core/kxmlitem.h>
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
@@ -16,19 +17,6 @@ namespace
 ZelCNC *core()
 {
     return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-bool startsWith(const QString &text, const char *prefix)
-{
-    return text.startsWith(QLatin1String(prefix));
-}
-
-// `text` without every occurrence of each prefix.
-QString without(QString text, std::initializer_list<const char *> prefixes)
-{
-    for (const char *prefix : prefixes)
-        text.remove(QLatin1String(prefix));
-    return text;
 }
 
 // A decimal integer, or -1 when the text is none.

@@ -1,17 +1,17 @@
+#include <machine/machineshared.h>
 #include <machine/printer3dtext.h>
 
 #include <machine/zelsettingsreader.h>
 
 #include <QStringList>
 
-using R = ZelSettingsReader;
-
 // A piece of exactly two finite numbers separated by ";".
 static bool chartPoint(const QString &piece, point_2d_t &point)
 {
-    const QStringList fields = R::keepEmptyList(piece);
+    const QStringList fields = Reader::keepEmptyList(piece);
     point_2d_t read;
-    if (fields.size() != 2 || !R::real(fields.at(0), read.x) || !R::real(fields.at(1), read.y))
+    if (fields.size() != 2 || !Reader::real(fields.at(0), read.x) ||
+        !Reader::real(fields.at(1), read.y))
         return false;
     point = read;
     return true;
@@ -58,13 +58,13 @@ QVector<int> Printer3dText::mList(const QString &attribute, QString *shown)
 {
     QVector<int> codes;
     QString text;
-    const QStringList entries = R::keepEmptyList(attribute.simplified());
+    const QStringList entries = Reader::keepEmptyList(attribute.simplified());
     for (int i = 0; i < entries.size(); ++i) {
         const QString &entry = entries.at(i);
         if (!entry.startsWith(QLatin1Char('M')))
             continue;
         int code = 0;
-        if (!R::decimal(QString(entry).remove(QLatin1Char('M')), code))
+        if (!Reader::decimal(QString(entry).remove(QLatin1Char('M')), code))
             continue;
         codes.append(code);
         if (i > 0)

@@ -1,21 +1,20 @@
 #include <machine/rimlaserreader.h>
 
 #include <core/kxmlitem.h>
+#include <machine/machineshared.h>
 #include <machine/zelsettingsreader.h>
-
-using R = ZelSettingsReader;
 
 int RimLaserReader::integer(const KXmlItem *item, const char *attribute, int fallback)
 {
     int n = fallback;
-    R::decimal(item->attribute(QLatin1String(attribute)).simplified(), n);
+    Reader::decimal(item->attribute(QLatin1String(attribute)).simplified(), n);
     return n;
 }
 
 double RimLaserReader::scan(const QString &text, bool *isNumber)
 {
     double value = 0;
-    const bool read = R::real(text.simplified(), value);
+    const bool read = Reader::real(text.simplified(), value);
     if (isNumber)
         *isNumber = read;
     return value;
@@ -38,7 +37,7 @@ void RimLaserReader::read(const KXmlItem *item, rim_laser_control_t &rim)
     }
     rim.font_size = integer(item, "fontSize", DefaultFontSize);
     rim.direction = integer(item, "direction", DefaultDirection);
-    rim.fill = R::yesFlag(text("fill")) ? 1 : 0;
-    rim.outline = R::yesFlag(text("outline")) ? 1 : 0;
+    rim.fill = Reader::yesFlag(text("fill")) ? 1 : 0;
+    rim.outline = Reader::yesFlag(text("outline")) ? 1 : 0;
     rim.test_text = text("test");
 }

@@ -69,6 +69,8 @@
 //                               lathe, flatbed, 3D printer
 //   zelcnc_dxfsettings.cpp      Drawing-import settings: import, CAD editor and nesting pages, the
 //                               drawing-layer table
+//   zelcnc_unitconversion.cpp  The profile's unit: the question and the whole-profile change
+//                               between millimetres and inches, the shape-library folders
 //   zelcnc_layouts.cpp          Screen layouts: where the profile's layout is found and handed to
 //                               the screens
 //   zelcnc_viewfactories.cpp    View factories: the views of the work screen made through
@@ -89,8 +91,8 @@
 //   zelcnc_messagelog.cpp       Message log: the message log file and the line that feeds the log
 //                               views
 //   zelcnc_password.cpp         Settings lock: the salted password, its check and save
-//   zelcnc_profilekeys.cpp      Profile keys: archive restore, store and reload, the firmware
-//                               update
+//   zelcnc_profilearchive.cpp   Profile archive: store, restore, the ".prf" archive, reload
+//   zelcnc_profilekeys.cpp      Profile keys: the firmware update
 //   zelcnc_actions.cpp          Action vocabulary: action texts to numbers, the catalogue, keys of
 //                               popups
 //   zelcnc_applyaction.cpp      Action entry points: an item's action number and the text actions
@@ -271,6 +273,7 @@
 #include <optional>
 #include <vector>
 
+class QSqlDatabase;
 class QThread;
 
 class DevDrive;
@@ -2027,9 +2030,25 @@ public slots:
     void askUpdateSoftware();
     void askUpdateSoftwareOffline();
     void askUpdateProfile();
-    void askGUIDimensionToggle();
     void askUpdateBoardName();
-    void radioBoxSelected();
+
+    // ==== The profile's unit (zelcnc_unitconversion.cpp) ====
+public slots:
+    // Asks whether to change the profile to the other unit (600 x 300, cancel and OK); OK runs
+    // doGUIUnitToggle, cancel changes nothing.
+    void askGUIDimensionToggle();
+    // Converts the loaded profile to the other unit at once: speeds and accelerations (by 25),
+    // steps per unit, the working area and the border zones (by 25.4), additional axis 0, the
+    // maximum axis speeds, the process G-variables and PLC items, the unit items and
+    // G-variables 8591 and 4006, the OEM jog panel and the shape-library folders; flags the
+    // main and PLC-variable documents for saving. Items the profile lacks are skipped; nothing
+    // is rolled back. The operator restarts for the rest of the system to read the new unit.
+    void doGUIUnitToggle();
+public:
+    // Makes the shape-library folders (LibFolders, filled from "lib" when empty) match the unit:
+    // the unit's own library on and the other's off, both listed; rewrites the items
+    // "cnc-library-path-001" on in list order (items from number 32 on stay).
+    void fixLibraryUnit();
 
     // ==== Screen item dispatchers (zelcnc_hotitems.cpp) ====
 public:
@@ -2294,31 +2313,52 @@ public:
     // The lock's own flag, without the empty password.
     bool passwordAccepted() const { return m_passwordAccepted; }
 
-    // ==== Profile keys (zelcnc_profilekeys.cpp) ====
+    // ==== Profile archive (zelcnc_profilearchive.cpp) ====
+public:
+    // The ".prf" records of every file of the profile walk under `folder` (ProfileWalk,
+    // ProfileArchiveFile) appended to `ba`; a file too large for the record's fields is left out
+    // with a log line. The walk's result.
+    bool profile2ba(QString folder, QByteArray *ba);
+    // One Profiles_Content row per file of the walk under `folder` inserted into `db` with the
+    // entry `id`: FileName and Path "/" + its path below the profiles folder, Content the
+    // lower-case hexadecimal text of qCompress at level 9, FileSize the uncompressed size, all
+    // bound values. A failed insert logs "(4)SQL-ERROR:", sets `insertFailed` (when given) and
+    // the walk goes on. The walk's result.
+    bool profile2DB(QString folder, int id, QSqlDatabase *db, bool *insertFailed = nullptr);
 public slots:
-    // The profile keys (zelcnc_profilekeys.cpp), each opening its dialog through the screens
-    // (ZelDialogsBase), one of each at a time (a request while one is open is dropped):
-    // loadProfile the archive's load dialog, saveProfile its save dialog, reloadProfile the
+    // The profile keys, each opening its dialog through the screens (ZelDialogsBase), one of
+    // each at a time (a request while one is open is dropped): loadProfile (Ctrl+L) the
+    // archive's load dialog, saveProfile (Ctrl+Z) its save dialog, reloadProfile (Ctrl+X) the
     // restart dialog. Their acceptance runs the ...Confirmed slot, which forgets the dialog.
     void loadProfile();
     void saveProfile();
     void reloadProfile();
-    // The current profile's folder stored in the archive under the save dialog's name, comment
-    // and date (storeProfileInArchive). A name that cannot name a profile folder is refused, as
-    // a restore could never bring it back; failures are told to the operator.
+    // The current profile's folder stored in the archive ProfilesArchive under the save
+    // dialog's name, comment and date: its folder and tables made when missing, the entry's
+    // Profiles row found or inserted, its content rows replaced by profile2DB, all in one
+    // transaction, rolled back (the earlier rows kept, the operator told) when an insert
+    // fails. A name that cannot name a profile folder is refused, as a restore could never
+    // bring it back; an archive that does not open is told to the operator.
     void saveProfileConfirmed();
     // The load dialog's row becomes the restore (kglobal.archiveProfileId and pendingProfile)
     // and signalRestoreProfile() is emitted; without rows or a current row "Error while
     // restore profile from Archive", without a selected cell "Cannot restore, no profile
     // selected", with an empty name "Error to restore Profile: Profile Name is empty"; a name
-    // that cannot name a profile folder is refused.
+    // that cannot name a profile folder "Profile name not allowed: %1".
     void loadProfileConfirmed();
-    // 100 ms later (the restart dialog has stored the name by then): signalChangeProfile().
+    // 100 ms later (the restart dialog has stored the name by then): reloadProfileDelayed().
     void reloadProfileConfirmed();
     // The requested profile checked and signalChangeProfile() emitted: an empty name restarts
-    // with the current profile; a name that cannot name a profile folder, or of a folder that
-    // does not exist, is refused with an operator message and the request emptied.
+    // with the current profile; a name that cannot name a profile folder ("Profile name not
+    // allowed: %1"), or of a folder that does not exist, is refused with an operator message
+    // and the request emptied.
     void reloadProfileDelayed();
+    // The radio box's OK: the box forgotten, its chosen text the next profile name and
+    // signalChangeProfile() emitted; a text that cannot name a profile folder is refused as
+    // in reloadProfileDelayed.
+    void radioBoxSelected();
+
+    // ==== Profile keys (zelcnc_profilekeys.cpp) ====
 public:
     QList<KHotDispatcher *> hotDispatchers;
 
@@ -3137,6 +3177,9 @@ public:
     // The link configuration as the last setCoreConfig filled it.
     const work_mode_t &linkConfigStaging() const { return m_linkConfig; }
     double boardFirmwareVersion = 0.0;
+    // The machine's run time in minutes, which the information page shows. No board packet
+    // fills it yet, so it reads 0 until one does.
+    double runTimeMinutes = 0.0;
 public slots:
     // 3000 ms without a board packet: the link counts as lost and is reopened (core command
     // 276); the timer runs again.

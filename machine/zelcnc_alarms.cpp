@@ -1,6 +1,7 @@
 // Machine alarms: the numbered sensor errors with their reactions (handlers, alarm list, jog
 // and program stops, homing flags), the board's alarm packets, the motion blockings, the
 // devices' exception counts and the input events the board watches.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -15,9 +16,6 @@
 #include <iterator>
 
 static const int HomingFlag = 7391; // x; y to w follow
-static const int HardLimitsIgnored = 5521;
-static const int BoardConfigured = 7390;
-static const int ConfigureDelayMs = 1000;
 static const int JoggedAxes = 6;
 static const int AxisX = 0;
 static const int AxisY = 1;
@@ -34,8 +32,7 @@ static const int JogStopEndSwitch = 1;
 static const int JogStopEmergency = 2;
 static const int JogStopCollision = 3;
 static const int JogStopBlocked = 5;
-// Board states of the blockings: jogging, and a move of the PLC.
-static const int BoardJogging = 109;
+// The board state of a move of the PLC (jogging is BoardJogging).
 static const int BoardPlcMove = 28;
 // Input event kinds.
 static const quint8 EventTrigger = 2;
@@ -149,15 +146,6 @@ static void alarmShown(int code, bool raised)
         alarms->appendAlarm(code);
     else
         alarms->removeAlarm(code);
-}
-
-// The parts of an operator message, joined by single spaces.
-static QString joined(std::initializer_list<QString> parts)
-{
-    QStringList list;
-    for (const QString &part : parts)
-        list << part;
-    return list.join(QLatin1Char(' '));
 }
 
 bool ZelCNC::sensorErrorRaised(unsigned code) const

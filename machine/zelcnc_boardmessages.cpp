@@ -1,7 +1,8 @@
 // The messages the board's firmware and PLC send in its status records: events, values for the
 // PC, G-variable writes and value requests, and the short messages of code 1100.
-#include <machine/zelmeasurementbase.h>
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
+#include <machine/zelmeasurementbase.h>
 
 #include <core/kmessage.h>
 #include <core/numeric.h>
@@ -21,7 +22,6 @@ static const int ManualOffsetZ = 5492;
 static const int ManualOffsetZ2 = 5493;
 static const int HeadMeasureY0 = 7573;
 static const int HeadMeasureX = 8140;
-static const int ArcVoltageOffset = 7012;
 static const int ArcVoltage = 7010;
 static const int ArcVoltageChannels = 7229;
 static const int ArcVoltageReference = 8040;

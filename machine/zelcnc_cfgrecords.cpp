@@ -1,6 +1,7 @@
 // Board configuration records of motion, limits, inputs and outputs, timers, the spindle
 // inverter link, the QX15 board and the extra axis: mailbox records to the main board, in the
 // short form {code, low word, high word} or the long form {code, four words}.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/numeric.h>
@@ -12,7 +13,6 @@
 static const int SoftStopTimeVariable = 27;
 // The mailbox with its two further variables 215 and 216.
 static const unsigned LongRecordMask = 31;
-static const int Axes = 8;
 static const unsigned short NoSensor = 0xFFFF;
 static const int MaxBacklashSteps = 0xFFFFFF;
 static const double MaxBoardAcceleration = 127.0;

@@ -1,5 +1,6 @@
 // The custom plasma cut charts: records taken from the machine's present settings, kept in the
 // plasma cut chart list with Origin "CUSTOM" and in the profile's JSON file. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -24,50 +25,47 @@
 namespace
 {
 
-using R = CCutprocessData;
-using Field = QString CCutprocessData::*;
-
 const QString CustomOrigin = QStringLiteral("CUSTOM");
 const QString ModesKey = QStringLiteral("cutchart_modes");
 
 struct JsonField {
     const char *key;
-    Field field;
+    ChartField field;
 };
 
 // The keys of a record's JSON object: these, the 14 consumables under their column names, then
 // the gas consoles' (45 in all).
-const JsonField JsonFieldsBefore[] = {{"Process", &R::process},
-                                      {"MaterialName", &R::materialType},
-                                      {"MaterialThickness", &R::materialThickness},
-                                      {"ProcessCurrent", &R::processCurrent},
-                                      {"CutSpeed", &R::cutSpeed},
-                                      {"CutSpeedLow", &R::cutSpeedLow},
-                                      {"Kerf", &R::kerf},
-                                      {"HC_PierceDelay", &R::pierceTime},
-                                      {"HC_ControlDelay", &R::cutHeightDelay},
-                                      {"CreepTime", &R::creepTime},
-                                      {"CreepSpeed", &R::creepSpeed},
-                                      {"HC_CutHeight", &R::cutHeight},
-                                      {"HC_IgnitionHeight", &R::transferHeight},
-                                      {"HC_PierceHeight", &R::pierceHeight},
-                                      {"HC_ArcVoltage", &R::setArcVoltage}};
-const JsonField JsonFieldsAfter[] = {{"TorchType", &R::torchType},
-                                     {"SpecificMaterial", &R::specificMaterial},
-                                     {"PlasmaShieldGases", &R::plasmaShieldGases},
-                                     {"MGC_PlasmaPreflow", &R::manualPreflowPlasma},
-                                     {"MGC_ShieldPreflow", &R::manualPreflowShield},
-                                     {"MGC_PlasmaCutflow", &R::manualCutflowPlasma},
-                                     {"MGC_ShieldCutflow", &R::manualCutflowShield},
-                                     {"AGC_PlasmaPreflow", &R::autoPreflowPlasma},
-                                     {"AGC_ShieldPreflow", &R::autoPreflowShield},
-                                     {"AGC_PlasmaCutflow", &R::autoCutflowPlasma},
-                                     {"AGC_ShieldCutflow", &R::autoCutflowShield},
-                                     {"MGC_Fuel_Pressure", &R::mgcFuelPressure},
-                                     {"MGC_Fuel_Flowrate", &R::mgcFuelFlowrate},
-                                     {"MGC_OxyHeat_Pressure", &R::mgcOxyHeatPressure},
-                                     {"MGC_OxyHeat_Flowrate", &R::mgcOxyHeatFlowrate},
-                                     {"MGC_OxyCut_Pressure", &R::mgcOxyCutPressure}};
+const JsonField JsonFieldsBefore[] = {{"Process", &Chart::process},
+                                      {"MaterialName", &Chart::materialType},
+                                      {"MaterialThickness", &Chart::materialThickness},
+                                      {"ProcessCurrent", &Chart::processCurrent},
+                                      {"CutSpeed", &Chart::cutSpeed},
+                                      {"CutSpeedLow", &Chart::cutSpeedLow},
+                                      {"Kerf", &Chart::kerf},
+                                      {"HC_PierceDelay", &Chart::pierceTime},
+                                      {"HC_ControlDelay", &Chart::cutHeightDelay},
+                                      {"CreepTime", &Chart::creepTime},
+                                      {"CreepSpeed", &Chart::creepSpeed},
+                                      {"HC_CutHeight", &Chart::cutHeight},
+                                      {"HC_IgnitionHeight", &Chart::transferHeight},
+                                      {"HC_PierceHeight", &Chart::pierceHeight},
+                                      {"HC_ArcVoltage", &Chart::setArcVoltage}};
+const JsonField JsonFieldsAfter[] = {{"TorchType", &Chart::torchType},
+                                     {"SpecificMaterial", &Chart::specificMaterial},
+                                     {"PlasmaShieldGases", &Chart::plasmaShieldGases},
+                                     {"MGC_PlasmaPreflow", &Chart::manualPreflowPlasma},
+                                     {"MGC_ShieldPreflow", &Chart::manualPreflowShield},
+                                     {"MGC_PlasmaCutflow", &Chart::manualCutflowPlasma},
+                                     {"MGC_ShieldCutflow", &Chart::manualCutflowShield},
+                                     {"AGC_PlasmaPreflow", &Chart::autoPreflowPlasma},
+                                     {"AGC_ShieldPreflow", &Chart::autoPreflowShield},
+                                     {"AGC_PlasmaCutflow", &Chart::autoCutflowPlasma},
+                                     {"AGC_ShieldCutflow", &Chart::autoCutflowShield},
+                                     {"MGC_Fuel_Pressure", &Chart::mgcFuelPressure},
+                                     {"MGC_Fuel_Flowrate", &Chart::mgcFuelFlowrate},
+                                     {"MGC_OxyHeat_Pressure", &Chart::mgcOxyHeatPressure},
+                                     {"MGC_OxyHeat_Flowrate", &Chart::mgcOxyHeatFlowrate},
+                                     {"MGC_OxyCut_Pressure", &Chart::mgcOxyCutPressure}};
 static_assert(std::size(JsonFieldsBefore) + std::size(ConsumableColumns) +
                       std::size(JsonFieldsAfter) ==
                   45,
@@ -86,30 +84,44 @@ template <typename Use> void forEachJsonField(Use use)
 
 // The fields a record takes from string variables.
 struct TextVariable {
-    Field field;
+    ChartField field;
     int number;
 };
-const TextVariable TextVariables[] = {
-    {&R::torchType, 7680},          {&R::specificMaterial, 7682},
-    {&R::plasmaShieldGases, 7683},  {&R::manualPreflowPlasma, 7670},
-    {&R::manualPreflowShield, 7671}, {&R::manualCutflowPlasma, 7672},
-    {&R::manualCutflowShield, 7673}, {&R::autoPreflowPlasma, 7660},
-    {&R::autoPreflowShield, 7661},  {&R::autoCutflowPlasma, 7662},
-    {&R::autoCutflowShield, 7663},  {&R::mgcFuelPressure, 7664},
-    {&R::mgcFuelFlowrate, 7665},    {&R::mgcOxyHeatPressure, 7666},
-    {&R::mgcOxyHeatFlowrate, 7667}, {&R::mgcOxyCutPressure, 7668},
-    {&R::shieldRetainingCap, 7630}, {&R::shield, 7631},
-    {&R::nozzleRetainingCap, 7632}, {&R::nozzle, 7633},
-    {&R::swirlRing, 7634},          {&R::electrode, 7635},
-    {&R::waterTube, 7636},          {&R::shieldRetainer, 7637},
-    {&R::shieldCup, 7626},          {&R::shieldCap, 7625},
-    {&R::shieldGasDistributor, 7629}, {&R::tip, 7638},
-    {&R::plasmaGasDistributor, 7628}, {&R::cartridge, 7627}};
+const TextVariable TextVariables[] = {{&Chart::torchType, 7680},
+                                      {&Chart::specificMaterial, 7682},
+                                      {&Chart::plasmaShieldGases, 7683},
+                                      {&Chart::manualPreflowPlasma, 7670},
+                                      {&Chart::manualPreflowShield, 7671},
+                                      {&Chart::manualCutflowPlasma, 7672},
+                                      {&Chart::manualCutflowShield, 7673},
+                                      {&Chart::autoPreflowPlasma, 7660},
+                                      {&Chart::autoPreflowShield, 7661},
+                                      {&Chart::autoCutflowPlasma, 7662},
+                                      {&Chart::autoCutflowShield, 7663},
+                                      {&Chart::mgcFuelPressure, 7664},
+                                      {&Chart::mgcFuelFlowrate, 7665},
+                                      {&Chart::mgcOxyHeatPressure, 7666},
+                                      {&Chart::mgcOxyHeatFlowrate, 7667},
+                                      {&Chart::mgcOxyCutPressure, 7668},
+                                      {&Chart::shieldRetainingCap, 7630},
+                                      {&Chart::shield, 7631},
+                                      {&Chart::nozzleRetainingCap, 7632},
+                                      {&Chart::nozzle, 7633},
+                                      {&Chart::swirlRing, 7634},
+                                      {&Chart::electrode, 7635},
+                                      {&Chart::waterTube, 7636},
+                                      {&Chart::shieldRetainer, 7637},
+                                      {&Chart::shieldCup, 7626},
+                                      {&Chart::shieldCap, 7625},
+                                      {&Chart::shieldGasDistributor, 7629},
+                                      {&Chart::tip, 7638},
+                                      {&Chart::plasmaGasDistributor, 7628},
+                                      {&Chart::cartridge, 7627}};
 
 // The PLC timings a record takes: the height-control item, or the plain one that the
 // G-variable's effect falls back to, and the G-variable that mirrors it.
 struct PlcTiming {
-    Field field;
+    ChartField field;
     const char *item;
     const char *fallback;
     int variable;
@@ -117,16 +129,10 @@ struct PlcTiming {
     bool height;
 };
 const PlcTiming PlcTimings[] = {
-    {&R::pierceTime, "plc-var-ihc-pierce-time", "plc-var-pierce-time", 7640, false},
-    {&R::cutHeight, "plc-var-ihc-cutting-height", "plc-var-cutting-height", 7643, true},
-    {&R::transferHeight, "plc-var-ihc-ignition-height", "plc-var-ignition-height", 7641, true},
-    {&R::pierceHeight, "plc-var-ihc-pierce-height", "plc-var-pierce-height", 7642, true}};
-
-// A number as text with up to 6 significant digits, like %g.
-QString shortNumber(double value)
-{
-    return QString::number(value, 'g', 6);
-}
+    {&Chart::pierceTime, "plc-var-ihc-pierce-time", "plc-var-pierce-time", 7640, false},
+    {&Chart::cutHeight, "plc-var-ihc-cutting-height", "plc-var-cutting-height", 7643, true},
+    {&Chart::transferHeight, "plc-var-ihc-ignition-height", "plc-var-ignition-height", 7641, true},
+    {&Chart::pierceHeight, "plc-var-ihc-pierce-height", "plc-var-pierce-height", 7642, true}};
 
 bool sameMode(const CCutprocessData &a, const CCutprocessData &b)
 {
@@ -155,13 +161,13 @@ QString ZelCNC::customCutchartsPath() const
 void ZelCNC::jsonPlasmaCutchartSave(QJsonObject &object, const CCutprocessData *record)
 {
     forEachJsonField(
-        [&](QLatin1String key, Field field) { object.insert(key, record->*field); });
+        [&](QLatin1String key, ChartField field) { object.insert(key, record->*field); });
 }
 
 void ZelCNC::jsonPlasmaCutchartLoad(const QJsonObject &object, CCutprocessData *record)
 {
     record->clearRecord();
-    forEachJsonField([&](QLatin1String key, Field field) {
+    forEachJsonField([&](QLatin1String key, ChartField field) {
         const QJsonValue value = object.value(key);
         if (value.isString())
             record->*field = value.toString();

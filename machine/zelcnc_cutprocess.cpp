@@ -1,6 +1,7 @@
 // The cut process variables: a plasma cut process record published into the G-variables and
 // string variables of the 7600 block (the active process, offset 0) or of the 7700 block (the
 // preview of the work screen's cut chart view, offset 100). GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <machine/ccutprocessdata.h>
@@ -10,55 +11,72 @@
 namespace
 {
 
-using R = CCutprocessData;
-using Field = QString CCutprocessData::*;
-
 // A variable of the 7600 block and the record's field it takes.
 struct ProcessVariable {
     int number;
-    Field field;
+    ChartField field;
 };
 
 // The numbers written before the id, in their order.
-const ProcessVariable NumbersBeforeId[] = {
-    {7605, &R::cutSpeed},           {7606, &R::cutSpeedLow},
-    {7601, &R::kerf},               {7602, &R::materialThickness},
-    {7603, &R::timePreheat},        {7604, &R::timeSoftOxyStart},
-    {7610, &R::agcIgnitionFuel},    {7611, &R::agcIgnitionOxyHeat},
-    {7612, &R::agcPreheatFuel},     {7688, &R::agcPreheatOxyHeat},
-    {7613, &R::agcPierceFuel},      {7614, &R::agcPierceOxyCut},
-    {7615, &R::agcPierceOxyHeat},   {7616, &R::agcCuttingFuel},
-    {7617, &R::agcCuttingOxyHeat},  {7618, &R::agcCuttingOxyCut},
-    {7619, &R::agcPilotFuel},       {7620, &R::agcPilotOxyHeat}};
+const ProcessVariable NumbersBeforeId[] = {{7605, &Chart::cutSpeed},
+                                           {7606, &Chart::cutSpeedLow},
+                                           {7601, &Chart::kerf},
+                                           {7602, &Chart::materialThickness},
+                                           {7603, &Chart::timePreheat},
+                                           {7604, &Chart::timeSoftOxyStart},
+                                           {7610, &Chart::agcIgnitionFuel},
+                                           {7611, &Chart::agcIgnitionOxyHeat},
+                                           {7612, &Chart::agcPreheatFuel},
+                                           {7688, &Chart::agcPreheatOxyHeat},
+                                           {7613, &Chart::agcPierceFuel},
+                                           {7614, &Chart::agcPierceOxyCut},
+                                           {7615, &Chart::agcPierceOxyHeat},
+                                           {7616, &Chart::agcCuttingFuel},
+                                           {7617, &Chart::agcCuttingOxyHeat},
+                                           {7618, &Chart::agcCuttingOxyCut},
+                                           {7619, &Chart::agcPilotFuel},
+                                           {7620, &Chart::agcPilotOxyHeat}};
 
 // The numbers written after the id, in their order.
-const ProcessVariable NumbersAfterId[] = {
-    {7664, &R::mgcFuelPressure},     {7665, &R::mgcFuelFlowrate},
-    {7666, &R::mgcOxyHeatPressure},  {7667, &R::mgcOxyHeatFlowrate},
-    {7668, &R::mgcOxyCutPressure},   {7640, &R::pierceTime},
-    {7641, &R::transferHeight},      {7642, &R::pierceHeight},
-    {7643, &R::cutHeight},           {7644, &R::cutHeightDelay},
-    {7645, &R::setArcVoltage},       {7650, &R::creepTime},
-    {7651, &R::creepSpeed},          {7652, &R::mixGas1},
-    {7653, &R::mixGas2},             {7660, &R::autoPreflowPlasma},
-    {7661, &R::autoPreflowShield},   {7662, &R::autoCutflowPlasma},
-    {7663, &R::autoCutflowShield},   {7670, &R::manualPreflowPlasma},
-    {7671, &R::manualPreflowShield}, {7672, &R::manualCutflowPlasma},
-    {7673, &R::manualCutflowShield}, {7675, &R::processCurrent},
-    {7676, &R::setArcCurrent},       {7677, &R::cornerReduction}};
+const ProcessVariable NumbersAfterId[] = {{7664, &Chart::mgcFuelPressure},
+                                          {7665, &Chart::mgcFuelFlowrate},
+                                          {7666, &Chart::mgcOxyHeatPressure},
+                                          {7667, &Chart::mgcOxyHeatFlowrate},
+                                          {7668, &Chart::mgcOxyCutPressure},
+                                          {7640, &Chart::pierceTime},
+                                          {7641, &Chart::transferHeight},
+                                          {7642, &Chart::pierceHeight},
+                                          {7643, &Chart::cutHeight},
+                                          {7644, &Chart::cutHeightDelay},
+                                          {7645, &Chart::setArcVoltage},
+                                          {7650, &Chart::creepTime},
+                                          {7651, &Chart::creepSpeed},
+                                          {7652, &Chart::mixGas1},
+                                          {7653, &Chart::mixGas2},
+                                          {7660, &Chart::autoPreflowPlasma},
+                                          {7661, &Chart::autoPreflowShield},
+                                          {7662, &Chart::autoCutflowPlasma},
+                                          {7663, &Chart::autoCutflowShield},
+                                          {7670, &Chart::manualPreflowPlasma},
+                                          {7671, &Chart::manualPreflowShield},
+                                          {7672, &Chart::manualCutflowPlasma},
+                                          {7673, &Chart::manualCutflowShield},
+                                          {7675, &Chart::processCurrent},
+                                          {7676, &Chart::setArcCurrent},
+                                          {7677, &Chart::cornerReduction}};
 
 // The texts written before the gas pair code. The material comes before the thickness, so the
 // process title 7690 that the core object makes of the two ends with the new pair.
 const ProcessVariable TextsBeforeGasCode[] = {
-    {7680, &R::torchType},           {7681, &R::materialType},
-    {7602, &R::materialThickness},   {7682, &R::specificMaterial},
-    {7683, &R::plasmaShieldGases},   {7670, &R::manualPreflowPlasma},
-    {7671, &R::manualPreflowShield}, {7672, &R::manualCutflowPlasma},
-    {7673, &R::manualCutflowShield}, {7660, &R::autoPreflowPlasma},
-    {7661, &R::autoPreflowShield},   {7662, &R::autoCutflowPlasma},
-    {7663, &R::autoCutflowShield},   {7664, &R::mgcFuelPressure},
-    {7665, &R::mgcFuelFlowrate},     {7666, &R::mgcOxyHeatPressure},
-    {7667, &R::mgcOxyHeatFlowrate},  {7668, &R::mgcOxyCutPressure}};
+    {7680, &Chart::torchType},           {7681, &Chart::materialType},
+    {7602, &Chart::materialThickness},   {7682, &Chart::specificMaterial},
+    {7683, &Chart::plasmaShieldGases},   {7670, &Chart::manualPreflowPlasma},
+    {7671, &Chart::manualPreflowShield}, {7672, &Chart::manualCutflowPlasma},
+    {7673, &Chart::manualCutflowShield}, {7660, &Chart::autoPreflowPlasma},
+    {7661, &Chart::autoPreflowShield},   {7662, &Chart::autoCutflowPlasma},
+    {7663, &Chart::autoCutflowShield},   {7664, &Chart::mgcFuelPressure},
+    {7665, &Chart::mgcFuelFlowrate},     {7666, &Chart::mgcOxyHeatPressure},
+    {7667, &Chart::mgcOxyHeatFlowrate},  {7668, &Chart::mgcOxyCutPressure}};
 
 // The process name.
 const int ProcessVariableNumber = 7684;
@@ -66,24 +84,23 @@ const int GasPairVariable = 7683;
 const int IdVariable = 7600;
 
 // The texts written after the process name: the identity, then the torch consumables.
-const ProcessVariable TextsAfterProcess[] = {
-    {7685, &R::vendor},
-    {7686, &R::technology},
-    {7687, &R::revision},
-    {7630, &R::shieldRetainingCap},
-    {7631, &R::shield},
-    {7632, &R::nozzleRetainingCap},
-    {7633, &R::nozzle},
-    {7634, &R::swirlRing},
-    {7635, &R::electrode},
-    {7636, &R::waterTube},
-    {7625, &R::shieldCap},
-    {7626, &R::shieldCup},
-    {7627, &R::cartridge},
-    {7628, &R::plasmaGasDistributor},
-    {7629, &R::shieldGasDistributor},
-    {7637, &R::shieldRetainer},
-    {7638, &R::tip}};
+const ProcessVariable TextsAfterProcess[] = {{7685, &Chart::vendor},
+                                             {7686, &Chart::technology},
+                                             {7687, &Chart::revision},
+                                             {7630, &Chart::shieldRetainingCap},
+                                             {7631, &Chart::shield},
+                                             {7632, &Chart::nozzleRetainingCap},
+                                             {7633, &Chart::nozzle},
+                                             {7634, &Chart::swirlRing},
+                                             {7635, &Chart::electrode},
+                                             {7636, &Chart::waterTube},
+                                             {7625, &Chart::shieldCap},
+                                             {7626, &Chart::shieldCup},
+                                             {7627, &Chart::cartridge},
+                                             {7628, &Chart::plasmaGasDistributor},
+                                             {7629, &Chart::shieldGasDistributor},
+                                             {7637, &Chart::shieldRetainer},
+                                             {7638, &Chart::tip}};
 
 // The code of one gas name; exact, case-sensitive names, 0 for "None" and any other text.
 int gasCode(const QString &gas)

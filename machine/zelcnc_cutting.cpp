@@ -2,6 +2,7 @@
 // cutting-ignore mode (a dry run that moves without cutting), the manual cut buttons and the
 // operator report of the cutting failures the controller sends. GUI thread; the lists are read
 // on the parser, interpreter and compiler threads as copies.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -22,7 +23,6 @@ constexpr int CuttingIgnoreVariable = 5528;
 constexpr int ManualCutSelect = 8190;
 constexpr int ManualCutLength1 = 8191;
 constexpr int ManualCutLength2 = 8192;
-constexpr int SheetAngle = 8195;
 // The stop point's reason for a stop.
 constexpr int StopReason = 2;
 

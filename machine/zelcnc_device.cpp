@@ -1,6 +1,7 @@
 // Device commands of the main board, the board variable writes and reads with the mailbox of
 // variables 212 to 214, the device variables by slave name, the board variables bound to
 // profile items and the store of the values the boards report back.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/numeric.h>
@@ -17,10 +18,8 @@ static const int ModbusSlaves = 32;
 static const unsigned short ReadRequest = 0xFFFF;
 // Board variables bound to profile items with their own handling.
 static const int ToolNumberVariable = 132;
-static const int ArcVoltageRefVariable = 163;
 static const int MailboxCodedFirst = 0xD40000;
 static const int MailboxCodedLast = 0xD42000;
-static const int CurrentToolVariable = 5400;
 static const int ArcVoltageAdjustVariable = 7012;
 static const int ArcVoltageRefDelayMs = 300;
 static const int DisplayRefreshMs = 300;
@@ -28,12 +27,6 @@ static const int DisplayRefreshMs = 300;
 static const unsigned short ExtDataMark0 = 0x2139;
 static const unsigned short ExtDataMark1 = 0x6363;
 static const int WatchListFirstVariable = 8310;
-
-static void appendWord(QByteArray &bytes, unsigned short value)
-{
-    bytes.append(char(value & 0xFF));
-    bytes.append(char(value >> 8));
-}
 
 void ZelCNC::send2device(unsigned char a, unsigned char b, unsigned char cmd, unsigned char *args,
                          unsigned char n)

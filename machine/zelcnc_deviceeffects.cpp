@@ -1,6 +1,7 @@
 // G-variable writes with an effect on devices and the operator: the board's outputs, timers
 // and settings, direct Modbus access, the external units' links, the key panel, the
 // stand-alone display, PLC items and messages, popups and items kept in step with variables.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kdiskmanager.h>
@@ -23,12 +24,6 @@ static const int PlcFunctionsDelayMs = 50;
 static const int PopupFirst = 9100;
 static const int MultidevEnableFirst = 7101;
 static const int MultidevEnableLast = 7116;
-
-static bool inRange(int n, int first, int last)
-{
-    return n >= first && n <= last;
-}
-
 
 void ZelCNC::deviceEffect(int n, double x)
 {

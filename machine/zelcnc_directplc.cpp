@@ -1,13 +1,14 @@
 // Procedures of the board's PLC started by name: at once (device command 114) or queued behind
 // the motion already sent (116), through an operator confirmation, and on the external units of
 // a multi-device machine.
-#include <machine/zelcnc.h>
 #include <core/kmessage.h>
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
-#include <motion/markerdevice.h>
+#include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
+#include <motion/markerdevice.h>
 
 #include <QDebug>
 #include <QPointer>
@@ -18,20 +19,10 @@ static const unsigned char QueuedStart = 116;
 static const int NameBytes = 16;
 static const int StartBytes = 22;
 static const unsigned short EndOfProgramCode = 2002;
-static const int PlcFunctionsMs = 50;
 // The parameter "#5524": the spindle's drive value.
 static const int SpindleOutput = 5524;
-static const int SpindleOverride = 7073;
-static const int LatheGearEngaged = 5715;
-static const int FirstUnitEnabled = 7101;
 static const int LatheMachine = 1;
 static const int LaserTableMachine = 4;
-
-static void putLe32(unsigned char *at, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<unsigned char>(v >> (8 * i));
-}
 
 void ZelCNC::directPLC2(QString name, unsigned short code, int parameter, bool immediate)
 {

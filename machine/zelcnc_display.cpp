@@ -1,7 +1,8 @@
 // The display refresh: every bound display fed from the source its item's identifier names on
 // the 128 ms tick, and a changed item's value pushed to the displays that show it.
-#include <machine/zelcnc.h>
 #include <machine/ktoolmanagerbase.h>
+#include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 
 #include <core/kdisplaybase.h>
 #include <core/kxmlconfig.h>
@@ -21,8 +22,6 @@
 namespace
 {
 
-const int RunStateIdle = 0;
-const int RunStateRunning = 2;
 const int ToolProgressVariable = 8025;
 const int ProgramLineVariable = 6063;
 const int ProgramLinesVariable = 6064;

@@ -1,5 +1,6 @@
 #include <machine/cad_settings_t.h>
 #include <machine/dxf_config_t.h>
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
 
@@ -9,9 +10,6 @@
 
 // The readers of the drawing-import, CAD editor and nesting pages, and the drawing-layer table
 // that the pen/layer table and the import settings keep in the profile.
-
-static constexpr auto decimalOr = &ZelSettingsReader::decimalAttribute;
-static constexpr auto realOr = &ZelSettingsReader::realAttribute;
 
 static const QString DxfOptionsItem = QStringLiteral("cnc-controller-dxf-options");
 

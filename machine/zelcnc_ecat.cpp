@@ -3,6 +3,7 @@
 // readiness, the check of the reported slaves against the profile, the configuration and drive
 // parameter commands (device command 97), restart and enable (device command 100) and their
 // confirmations.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -28,9 +29,6 @@ static const unsigned char EcatParameters = 80;
 static const int ConfigurationBytes = 75;
 // Data bytes in front of the payload: frame length, address, 'c', sub-type.
 static const int PayloadAt = 4;
-// Bytes of a frame after its payload: sequence, two check bytes, two spare.
-static const int FrameTrailer = 5;
-static const int RecordHeader = 4;
 static const int Drives = 8;
 static const int MaxParameterRecords = 16;
 static const int MaxSlaveIds = 64;

@@ -2,6 +2,7 @@
 // positions, error positions and deviations, each block present when its flag bit asks for
 // it) and the loop status packet 'D' (per servo slot a loop-running bit and, for each running
 // loop, its position error). Hand wheels wired to encoders turn their counts into steps.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/encoders_resolution_list.h>
@@ -40,8 +41,6 @@ static const int ErrorUnitsVariable = 9240;
 static const int DeviationCountsVariable = 9264;
 static const int ErrorCountsVariable = 9272;
 static const int MachinePositionVariable = 5021;
-static const int LoopErrorSlot0 = 8370;
-static const int LoopErrorSlot1 = 8380;
 // Wheels with a wheel index above 3 are wired to encoders.
 static const int FirstEncoderWheel = 4;
 static const int SoftStepSelector = 100;

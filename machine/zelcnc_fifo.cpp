@@ -1,3 +1,4 @@
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <motion/cmd2core_t.h>
@@ -15,13 +16,10 @@ static const quint16 C_traffic_seen = 0x8005;
 // Records of the link master: a slave that does not answer; the others carry no effect.
 static const quint16 RecordMaster = 0x8008;
 static const quint16 C_slave_silent = 0x7773;
-static const int NoTrafficMs = 3000;
 // The current-line timer runs this long after a progress record, ms.
 static const int DncLineMs = 50;
 // Core state 1: the link objects exist and the board waits for its configuration.
 static const int CoreWaitsForConfiguration = 1;
-static const int ConfigureDelayMs = 1000;
-static const int BoardConfigured = 7390;
 
 static bool progressIgnored(int playerMode)
 {

@@ -1,5 +1,6 @@
 // G10 messages of the board: the operation a job's G10 L80, L81, L180 to L186, L190 to L195 or
 // L200 to L205 record asked for, carried out when the board's execution reaches the record.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -11,25 +12,12 @@
 
 // Message bytes from the sub-type: 1, 2 P; 3, 4 Q; 6 the L code.
 static const int G10MessageBytes = 7;
-static const int ToolNumber = 5400;
 static const int ToolNumberMirror = 5409;
-static const int HardLimitsIgnored = 5521;
 static const int SoftLimitsOn = 5525;
-static const int LengthOffsetMode = 4008;
 static const int RunSoftPlc = 8300;
 static const int RunMacro = 8301;
 // A divisor within this of zero refuses the division.
 static const double DivideTolerance = 1e-9;
-
-static int le16(const unsigned char *p)
-{
-    return p[0] | (p[1] << 8);
-}
-
-static QString translated(const char *text)
-{
-    return QCoreApplication::translate("ZelCNC", text);
-}
 
 // True for the L codes whose Q is the id of a stored value (L80 by P, see parseG10LXXmsg).
 static bool knownLCode(int l)
@@ -44,8 +32,8 @@ void ZelCNC::parseG10LXXmsg(const unsigned char *message, int length)
         qDebug() << "ZelCNC::parseG10LXXmsg: message of" << length << "bytes dropped";
         return;
     }
-    const int p = le16(message + 1);
-    const int q = le16(message + 3);
+    const int p = unsignedLe16(message + 1);
+    const int q = unsignedLe16(message + 3);
     const int l = message[6];
     if (!knownLCode(l))
         return;
@@ -56,8 +44,8 @@ void ZelCNC::parseG10LXXmsg(const unsigned char *message, int length)
     }
     if (l == 80) {
         switch (p) {
-        case ToolNumber:
-            setGVariable(ToolNumber, q);
+        case CurrentToolVariable:
+            setGVariable(CurrentToolVariable, q);
             configureToolNumber();
             return;
         case ToolNumberMirror:

@@ -1,6 +1,7 @@
 // Analogue joysticks on the analogue input table and gamepads: joystick channels sampled into
 // jog demands or height-control jogs, and the gamepad's joysticks, buttons and hats from the
 // profile's "gamepad" items. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kxmlitem.h>
@@ -9,8 +10,6 @@
 #include <QDebug>
 #include <cstdlib>
 
-static const int GVarBoardState = 6060;
-static const int BoardJogging = 109;
 static const int BoardJoggingToo = 51;
 static const int JoyAxisKind = 1;
 static const int JoyThcKind = 2;

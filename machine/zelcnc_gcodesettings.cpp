@@ -1,5 +1,6 @@
-#include <machine/zelcnc.h>
 #include <core/tubesettings.h>
+#include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
 
 #include <core/kxmlitem.h>
@@ -14,9 +15,6 @@ static int yesNumber(const KXmlItem *item, const char *attribute)
 {
     return ZelSettingsReader::yesFlag(item->attribute(QLatin1String(attribute))) ? 1 : 0;
 }
-
-static constexpr auto decimalOr = &ZelSettingsReader::decimalAttribute;
-static constexpr auto realOr = &ZelSettingsReader::realAttribute;
 
 static void readGcodesOptions(const KXmlItem *item, gcodes_option_t &options)
 {

@@ -1,6 +1,7 @@
 // The small jobs the core object generates: the pierce array of the job (a rapid and "M07" at
 // every point where the job starts cutting), the dots file of a record list and the program
 // through the taught points. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/qcmdrec.h>
@@ -17,8 +18,6 @@
 namespace
 {
 
-constexpr int SoftLimitPassVariable = 7369;
-constexpr int SaveDelayMs = 1000;
 constexpr int PierceWaitMs = 100;
 
 const QString PierceArrayTail = QStringLiteral("__pierce_array__.nc");

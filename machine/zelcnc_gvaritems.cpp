@@ -2,6 +2,7 @@
 // step change of a bound variable, the plain store from an item name, the copy of the tool
 // length sensor's position into its items, the PID task items of the external units and the
 // loaded item list by index.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kxmlitem.h>
@@ -12,11 +13,9 @@
 #include <QMutexLocker>
 #include <cmath>
 
-static const QString GVariablePrefix = QStringLiteral("cnc-gvariable-");
 static const int GVariableNumbers = 16000;
 static const int SensorPositionFirst = 5471;
 static const int SensorPositionLast = 5476;
-static const char AxisLetters[] = "xyzabcuvw";
 
 static QString gvariableItemName(int n)
 {
@@ -82,7 +81,7 @@ void ZelCNC::applyGVar2Xml(int n)
     const QString digit = QString::number(i);
     const double value = getFVariable(n);
     removeItem(prefix + digit);
-    removeItem(prefix + QLatin1Char(AxisLetters[i]));
+    removeItem(prefix + QLatin1Char(LowerAxisLetters[i]));
     addItem(prefix + digit, value);
     qDebug() << "applyFGVar2Xml:::addItem()" << digit << n << value;
 }

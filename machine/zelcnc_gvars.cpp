@@ -1,6 +1,7 @@
 // G-variable writes with their effects: the dispatch by number, the plain stores of the numbers
 // without an effect, the command numbers above 49999 and the hand-over of writes made on the
 // job, interpreter and compiler threads to the GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/numeric.h>
@@ -11,10 +12,8 @@
 #include <QThread>
 #include <cmath>
 
-static const int GVariableCount = 16000;
 static const int CommandNumbers = 50000;
 // Two values closer than this count as equal for the compared stores.
-static const double CompareTolerance = 0.000001;
 // Command numbers: the extended board variables 16777216 + k write the mailbox with code k.
 static const int ExtDataFirst = 16777216;
 static const int ExtDataLast = 16809983;

@@ -1,3 +1,4 @@
+#include <machine/machineshared.h>
 #include <machine/qx5encodersconfig.h>
 #include <machine/xmodbus_cfg_t.h>
 #include <machine/xmodbus_item_t.h>
@@ -13,8 +14,6 @@
 // The readers of the controller hardware pages: the board link, pulse outputs, inversion
 // masks, ADC and I/O mapping, encoders, the servo and PLC PID loops, the host's Modbus port,
 // the handlers of the named alarm sensors and the debug log.
-
-static constexpr auto decimalOr = &ZelSettingsReader::decimalAttribute;
 
 static void clearEcatSpeedOptions(xml_cfg_t &cfg, SharedValue<double> &period)
 {

@@ -1,5 +1,6 @@
 // The height map's drivers: the probing jobs and the corrected copies of the loaded job,
 // written under names derived from the job's and loaded as the job.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -23,11 +24,9 @@ namespace
 const QString ZMapTail = QStringLiteral("__zmap__.nc");
 const QString ZPathTail = QStringLiteral("__zpath__.nc");
 const QString HeightsTail = QStringLiteral("__heights__.nc");
-constexpr int SaveDelayMs = 1000;
 constexpr int ProbingStartMs = 300;
 constexpr int CorrectedStartMs = 500;
 constexpr int Armed = 10;
-constexpr int SoftLimitPassVariable = 7369;
 
 // The drivers: the suffixes taken off the job's name (in this order), the suffix of the file
 // written, whether it is a correction, and the job's writer (a correction reads the input

@@ -1,4 +1,5 @@
 #include <machine/latin1literal.h>
+#include <machine/machineshared.h>
 #include <machine/xstandalone.h>
 #include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
@@ -9,8 +10,6 @@
 
 // The readers of the operator input pages: the hand wheels wired to board inputs, the wired
 // pendant, the wireless pendant's keys, the keyboard jog keys and the hardware keys.
-
-static constexpr auto decimalOr = &ZelSettingsReader::decimalAttribute;
 
 // The direction codes of the jog hot keys: X-, X+, Y-, Y+, Z-, Z+.
 enum : int {

@@ -2,6 +2,7 @@
 // screens, popup messages, pendant and touch-screen views, the 2D and 3D views, the display
 // units, the handler lists, the soft-wiring connections, the bound value displays and the
 // row-and-column nesting tool.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <machine/interface_state_t.h>
@@ -18,16 +19,6 @@
 
 #include <QDebug>
 #include <algorithm>
-
-namespace
-{
-
-bool yesAttribute(const KXmlItem *item, const char *attribute)
-{
-    return ZelSettingsReader::yesFlag(item->attribute(QLatin1String(attribute)));
-}
-
-} // namespace
 
 ZelCNC::ItemRoute ZelCNC::interfaceItem(KXmlItem *item, const QString &name, double value)
 {

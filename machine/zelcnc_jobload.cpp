@@ -1,3 +1,4 @@
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -19,15 +20,9 @@
 namespace
 {
 
-constexpr int SoftLimitPassVariable = 7369;
-constexpr int SheetAngle = 8195;
-constexpr int RotationPoint = 8199;
-constexpr int ProgramAngle = 8205;
 // Angles (degrees) at or below this load the job as it is.
 constexpr double RotationTolerance = 0.01;
-constexpr int GVariableCount = 16000;
 
-constexpr int SaveDelayMs = 1000;
 constexpr int RefreshDelayMs = 500;
 constexpr int ProgramStateDelayMs = 600;
 constexpr int StopPositionDelayMs = 500;
@@ -41,14 +36,8 @@ constexpr int ProgressSteps = 10;
 constexpr double ConvertRadius = 300.0;
 
 const QString ConvertedTail = QStringLiteral("__converted__.nc");
-const QString RotatedTail = QStringLiteral("__rotated__.nc");
 const QString TempTail = QStringLiteral(".temp");
 const QString DefaultJobFilter = QStringLiteral("*.nc;*.dnc;*.iso");
-
-ZelViewsBase *views()
-{
-    return zelGuiNeighbours().views;
-}
 
 } // namespace
 

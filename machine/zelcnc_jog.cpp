@@ -4,6 +4,7 @@
 // the jog speeds and accelerations, and the additional axis's jog through extended board
 // variables; after them the jog keys, the start and stop slots, the jog hot keys and the head
 // boards' height jog. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -16,7 +17,6 @@
 #include <cmath>
 #include <cstdlib>
 
-static const unsigned char MainBoard = 2;
 static const unsigned char JogVelocityCommand = 109;
 static const unsigned char StepMoveCommand = 40;
 static const unsigned char WideStepMoveCommand = 44;
@@ -24,30 +24,22 @@ static const int JogRefreshMs = 500;
 static const int ShortStepWatchdogMs = 700;
 static const int LongStepWatchdogMs = 7000;
 static const int StepWatchdogStopReason = 199;
-static const int Axes = 8;
 static const int FullDemand = 32767;
 
-static const int GVarMachinePosition = 5021;
-static const int GVarJogStep = 5522;
 static const int GVarSlowDownOff = 5525;
-static const int GVarBoardState = 6060;
 static const int GVarThcJogPercent = 7024;
 static const int GVarJogSpeed = 7050; // 7051 + n: axis n
 static const int GVarJogSpeedZ = 7053;
-static const int GVarStepMode = 7070;
 static const int GVarPlusJogSpeed = 8060;
 static const int GVarPlusDirection = 8340;
 static const int GVarPlusSpeed = 8341;
 static const int GVarPlusAccelerationTime = 8342;
 
-static const int BoardPaused = 22;
 static const int BoardStepMove = 41;
-static const int BoardJogging = 109;
 
 static const double WideStepFirmware = 15.0345;
 static const double PlusAxisStepFirmware = 15.0445;
 static const unsigned char PlusAxis = 32;
-static const double TwoPow24 = 16777216.0;
 static const double JogWordLimit = 2e9;
 static const double EtherCatVelocityFactor = 0.0625;
 static const double LongStepMm = 10.0;
@@ -527,8 +519,6 @@ void ZelCNC::testXPendantMove()
 // Key jogging, the start and stop slots, the jog hot keys and the head boards' height jog.
 
 static const int GVarLatchSpeed = 9660;
-static const int GVarJogRefused = 7071;
-static const int GVarJogOverride = 7074;
 static const int GVarDistanceMode = 4003;
 static const int GVarPlcJogSpeed = 7605;
 static const int GVarPlcJogSpeed2 = 7695;

@@ -1,6 +1,7 @@
 // The operator's jog settings that the jogging reads: continuous or step mode, the step size
 // with the indicator variables of the screen's step buttons, the Shift and Ctrl speed modes,
 // the jog refusal switch, the floating step and the jog override. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kxmlitem.h>
@@ -9,14 +10,8 @@
 #include <QDebug>
 #include <cmath>
 
-static const int GVarJogStep = 5522;
 static const int GVarFloatStep = 5523;
-static const int GVarStepMode = 7070;
-static const int GVarJogRefused = 7071;
-static const int GVarJogOverride = 7074;
 static const int GVarStepIndicator = 7381; // .. 7386: 0.0001, 0.001, 0.01, 0.1, 1, 10
-static const int GVarShiftIndicator = 7388;
-static const int GVarCtrlIndicator = 7389;
 static const double LargestStep = 100.0;
 static const double ContinuousWheelStep = 0.001;
 static const double IndicatedSteps[] = {0.0001, 0.001, 0.01, 0.1, 1, 10};

@@ -1,6 +1,7 @@
 // The serial key panel: its port, the frames it sends (analogue values, encoders, keys,
 // selector switches, all keys released), the key rows that keys run, the LED message, and the
 // plasma power supply's messages on the same port or relayed through the board. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/crc.h>
@@ -12,8 +13,6 @@
 #include <QDebug>
 #include <cstdlib>
 
-// The power supply's link on the PC's serial port.
-static const int PlasmaControlSerial = 3;
 static const int FramesPerTick = 8;
 // The frames: length in characters, and the analogue frame's need of two more buffered.
 static const int AnalogFrame = 31;
@@ -28,7 +27,6 @@ static const int SpindleEncoder = 1;
 static const int WheelEncoder = 2;
 static const int JogOverrideEncoder = 3;
 static const int KeyBank = 1000;
-static const int GVarJogStep = 5522;
 // The relay of a power-supply message: device command 118 to the board, a record of the
 // message's characters and 11 bytes around them in a payload of 128.
 static const unsigned char RelayCommand = 118;

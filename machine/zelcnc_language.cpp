@@ -11,7 +11,7 @@
 static const char *const TranslatedLanguages[] = {"ru", "es", "vn", "pl", "kr",
                                                   "du", "fr", "nl", "cn"};
 
-static bool translated(const QString &code)
+static bool knownLanguage(const QString &code)
 {
     for (const char *known : TranslatedLanguages)
         if (code == QLatin1String(known))
@@ -26,7 +26,7 @@ void ZelCNC::installLanguage(const QString &name)
         QCoreApplication::removeTranslator(m_translator.get());
     if (name == QLatin1String("en"))
         return;
-    if (!translated(name)) {
+    if (!knownLanguage(name)) {
         const QString text = name + QStringLiteral(" - language is not supported yet.");
         qDebug().noquote() << text;
         kmessage(text, 1);

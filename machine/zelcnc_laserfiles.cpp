@@ -2,6 +2,7 @@
 // thickness and modes 0 to 15) and the mode files, one a mode name, from which the operator
 // takes a mode into the edited one.
 
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kglobal.h>
@@ -19,14 +20,10 @@
 
 namespace {
 
-constexpr int EditedLaserModeVariable = 8472;
 constexpr int ThicknessTextVariable = 7602;
-constexpr int MaterialTextVariable = 7681;
 // A saved cut chart holds modes 0 to 15.
 constexpr int CutchartModes = 16;
 // The block 12000 to 12159: eight fields of twenty modes.
-constexpr int ModeBlockFirst = 12000;
-constexpr int ModeBlockModes = 20;
 constexpr int ModeBlockFields = 8;
 
 QString profileFolder()

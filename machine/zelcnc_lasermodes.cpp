@@ -2,6 +2,7 @@
 // the G-variables the modes are published in, the edited mode's preset edit items and each
 // mode's preset items.
 
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kxmlitem.h>
@@ -18,15 +19,8 @@
 
 namespace {
 
-constexpr int CurrentLaserModeVariable = 8470;
-constexpr int EditedLaserModeVariable = 8472;
 constexpr int EditedRampVariable = 8473;
 constexpr int EditedNameVariable = 8474;
-// The presets the settings read back at profile load.
-constexpr int LaserPresets = 15;
-// The per-mode block: eight fields of modes 0 to 19 from 12000 on.
-constexpr int ModeBlockFirst = 12000;
-constexpr int ModeBlockModes = 20;
 
 // A whole number within the 32-bit range, otherwise 0.
 int wholeOrZero(double v)

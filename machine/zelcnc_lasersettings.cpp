@@ -1,5 +1,6 @@
-#include <machine/zelcnc.h>
+#include <machine/machineshared.h>
 #include <machine/rimlaserreader.h>
+#include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
 
 #include <core/kxmlitem.h>
@@ -9,10 +10,7 @@
 // The readers of the laser pages: the fifteen cutting presets, the laser controller with its
 // die-board modes, and the laser marker.
 
-using R = ZelSettingsReader;
-
-// The presets of the laser page and the stage items of each.
-static const int LaserPresets = 15;
+// The stage items of each preset of the laser page.
 static const char *const LaserStages[] = {"cut", "pierce1", "pierce2", "pierce3"};
 
 // The die-board G-variables: eight parameters of twenty modes each.
@@ -26,9 +24,9 @@ static const int DieBoardLast = DieBoardFirst + 8 * DieBoardModes - 1;
 static void readLaserStage(const KXmlItem *item, int s, laser_pierce_cfg &stage)
 {
     const bool cut = s == 0;
-    auto whole = [s](double x) { return s < 2 ? R::truncated(x) : R::rounded(x); };
+    auto whole = [s](double x) { return s < 2 ? Reader::truncated(x) : Reader::rounded(x); };
     auto number = [item](const char *name, double &x) {
-        return R::real(item->attribute(QLatin1String(name)), x);
+        return Reader::real(item->attribute(QLatin1String(name)), x);
     };
     double x = 0;
     if (number("height", x))
@@ -55,7 +53,7 @@ static void readLaserStage(const KXmlItem *item, int s, laser_pierce_cfg &stage)
 static void readLaserCutItem(const KXmlItem *item, laser_cutting_mode_t &mode)
 {
     auto number = [item](const QString &name) {
-        return R::realAttribute(item, qPrintable(name), 0.0);
+        return Reader::realAttribute(item, qPrintable(name), 0.0);
     };
     int *const freqs[] = {&mode.ramp_freq[0], &mode.ramp_freq[1], &mode.ramp_freq[2]};
     int *const duties[] = {&mode.ramp_duty[0], &mode.ramp_duty[1], &mode.ramp_duty[2]};
@@ -63,23 +61,23 @@ static void readLaserCutItem(const KXmlItem *item, laser_cutting_mode_t &mode)
     int *const speeds[] = {&mode.ramp_speed[0], &mode.ramp_speed[1], &mode.ramp_speed[2]};
     for (int r = 0; r < 3; ++r) {
         const QString digit = QString::number(r);
-        *freqs[r] = R::rounded(number(QStringLiteral("dyn-freq") + digit));
-        *duties[r] = R::rounded(number(QStringLiteral("dyn-duty") + digit));
-        *powers[r] = R::rounded(number(QStringLiteral("dyn-power") + digit));
-        *speeds[r] = R::rounded(number(QStringLiteral("dyn-speed") + digit));
+        *freqs[r] = Reader::rounded(number(QStringLiteral("dyn-freq") + digit));
+        *duties[r] = Reader::rounded(number(QStringLiteral("dyn-duty") + digit));
+        *powers[r] = Reader::rounded(number(QStringLiteral("dyn-power") + digit));
+        *speeds[r] = Reader::rounded(number(QStringLiteral("dyn-speed") + digit));
     }
-    mode.pierce_type = R::rounded(number(QStringLiteral("pierce-type")));
+    mode.pierce_type = Reader::rounded(number(QStringLiteral("pierce-type")));
     mode.speed = number(QStringLiteral("speed"));
     mode.speed_y = number(QStringLiteral("speed-y"));
     mode.cut_height_y = number(QStringLiteral("cut-heigth-y"));
-    mode.ramp_enabled = R::rounded(number(QStringLiteral("ramp"))) != 0;
+    mode.ramp_enabled = Reader::rounded(number(QStringLiteral("ramp"))) != 0;
     mode.ModeName = item->attribute(QStringLiteral("modename"));
 }
 
 void ZelCNC::lasersettings_init()
 {
     for (int i = 0; i < LaserPresets; ++i) {
-        const QString prefix = R::indexed(QStringLiteral("cnc-preset%d-laser-"), i);
+        const QString prefix = Reader::indexed(QStringLiteral("cnc-preset%d-laser-"), i);
         laser_cutting_mode_t *mode = getOrCreateLaserMode(i);
         laser_pierce_cfg *const stages[] = {&mode->cut, &mode->pierce[1], &mode->pierce[2],
                                             &mode->pierce[3]};
@@ -88,35 +86,36 @@ void ZelCNC::lasersettings_init()
             if (const KXmlItem *item = addItem(prefix + QLatin1String(LaserStages[s]), 0.0))
                 readLaserStage(item, s, *stages[s]);
         }
-        if (const KXmlItem *item = R(*this).item(prefix + QLatin1String("cut")))
+        if (const KXmlItem *item = Reader(*this).item(prefix + QLatin1String("cut")))
             readLaserCutItem(item, *mode);
     }
 }
 
 void ZelCNC::tablaser_init()
 {
-    if (const KXmlItem *item = R(*this).item(QStringLiteral("cnc-laser-control-config"))) {
+    if (const KXmlItem *item = Reader(*this).item(QStringLiteral("cnc-laser-control-config"))) {
         auto decimal = [item](const char *name, int fallback) {
-            return R::decimalAttribute(item, name, fallback);
+            return Reader::decimalAttribute(item, name, fallback);
         };
         auto trimmedDecimal = [item](const char *name) {
             int n = 0;
-            R::decimal(item->attribute(QLatin1String(name)).simplified(), n);
+            Reader::decimal(item->attribute(QLatin1String(name)).simplified(), n);
             return n;
         };
         auto number = [item](const char *name, double fallback) {
-            return R::realAttribute(item, name, fallback);
+            return Reader::realAttribute(item, name, fallback);
         };
         auto rounded = [item](const char *name, int fallback) {
             double x = 0;
-            return R::real(item->attribute(QLatin1String(name)), x) ? R::rounded(x) : fallback;
+            return Reader::real(item->attribute(QLatin1String(name)), x) ? Reader::rounded(x)
+                                                                         : fallback;
         };
         laser_speed_min = trimmedDecimal("speed-min");
-        laser_cutting = R::yesFlag(item->attribute(QStringLiteral("laser-cutting")));
+        laser_cutting = Reader::yesFlag(item->attribute(QStringLiteral("laser-cutting")));
         laser_speed_max = trimmedDecimal("speed-max");
         laser_pwm_min = decimal("pwm-min", 0);
         laser_pwm_max = decimal("pwm-max", 0);
-        laser_enabled = R::yesFlag(item->attribute(QStringLiteral("enabled")));
+        laser_enabled = Reader::yesFlag(item->attribute(QStringLiteral("enabled")));
         laser_out_on = decimal("laser-on", 31);
         laser_out_beam = decimal("laser-beam", 30);
         laser_out_gas1 = decimal("laser-gas1", 29);
@@ -142,9 +141,10 @@ void ZelCNC::tablaser_init()
         xml_cfg.laser_focus_speed = number("focus-speed", 1000.0);
         xml_cfg.laser_atime = number("atime", 0.02);
         double probing = 0;
-        laser_probing_speed = R::real(item->attribute(QStringLiteral("probing-speed")), probing)
-                                  ? R::truncated(probing)
-                                  : 500;
+        laser_probing_speed =
+            Reader::real(item->attribute(QStringLiteral("probing-speed")), probing)
+                ? Reader::truncated(probing)
+                : 500;
         laser_hc_kp_plus = rounded("hc-kp-plus", 60);
         laser_hc_kp_minus = rounded("hc-kp-minus", 60);
         laser_hc_ki_plus = rounded("hc-ki-plus", 30);
@@ -167,7 +167,7 @@ void ZelCNC::setLaserDieBoardParameter(int n, double value)
     laser_cutting_mode_t &mode = *getOrCreateLaserMode(n % DieBoardModes);
     switch ((n - DieBoardFirst) / DieBoardModes) {
     case 0:
-        mode.cut.power = qint16(R::truncated(value));
+        mode.cut.power = qint16(Reader::truncated(value));
         break;
     case 1:
         mode.speed = value;
@@ -182,10 +182,10 @@ void ZelCNC::setLaserDieBoardParameter(int n, double value)
         mode.cut_height_y = value;
         break;
     case 5:
-        mode.cut.freq = quint16(R::truncated(value));
+        mode.cut.freq = quint16(Reader::truncated(value));
         break;
     case 6:
-        mode.cut.duty = qint16(R::truncated(value));
+        mode.cut.duty = qint16(Reader::truncated(value));
         break;
     default:
         mode.pierce[3].time = value;
@@ -195,6 +195,6 @@ void ZelCNC::setLaserDieBoardParameter(int n, double value)
 
 void ZelCNC::tabrim2laser_init()
 {
-    if (const KXmlItem *item = R(*this).item(QStringLiteral("cnc-rimlaser-config")))
+    if (const KXmlItem *item = Reader(*this).item(QStringLiteral("cnc-rimlaser-config")))
         RimLaserReader::read(item, rim_laser_control);
 }

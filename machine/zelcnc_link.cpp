@@ -1,3 +1,4 @@
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <motion/cmd2core_t.h>
@@ -9,7 +10,6 @@
 #include <cstring>
 
 // The time without a board packet after which the link counts as lost, ms.
-static const int NoTrafficMs = 3000;
 // The link configuration record: type, code and length 4 + 208.
 static const int LinkConfigLength = 4 + int(sizeof(work_mode_t));
 // Above this firmware the board takes a window of 32768 bytes.

@@ -1,6 +1,7 @@
 // The main loop: the coarse timers' ticks, the device polling every tick but the 50 ms one
 // serves, the external units' status queues, the queued actions, the display pollers, the
 // link watchdog and the job file watch.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -23,16 +24,11 @@ static const qint64 ActionSpacingMs = 32;
 static const int PollersPerTick = 4;
 // What a display poller's remaining time loses on every tick, ms.
 static const int PollerStepMs = 128;
-static const int AliveTicks = 2;
 static const int BoardSilentError = 20;
 static const int UnitsSilentError = 32;
 static const int RecoveryPackets = 30;
 // Keep-alive of the board: the mailbox gets these three values.
 static const unsigned short KeepAlive[3] = {222, 333, 444};
-// The power-supply link of plasma_control 3.
-static const int PlasmaControlSerial = 3;
-static const int RunStateIdle = 0;
-static const int RunStateRunning = 2;
 static const int InterpreterEmptyProgram = -3;
 static const int InterpreterLineNotFound = -2;
 

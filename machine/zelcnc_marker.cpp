@@ -1,6 +1,7 @@
 // The laser marker link: the marking state on output 14 and extended variable 517, the marker's
 // errors, the messages the controller selects and the marking speed of a parse.
 #include <core/kmessage.h>
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 #include <nc/rim_laser_message_t.h>
 
@@ -11,8 +12,6 @@ namespace
 
 constexpr unsigned short MarkingState = 517;
 constexpr int MarkingOn = 1000;
-constexpr unsigned short OutputOn = 40;
-constexpr unsigned short OutputOff = 41;
 constexpr int MarkerOutput = 14;
 constexpr int MarkerErrorStop = 44;
 constexpr int GVarMarkingSpeed = 7060;

@@ -2,6 +2,7 @@
 // panel on the board, traffic logs, scope samples and process changes. Every message comes
 // from the network: a message shorter than its fixed layout is dropped, and counts and masks
 // read only the entries that lie within it.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -18,7 +19,6 @@
 #include <cmath>
 
 static const int TrafficLogLines = 64;
-static const int WorkOffsetViewMs = 300;
 static const int VariablesSaveMs = 2000;
 static const int ValueInThousandths = 9679;
 static const int ExtraAxisStatus = 9830;
@@ -34,39 +34,20 @@ static const int DeviceDisplayValue = 5630;
 static const int BuildDate = 9881;
 static const int BuildTime = 9882;
 static const int ToolLengthFirst = 5401;
-static const int LengthOffsetMode = 4008;
 static const int HeightMapPoint = 5731;
 static const int RtcpTrace = 7211;
 static const int Counters = 7206;
-static const int ArcVoltageOffset = 7012;
 static const int MeasuredAxes = 8;
 static const int KeyWords = 6;
-static const int PidChannels = 8;
 static const int LaserTable = 4;
-static const int Lathe = 1;
 static const int Mill = 0;
 static const int PowerSupplyOverBoard = 3;
 static const int ReplyMaxEntries = 15;
 static const unsigned short G289ReplyCode = 300;
 
-static int le16(const unsigned char *p)
-{
-    return qint16(quint16(p[0] | (p[1] << 8)));
-}
-
 static unsigned ule16(const unsigned char *p)
 {
     return quint16(p[0] | (p[1] << 8));
-}
-
-static quint32 ule32(const unsigned char *p)
-{
-    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
-}
-
-static qint32 le32(const unsigned char *p)
-{
-    return qint32(ule32(p));
 }
 
 static qint32 be32(const unsigned char *p)
@@ -77,11 +58,6 @@ static qint32 be32(const unsigned char *p)
 static int be16(const unsigned char *p)
 {
     return qint16(quint16(readBigEndian(p, 2)));
-}
-
-static QString translated(const char *text)
-{
-    return QCoreApplication::translate("ZelCNC", text);
 }
 
 // The bytes from the sub-type that each fixed layout needs; 1 for the messages read to their
@@ -207,13 +183,13 @@ void ZelCNC::messageData(const unsigned char *message, int length)
         romCrcReceived(quint16(ule16(message + 1)));
         break;
     case '$':
-        storeDirect(ValueInThousandths, le32(message + 3) / 1000.0);
+        storeDirect(ValueInThousandths, signedLe32(message + 3) / 1000.0);
         break;
     case '+':
         extraAxisStatus(message, length);
         break;
     case '-':
-        boardLinkCounter = ule32(message + 1);
+        boardLinkCounter = unsignedLe32(message + 1);
         break;
     case '1': {
         const int target = int(ule16(message + 1));
@@ -243,19 +219,19 @@ void ZelCNC::messageData(const unsigned char *message, int length)
         break;
     }
     case '7': {
-        const int g = le16(message + 1);
+        const int g = signedLe16(message + 1);
         if (g < 17 || g > 25)
             break;
         readEntries(message, length, 5, ule16(message + 3), MeasuredAxes, 4,
                     [&](int axis, const unsigned char *p) {
                         setGVariable(WorkOffsetFirst + 20 * (g - 16) + axis,
-                                     le32(p) / pulsesPerUnit(axis));
+                                     signedLe32(p) / pulsesPerUnit(axis));
                     });
         break;
     }
     case '8':
         for (int i = 0; i < 8; ++i)
-            setGVariable(RawValues + i, le32(message + 1 + 4 * i));
+            setGVariable(RawValues + i, signedLe32(message + 1 + 4 * i));
         break;
     case '9': {
         unsigned char axes[ReplyMaxEntries + 1];
@@ -282,7 +258,7 @@ void ZelCNC::messageData(const unsigned char *message, int length)
     case 'A': {
         const int first = int(ule16(message + 1));
         readEntries(message, length, 4, message[3], 8, 4, [&](int axis, const unsigned char *p) {
-            setGVariable(first + axis, le32(p) / pulsesPerUnit(axis));
+            setGVariable(first + axis, signedLe32(p) / pulsesPerUnit(axis));
         });
         break;
     }
@@ -292,8 +268,8 @@ void ZelCNC::messageData(const unsigned char *message, int length)
     case 'C': {
         calibrationStatus = message[1];
         const double scale = axes_plus[0].plus_pulses_per_unit;
-        calibration_hc_data_t point{le32(message + 2) / scale, le32(message + 6) / scale,
-                                    le32(message + 10)};
+        calibration_hc_data_t point{signedLe32(message + 2) / scale,
+                                    signedLe32(message + 6) / scale, signedLe32(message + 10)};
         qDebug() << "z1 z2 hc  " << point.z1 << point.z2 << point.hc;
         if (m_calibrationObject)
             m_calibrationObject->append(point);
@@ -317,10 +293,10 @@ void ZelCNC::messageData(const unsigned char *message, int length)
         qDebug() << "???AXISPLUS_DATA:";
         break;
     case 'K':
-        readEntries(message, length, 5, ule32(message + 1), PidChannels, 6,
+        readEntries(message, length, 5, unsignedLe32(message + 1), PidChannels, 6,
                     [&](int channel, const unsigned char *p) {
-                        const qint64 numerator = le32(p);
-                        const qint64 divisor = le16(p + 4);
+                        const qint64 numerator = signedLe32(p);
+                        const qint64 divisor = signedLe16(p + 4);
                         // In 64 bits: the lowest numerator over -1 has no 32-bit quotient.
                         if (numerator == 0)
                             pidReadings[size_t(channel)] = 0;
@@ -332,7 +308,7 @@ void ZelCNC::messageData(const unsigned char *message, int length)
         heightMapData(message, length);
         break;
     case 'S':
-        addScanData(le32(message + 1), le32(message + 5), le16(message + 9));
+        addScanData(signedLe32(message + 1), signedLe32(message + 5), signedLe16(message + 9));
         break;
     case 'Z':
         zCompensation(message);
@@ -358,7 +334,7 @@ void ZelCNC::messageData(const unsigned char *message, int length)
     case 'p':
         setGVariable(ProbeResult, message[1]);
         readEntries(message, length, 3, message[2], 8, 4, [&](int axis, const unsigned char *p) {
-            setGVariable(ProbePosition + axis, le32(p) / pulsesPerUnit(axis));
+            setGVariable(ProbePosition + axis, signedLe32(p) / pulsesPerUnit(axis));
         });
         break;
     case 'r':
@@ -368,8 +344,8 @@ void ZelCNC::messageData(const unsigned char *message, int length)
         addScopeData(message + 1, length - 1);
         break;
     case 't':
-        setGVariable(Counters, ule32(message + 1));
-        setGVariable(Counters + 1, ule32(message + 5));
+        setGVariable(Counters, unsignedLe32(message + 1));
+        setGVariable(Counters + 1, unsignedLe32(message + 5));
         break;
     case 'v': {
         if (!isPLCRunningAllowed(false, false))
@@ -378,8 +354,8 @@ void ZelCNC::messageData(const unsigned char *message, int length)
         int count = 0;
         const unsigned mask =
             readEntries(message, length, 7, message[6], 8, 4,
-                        [&](int, const unsigned char *p) { values[count++] = le32(p); });
-        sendPlcMoveReply(message[5], quint8(mask), values, le32(message + 1));
+                        [&](int, const unsigned char *p) { values[count++] = signedLe32(p); });
+        sendPlcMoveReply(message[5], quint8(mask), values, signedLe32(message + 1));
         break;
     }
     default:
@@ -400,10 +376,10 @@ void ZelCNC::extraAxisStatus(const unsigned char *message, int length)
     for (int i = 4; i <= 6; ++i)
         storeDirect(base + i, flag);
     const double scale = axes_plus[k].plus_pulses_per_unit;
-    storeDirect(base + 2, le32(message + 5) / scale);
-    storeDirect(base + 3, le32(message + 9) / scale);
+    storeDirect(base + 2, signedLe32(message + 5) / scale);
+    storeDirect(base + 3, signedLe32(message + 9) / scale);
     if (length >= 18 && message[17] == 20) {
-        const qint32 raw = le32(message + 13);
+        const qint32 raw = signedLe32(message + 13);
         const double position = raw / scale;
         if (std::isfinite(position))
             axes_plus[k].plus_position = position;
@@ -442,7 +418,7 @@ void ZelCNC::heightMapData(const unsigned char *message, int length)
                     double toolOffset = getFVariable(ToolLengthFirst + axis);
                     if (axis == 2 && iround(getFVariable(LengthOffsetMode)) == 49)
                         toolOffset = 0.0;
-                    const double position = le32(p) / pulsesPerUnit(axis) -
+                    const double position = signedLe32(p) / pulsesPerUnit(axis) -
                                             (currentWorkOffset(axis) + toolOffset);
                     measuredPoint.set(axis, position);
                     setGVariable(HeightMapPoint + axis, position);
@@ -519,7 +495,7 @@ void ZelCNC::firmwareBuildDate(const unsigned char *message, int length)
 void ZelCNC::panelKeys(const unsigned char *message)
 {
     for (int word = 0; word < KeyWords; ++word) {
-        const quint32 keys = ule32(message + 1 + 4 * word);
+        const quint32 keys = unsignedLe32(message + 1 + 4 * word);
         const quint32 changed = keys ^ keyPanelWords[size_t(word)];
         for (int bit = 0; bit < 32; ++bit) {
             if (!(changed & (1u << bit)))
@@ -546,7 +522,7 @@ void ZelCNC::toolLengthMeasured(const unsigned char *message, int length)
     }
     readEntries(message, length, 3, message[2], MeasuredAxes, 8,
                 [&](int axis, const unsigned char *p) {
-                    double value = le32(p + 4) / pulsesPerUnit(axis);
+                    double value = signedLe32(p + 4) / pulsesPerUnit(axis);
                     if (axis == 0 && machineType() == Lathe && latheXDiameter())
                         value *= 2;
                     setGVariable(ToolLengthFirst + axis, value);
@@ -556,11 +532,11 @@ void ZelCNC::toolLengthMeasured(const unsigned char *message, int length)
 void ZelCNC::rtcpTrace(const unsigned char *message)
 {
     rtcp_debug_t trace;
-    trace.x = le32(message + 1) / pulsesPerUnit(0);
-    trace.y = le32(message + 5) / pulsesPerUnit(1);
-    trace.z = le32(message + 9) / pulsesPerUnit(2);
-    trace.a = le32(message + 13) * 180.0 / (pulsesPerUnit(3) * M_PI);
-    trace.b = le32(message + 17) * 180.0 / (pulsesPerUnit(4) * M_PI);
+    trace.x = signedLe32(message + 1) / pulsesPerUnit(0);
+    trace.y = signedLe32(message + 5) / pulsesPerUnit(1);
+    trace.z = signedLe32(message + 9) / pulsesPerUnit(2);
+    trace.a = signedLe32(message + 13) * 180.0 / (pulsesPerUnit(3) * M_PI);
+    trace.b = signedLe32(message + 17) * 180.0 / (pulsesPerUnit(4) * M_PI);
     if (trace.x == lastRtcpTrace.x && trace.y == lastRtcpTrace.y && trace.z == lastRtcpTrace.z &&
         trace.a == lastRtcpTrace.a && trace.b == lastRtcpTrace.b)
         return;

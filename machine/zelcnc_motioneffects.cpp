@@ -1,6 +1,7 @@
 // G-variable writes with an effect on motion: modal states, tool corrections and lengths,
 // home positions and work coordinates, limits, tube modes, the job transform, speeds, jog,
 // the taught points, encoder synchronisation and the hand wheel.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -17,19 +18,12 @@
 #include <limits>
 
 // Two values closer than this count as equal for the compared effects.
-static const double CompareTolerance = 0.000001;
 static const double AngleTolerance = 0.001;
 static const double LengthTolerance = 1e-9;
 static const int SoftLimitsTimerMs = 1000;
-static const char AxisLetters[] = "xyzabcuvw";
-static const int ToolNumber = 5400;
-static const int Lathe = 1;
 static const int ProgramLine = 6063;
 static const int ProgramLines = 6064;
 static const int ProgramShare = 6067;
-static const int SheetAngle = 8195;
-static const int ProgramAngle = 8205;
-static const int RotationPoint = 8199;
 static const int FeedSpeed = 7030;
 static const int TubeSelector = 7453;
 static const int TeachMode = 8715;
@@ -37,14 +31,9 @@ static const int WheelFirst = 9251;
 static const int WheelSecond = 9252;
 static const double NewWheelFirmware = 17.0;
 
-static QString translated(const char *text)
-{
-    return QCoreApplication::translate("ZelCNC", text);
-}
-
 static QString letter(int axis)
 {
-    return QString(QLatin1Char(AxisLetters[axis]));
+    return QString(QLatin1Char(LowerAxisLetters[axis]));
 }
 
 // x * 2^24 truncated to an integer, within 64 bits.
@@ -84,7 +73,7 @@ void ZelCNC::motionEffect(int n, double x)
         modalStateEffect(n, x);
     } else if (n >= 4600 && n <= 4798) {
         toolCorrectionEffect(n, x);
-    } else if (n >= ToolNumber && n <= 5409) {
+    } else if (n >= CurrentToolVariable && n <= 5409) {
         toolEffect(n, x);
     } else if (n == 4800) {
         if (std::fabs(x) > 1)
@@ -132,8 +121,8 @@ void ZelCNC::motionEffect(int n, double x)
     } else if (n >= SheetAngle && n <= ProgramAngle) {
         transformEffect(n, x);
     } else if ((n >= FeedSpeed && n <= 7079) || n == 7440 || (n >= 7605 && n <= 7606) ||
-               n == 7695 || n == 7650 || n == 7651 || n == 5716 || n == 5717 ||
-               n == ProgramLine || n == ProgramLines) {
+               n == 7695 || n == 7650 || n == 7651 || n == 5716 || n == 5717 || n == ProgramLine ||
+               n == ProgramLines) {
         speedEffect(n, x);
     } else if (n == 7515 || n == 7517) {
         setVariable(n, x);
@@ -201,7 +190,7 @@ void ZelCNC::toolCorrectionEffect(int n, double x)
         return;
     const bool xCorrection = n < 4700;
     const int tool = n - (xCorrection ? 4600 : 4700);
-    const int current = iround(getFVariable(ToolNumber));
+    const int current = iround(getFVariable(CurrentToolVariable));
     if (xCorrection)
         qDebug() << "GVAR_TOOL_1_X_CORRECTION    tool" << tool << current;
     if (tool == current && machineType() != Lathe) {
@@ -214,10 +203,10 @@ void ZelCNC::toolCorrectionEffect(int n, double x)
 void ZelCNC::toolEffect(int n, double x)
 {
     const int v = iround(x);
-    if (n == ToolNumber) {
+    if (n == CurrentToolVariable) {
         if (KToolManagerBase *tools = toolManager())
             tools->toolChanged(v);
-        const int held = iround(getFVariable(ToolNumber));
+        const int held = iround(getFVariable(CurrentToolVariable));
         if (v == held) {
             setVariable(n, x);
             return;
@@ -233,7 +222,7 @@ void ZelCNC::toolEffect(int n, double x)
         setVariable(n, v);
         return;
     }
-    const int tool = iround(getFVariable(ToolNumber));
+    const int tool = iround(getFVariable(CurrentToolVariable));
     if (tool != 0) {
         if (n == 5401 || n == 5403) {
             const QChar axis = n == 5401 ? QLatin1Char('x') : QLatin1Char('z');

@@ -15,7 +15,7 @@ namespace
 {
 
 // The name with every occurrence of each of `families` removed, in order.
-QString without(const QString &name, std::initializer_list<QLatin1String> families)
+QString withoutFamilies(const QString &name, std::initializer_list<QLatin1String> families)
 {
     QString rest = name;
     for (const QLatin1String &family : families)
@@ -23,12 +23,12 @@ QString without(const QString &name, std::initializer_list<QLatin1String> famili
     return rest;
 }
 
-// The axes of a speed item: the name without its family. The motion page stores a row whose
+// The axes of a speed item: the name withoutFamilies its family. The motion page stores a row whose
 // axes field is empty as the family and a dash ("motion-rapid-speed-"): that is the general
 // speed, as the family alone is.
 QString speedAxes(const QString &name, std::initializer_list<QLatin1String> families)
 {
-    const QString rest = without(name, families);
+    const QString rest = withoutFamilies(name, families);
     return rest == QLatin1String("-") ? QString() : rest;
 }
 
@@ -102,12 +102,13 @@ ZelCNC::ItemRoute ZelCNC::motionItem(KXmlItem *item, const QString &name, double
         for (int k = 3; k <= 7; ++k)
             setAcceleration(k, value);
     } else if (name.startsWith("motion-acceleration"_l1)) {
-        accelerationItem(without(name, {"motion-acceleration"_l1}), value);
+        accelerationItem(withoutFamilies(name, {"motion-acceleration"_l1}), value);
     } else if (name.startsWith("jog-acceleration"_l1) || name.startsWith("rapid-acceleration"_l1)) {
         const bool jog = name.startsWith("jog-acceleration"_l1);
         const int first = jog ? 9 : 18;
-        const QString rest = without(name, {jog ? "jog-acceleration"_l1 : "rapid-acceleration"_l1});
-        // Eight axes x to v without a suffix; w keeps its own.
+        const QString rest =
+            withoutFamilies(name, {jog ? "jog-acceleration"_l1 : "rapid-acceleration"_l1});
+        // Eight axes x to v withoutFamilies a suffix; w keeps its own.
         int from = 0;
         int to = -1;
         if (rest.isEmpty())
@@ -131,7 +132,7 @@ ZelCNC::ItemRoute ZelCNC::motionItem(KXmlItem *item, const QString &name, double
         const bool step = name.startsWith("cnc-dimension-step-"_l1);
         bool ok = false;
         const uint axis =
-            without(name, {step ? "cnc-dimension-step-"_l1 : "cnc-pulses-per-unit-"_l1})
+            withoutFamilies(name, {step ? "cnc-dimension-step-"_l1 : "cnc-pulses-per-unit-"_l1})
                 .toUInt(&ok, 0);
         if (ok && axis <= 7) {
             const double v = value == 0.0 ? 1.0 : value;
@@ -161,22 +162,22 @@ ZelCNC::ItemRoute ZelCNC::motionItem(KXmlItem *item, const QString &name, double
 
 ZelCNC::ItemRoute ZelCNC::motionLinearItem(const QString &name, double value)
 {
-    QString rest = without(name, {"motion-linear-"_l1});
+    QString rest = withoutFamilies(name, {"motion-linear-"_l1});
     if (rest.startsWith("speed"_l1) || rest.startsWith("feed-speed"_l1)) {
-        rest = without(rest, {"feed-speed"_l1, "speed"_l1});
+        rest = withoutFamilies(rest, {"feed-speed"_l1, "speed"_l1});
         updateXmlSpeed(7030, 3, rest, value);
         qDebug() << "(2)##########UPDATE: motion-feed-speed" << rest << value;
         sendPLCEvents(0);
     } else if (rest.startsWith("jog-speed"_l1)) {
-        updateXmlSpeed(7050, 3, without(rest, {"jog-speed"_l1}), value);
+        updateXmlSpeed(7050, 3, withoutFamilies(rest, {"jog-speed"_l1}), value);
     } else if (rest.startsWith("rapid-speed"_l1)) {
-        updateXmlSpeed(7040, 3, without(rest, {"rapid-speed"_l1}), value);
+        updateXmlSpeed(7040, 3, withoutFamilies(rest, {"rapid-speed"_l1}), value);
     } else if (rest.startsWith("marking-speed"_l1)) {
-        updateXmlSpeed(7060, 3, without(rest, {"marking-speed"_l1}), value);
+        updateXmlSpeed(7060, 3, withoutFamilies(rest, {"marking-speed"_l1}), value);
     } else if (rest.startsWith("emergency-deceleration"_l1)) {
         emergency_deceleration[0] = emergency_deceleration[1] = emergency_deceleration[2] = value;
     } else if (rest.startsWith("acceleration"_l1)) {
-        if (without(rest, {"acceleration"_l1}).isEmpty()) {
+        if (withoutFamilies(rest, {"acceleration"_l1}).isEmpty()) {
             for (int k = 0; k < 3; ++k)
                 setAcceleration(k, value);
         } else {
@@ -260,8 +261,8 @@ ZelCNC::ItemRoute ZelCNC::limitItem(KXmlItem *item, const QString &name, double 
         softLimitItem(name, value);
     } else if (name.startsWith("homing-after-position-"_l1) ||
                name.startsWith("home-after-position-"_l1)) {
-        const int axis =
-            firstAxis(without(name, {"homing-after-position-"_l1, "home-after-position-"_l1}), 5);
+        const int axis = firstAxis(
+            withoutFamilies(name, {"homing-after-position-"_l1, "home-after-position-"_l1}), 5);
         if (axis >= 0)
             setGVariable(5451 + axis, value);
     } else if (name.startsWith("current-state-"_l1)) {
@@ -293,11 +294,11 @@ ZelCNC::ItemRoute ZelCNC::limitItem(KXmlItem *item, const QString &name, double 
             if (item->attribute(QStringLiteral("type")) == "slider"_l1)
                 item->setAttribute(QStringLiteral("type"), QStringLiteral("numpad"));
         }
-        const int axis = exactAxisLetter(without(name, {"g28-home-position-"_l1}));
+        const int axis = exactAxisLetter(withoutFamilies(name, {"g28-home-position-"_l1}));
         if (axis >= 0)
             setG28HomePosition(axis, value);
     } else if (name.contains("g30-home-position-"_l1)) {
-        const int axis = exactAxisLetter(without(name, {"g30-home-position-"_l1}));
+        const int axis = exactAxisLetter(withoutFamilies(name, {"g30-home-position-"_l1}));
         if (axis >= 0)
             setG30HomePosition(axis, value);
     } else if (name == "cnc-mode-cutting-ignore"_l1) {
@@ -310,7 +311,7 @@ void ZelCNC::softLimitItem(const QString &name, double value)
 {
     const bool maximum = name.contains("-max-"_l1);
     const QString rest =
-        without(name, {"working-area-"_l1, "soft-limit-"_l1, "max-"_l1, "min-"_l1});
+        withoutFamilies(name, {"working-area-"_l1, "soft-limit-"_l1, "max-"_l1, "min-"_l1});
     const int axis = firstAxis(rest, 8);
     if (axis < 0)
         return;
@@ -320,14 +321,14 @@ void ZelCNC::softLimitItem(const QString &name, double value)
 
 ZelCNC::ItemRoute ZelCNC::currentStateItem(KXmlItem *item, const QString &name, double value)
 {
-    const QString rest = without(name, {"current-state-"_l1});
+    const QString rest = withoutFamilies(name, {"current-state-"_l1});
     if (rest.contains("stop-position-"_l1)) {
         // A number that does not parse counts as 0; it is kept as one byte.
-        const int n = without(rest, {"stop-position-"_l1}).toInt(nullptr, 10) & 0xff;
+        const int n = withoutFamilies(rest, {"stop-position-"_l1}).toInt(nullptr, 10) & 0xff;
         if (n < 8)
             setGVariable(5461 + n, value);
     } else if (rest.contains("current-position-"_l1)) {
-        // Handled without an effect.
+        // Handled withoutFamilies an effect.
     } else if (rest == "line-number-stop"_l1) {
         CurrentMCLine = iround(value);
         qDebug() << "XXRD:current-state-line-number-stop: CurrentMCLine=" << CurrentMCLine;
@@ -350,7 +351,7 @@ ZelCNC::ItemRoute ZelCNC::currentStateItem(KXmlItem *item, const QString &name, 
 
 ZelCNC::ItemRoute ZelCNC::interpreterItem(const QString &name, double value)
 {
-    const QString rest = without(name, {"cnc-g-codes-interpreter-"_l1});
+    const QString rest = withoutFamilies(name, {"cnc-g-codes-interpreter-"_l1});
     const int v = iround(value);
     if (rest == "default-distance-mode"_l1) {
         setGVariable(4003, v != 0 ? 91 : 90);
@@ -427,7 +428,7 @@ ZelCNC::ItemRoute ZelCNC::toolItem(KXmlItem *item, const QString &name, double v
                name.contains("tool-length-offsetplus-"_l1)) {
         toolLengthItem(name, value);
     } else if (name.contains("cnc-tool-length-sensor-position-"_l1)) {
-        const QString rest = without(name, {"cnc-tool-length-sensor-position-"_l1});
+        const QString rest = withoutFamilies(name, {"cnc-tool-length-sensor-position-"_l1});
         // The sixth G-variable serves c and every axis after it.
         int axis = firstAxis(rest, 8);
         if (axis > 5)
@@ -478,13 +479,14 @@ ZelCNC::ItemRoute ZelCNC::toolItem(KXmlItem *item, const QString &name, double v
 
 ZelCNC::ItemRoute ZelCNC::toolChangerItem(const QString &name, double value)
 {
-    const QString rest = without(name, {"toolchanger-"_l1});
+    const QString rest = withoutFamilies(name, {"toolchanger-"_l1});
     if (rest == "type"_l1) {
         toolchanger_type = iround(value);
         setVariable(5600, toolchanger_type);
     } else if (rest.startsWith("holder-position-"_l1)) {
         // "<holder>-<axis>": holder 1 and up, axis x to c or 0 to 5.
-        const QStringList fields = without(rest, {"holder-position-"_l1}).split(QLatin1Char('-'));
+        const QStringList fields =
+            withoutFamilies(rest, {"holder-position-"_l1}).split(QLatin1Char('-'));
         if (fields.size() != 2 || fields.at(1).size() != 1)
             return ItemRoute::Handled;
         bool ok = false;
@@ -499,7 +501,7 @@ ZelCNC::ItemRoute ZelCNC::toolChangerItem(const QString &name, double value)
         }
         setVariable(HolderPositionBase + 10 * (holder - 1) + axis, value);
     } else if (rest.startsWith("unload-offset-"_l1)) {
-        const int axis = firstAxis(without(rest, {"unload-offset-"_l1}), 5);
+        const int axis = firstAxis(withoutFamilies(rest, {"unload-offset-"_l1}), 5);
         if (axis >= 0)
             setVariable(5601 + axis, value);
     } else if (rest == "blow-off-offset"_l1) {
@@ -519,7 +521,7 @@ void ZelCNC::toolDiameterItem(const QString &name, double value)
     else if (name.startsWith("tool-tip-diameter-"_l1))
         family = "tool-tip-diameter-"_l1;
     bool ok = false;
-    const int n = without(name, {family}).toInt(&ok, 0);
+    const int n = withoutFamilies(name, {family}).toInt(&ok, 0);
     if (!ok || n < 0 || n > 99)
         return;
     KTool *tool = toolEntry(n);
@@ -538,7 +540,7 @@ void ZelCNC::toolLengthItem(const QString &name, double value)
 {
     const bool plus = !name.contains("tool-length-offset-"_l1);
     const QString rest =
-        without(name, {plus ? "tool-length-offsetplus-"_l1 : "tool-length-offset-"_l1});
+        withoutFamilies(name, {plus ? "tool-length-offsetplus-"_l1 : "tool-length-offset-"_l1});
     if (!plus && (rest == "reference-z"_l1 || rest == "reference-x"_l1))
         return;
     const QStringList parts = rest.split(QLatin1Char('-'), Qt::SkipEmptyParts);
@@ -569,7 +571,7 @@ void ZelCNC::toolLengthItem(const QString &name, double value)
 
 ZelCNC::ItemRoute ZelCNC::knifeItem(const QString &name, double value)
 {
-    const QString rest = without(name, {"cnc-tangent-knife-"_l1});
+    const QString rest = withoutFamilies(name, {"cnc-tangent-knife-"_l1});
     if (rest == "initial-angle"_l1) {
         knife_initial_angle = value;
     } else if (rest == "ratio-mul"_l1) {

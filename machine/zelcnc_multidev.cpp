@@ -1,6 +1,7 @@
 // The external units: their drivers made from the profile, their enable variables, PID tasks
 // and trigger events, the drain of their status queues, their mapped inputs and the screen
 // items bound to their values.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kdisplaybase.h>
@@ -16,8 +17,6 @@
 // The link kind of the units: UDP to the unit's own address and port.
 static const int UnitMasterMode = 6;
 static const int DefaultUnitPort = 4220;
-// A status record sets the units' alive count to this many watchdog ticks.
-static const int AliveTicks = 2;
 static const int MultidevTimerMs = 200;
 // Channels 0 to 5 of a unit take a named PID configuration ("pid1" to "pid6").
 static const int UnitPidChannels = 6;

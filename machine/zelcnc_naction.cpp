@@ -1,5 +1,6 @@
 // The action executor: what every action number of the key bindings does on a press and on a
 // release, with its parameter.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -17,11 +18,8 @@
 namespace
 {
 
-const int GVarShiftIndicator = 7388;
-const int GVarCtrlIndicator = 7389;
 const int GVarPendantMultiplier = 8356;
 const int ResetAndPlayDelayMs = 300;
-const char AxisLetters[] = "XYZABCUVW";
 
 // Whether the number acts on a press only: a release of it does nothing. The numbers with a
 // release of their own (jogs, simulations) and the unknown ones are not press-only.

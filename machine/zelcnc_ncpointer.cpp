@@ -1,3 +1,4 @@
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -13,12 +14,9 @@
 #include <cstdlib>
 
 static const int GVarStopRecord = 5460;
-static const int GVarStopPoint = 5461;
 static const int GVarStopLine = 5480;
-static const int GVarModalUnits = 4006;
 static const int GVarWorkSystem = 5220;
 static const int GVarRunFromLine = 5725;
-static const int FlagMoveProgramPoint = 0x1;
 static const int FitToViewAfterTieMs = 500;
 static const int ResetAndPlayMs = 300;
 // Technology values that end the program: every part search stops there.

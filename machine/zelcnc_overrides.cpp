@@ -1,5 +1,6 @@
 // The feed, rapid and waterjet overrides and their encodings for the board, and the slots that
 // step the override, cutting speed, rapid speed and acceleration items. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -9,7 +10,6 @@
 #include <QDebug>
 #include <algorithm>
 
-static const unsigned char MainBoard = 2;
 static const unsigned char OverrideCommand = 83;
 static const unsigned short RapidOverrideCode = 160;
 static const int RapidOverride = 7079;

@@ -2,6 +2,7 @@
 // cutting oxygen, the waterjet slow-mode ramp, the exhaust sections that follow the head and the
 // tangential knife's lift and axis configuration.
 #include <core/numeric.h>
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 #include <motion/markerdevice.h>
 #include <motion/markermutex.h>
@@ -17,8 +18,7 @@ namespace
 constexpr int PreheatMessage = 51;
 // Extended variable 512 + n writes PLC variable n of the controller.
 constexpr int PlcVariableBase = 512;
-constexpr int UnitEnableFirst = 7101;
-constexpr int PidChannels = 3;
+constexpr int AutogasPidChannels = 3;
 constexpr int PidTasksPerChannel = 16;
 
 constexpr int GVarSoftCuttingFactor = 9371;
@@ -33,8 +33,6 @@ constexpr int GVarCurrentFeed = 5110;
 constexpr double MinRampStep = 0.3;
 
 constexpr int GVarAxisPosition = 5021;
-constexpr unsigned short OutputOn = 40;
-constexpr unsigned short OutputOff = 41;
 constexpr unsigned short OutputsOnMask = 42;
 constexpr unsigned short OutputsOffMask = 43;
 constexpr int FirstListedOutput = 32;
@@ -55,7 +53,7 @@ bool ZelCNC::isProcPreheat()
     QMutexLocker lock(&MarkerMutex);
     for (size_t i = 0; i < m_units.size(); ++i) {
         const MarkerDevice *unit = m_units[i].get();
-        if (!unit || getFVariable(UnitEnableFirst + int(i)) == 0.0 || unit->statusQueue.isEmpty())
+        if (!unit || getFVariable(FirstUnitEnabled + int(i)) == 0.0 || unit->statusQueue.isEmpty())
             continue;
         if (unit->statusQueue.last()->msg_code == PreheatMessage) {
             qDebug() << "Marker>>Dev>>Preheat";
@@ -72,7 +70,7 @@ void ZelCNC::breakHeating()
     sendExtVariable(code, 0);
     for (size_t i = 0; i < m_units.size(); ++i) {
         MarkerDevice *unit = m_units[i].get();
-        if (!unit || getFVariable(UnitEnableFirst + int(i)) == 0.0)
+        if (!unit || getFVariable(FirstUnitEnabled + int(i)) == 0.0)
             continue;
         unsigned short values[3] = {code, 0, 0};
         unit->setVariables(MarkerDevice::MailboxVariable, 7, values);
@@ -85,7 +83,7 @@ void ZelCNC::updateOxySoftCuttingTime(double time)
     if (!config)
         return;
     const int address = config->attribute(QStringLiteral("var-address")).toInt();
-    for (int k = 0; k < PidChannels; ++k) {
+    for (int k = 0; k < AutogasPidChannels; ++k) {
         for (int i = 0; i < PidTasksPerChannel; ++i) {
             KXmlItem *item = getItem(QString::asprintf("autogas-pid-task-%d-%d-%d", k, address, i));
             if (!item)

@@ -1,5 +1,6 @@
 // The board packets the motion core forwards: link statistics, routing by the packet letter,
 // the version and reset packets, the slave data and the broadcasts to the external units.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 #include <machine/zelreportbase.h>
 
@@ -14,15 +15,11 @@
 #include <cstring>
 
 // The type and code of a record in front of its data.
-static const int RecordHeader = 4;
 // Data byte 0 is the frame length n; the packet follows it.
 static const int FrameLengthBytes = 1;
 // Bytes of a frame after its payload's end: the sequence byte, two check bytes, two spare.
-static const int FrameTrailer = 5;
 // The smallest frame: address, letter and the trailer.
 static const int MinFrame = 2 + FrameTrailer;
-// The time without a board packet after which the link counts as lost, ms.
-static const int NoTrafficMs = 3000;
 static const int PacketTickWrap = 100;
 static const int LinkAliveTicks = 2;
 // Counters of the packets by letter.
@@ -39,7 +36,6 @@ static const int VersionCounter = 1010;
 // Counts the reset packets and takes the sub-type of every message packet.
 static const int ResetCounter = 1011;
 static const int MessageSubtype = 1011;
-static const int BoardConfigured = 7390;
 static const int FeedOverspeed = 7072;
 static const int RapidOverspeed = 7079;
 static const int BoardType = 9880;
@@ -47,8 +43,6 @@ static const int ThcSlaveNumber = 5;
 // The board name of a version packet: packet bytes 6 to 17.
 static const int BoardNameAt = 6;
 static const int BoardNameSize = 12;
-// Firmware version request, one zero byte.
-static const unsigned char DeviceVersionRequest = 86;
 static const int MaxVersionWarnings = 3;
 // The reply of a finished broadcast: mailbox code 512 + slot.
 static const unsigned short BroadcastReply = 512;
@@ -74,11 +68,6 @@ static int boardType(const QString &name)
             return entry.type;
     }
     return UnknownBoardType;
-}
-
-static quint32 le32(const unsigned char *p)
-{
-    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
 }
 
 static double firmwareOf(const unsigned char *packet)
@@ -210,7 +199,7 @@ void ZelCNC::unknownData(const quint8 *data, int length)
     case 'T':
         count(AlarmCounter);
         qDebug() << "DBG_ALARM";
-        checkAlarmMessage(packet[2], le32(packet + 3));
+        checkAlarmMessage(packet[2], unsignedLe32(packet + 3));
         break;
     case 'v': {
         count(VersionCounter);

@@ -1,6 +1,7 @@
 // Pendants and hand wheels: the wired pendant, which the board serves itself through the
 // settings mailbox, the hand wheels on board inputs, the text pendant commands of the command
 // server, the wireless pendant's queued events and the on-screen pendant. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/numeric.h>
@@ -23,7 +24,6 @@ static const unsigned short PendantWheelMultiplier = 8353;
 static const unsigned short PendantAxisSelect = 8345;
 static const unsigned short PendantAxisSpeed = 8346;
 static const unsigned short PendantAxisAcceleration = 8347;
-static const int GVarJogOverride = 7074;
 static const int GVarWheelAxis = 8260;
 static const int GVarWheelStep = 8261;
 static const int GVarWiredAxis14 = 8355;
@@ -31,7 +31,6 @@ static const int GVarWheelMultiplier = 8356;
 static const int GVarWiredAxis15 = 8357;
 static const int GVarWiredMultiplier15 = 8358;
 static const double WiredPendantFirmware = 15.0455;
-static const int Axes = 8;
 static const int WiredWheels = 4;
 static const double TwoPow20 = 1048576.0;
 static const double WordLimit = 2e9;

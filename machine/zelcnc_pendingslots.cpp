@@ -16,6 +16,6 @@ ZEL_PENDING_SLOT(askUpdateKFirmware)
 ZEL_PENDING_SLOT(askUpdateSoftware)
 ZEL_PENDING_SLOT(askUpdateSoftwareOffline)
 ZEL_PENDING_SLOT(askUpdateProfile)
-ZEL_PENDING_SLOT(askGUIDimensionToggle)
 ZEL_PENDING_SLOT(askUpdateBoardName)
-ZEL_PENDING_SLOT(radioBoxSelected)
+
+#undef ZEL_PENDING_SLOT

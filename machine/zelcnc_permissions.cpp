@@ -2,6 +2,7 @@
 // job against the working area and the machine against the job's point; the working-area
 // limits with their per-tool values and their push to the board; limit control suspended and
 // back on; the mirror copy of a network job.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -22,29 +23,24 @@
 #include <cmath>
 #include <initializer_list>
 
-static const int GVarMachinePosition = 5021;
 static const int GVarToolNumber = 5400;
 static const int GVarSoftLimitMin = 5421;
 static const int GVarSoftLimitMax = 5431;
 static const int GVarLimitsIgnored = 5521;
 static const int GVarAreaSuspended = 5525;
-static const int GVarSimulation = 5528;
 static const int GVarAreaControl = 6083;
 static const int GVarExtraAxisWindow = 9837;
 // The run flag of the "Move program point" mode.
-static const int FlagMoveProgramPoint = 0x1;
 // How far a linear axis may stand or run beyond its working area (machine units); rotary
 // axes get one degree.
 static const double AreaGap = 0.5;
 static const double RotaryAreaGap = M_PI / 180.0;
 // The working-area record: board variables 130..132 of the main board.
-static const int MainBoard = 2;
 static const int SoftLimitVariable = 130;
 static const unsigned SoftLimitMask = 7;
 static const quint16 ClearAllLimits = 0xFFFF;
 static const quint16 MaximumCode = 4096;
 static const int SecondMs = 1000;
-static const int ConfigureDelayMs = 1000;
 // A mirror copy above this size shows the progress box, one step per MiB.
 static const qint64 ProgressBoxBytes = 4 * 1024 * 1024;
 static const qint64 CopyChunk = 1024 * 1024;
@@ -59,14 +55,6 @@ static bool blocked(const QString &text)
 {
     kmessage(text, 1);
     return true;
-}
-
-static QString joined(std::initializer_list<QString> parts)
-{
-    QStringList list;
-    for (const QString &part : parts)
-        list << part;
-    return list.join(QLatin1Char(' '));
 }
 
 // Any of the sensor errors first..last is raised.

@@ -1,6 +1,7 @@
 // The plasma cut chart list: every record of the cut chart database, loaded with three queries
 // an id, and after them the custom records, with the lookups the cut chart screens make on it.
 // Changed on the GUI thread under m_plasmaCutchartsLock; lookups copy out under it.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <machine/ccutprocessdata.h>
@@ -18,18 +19,15 @@
 namespace
 {
 
-using R = CCutprocessData;
-using Field = QString CCutprocessData::*;
-
 // The string variable of the selected process.
 const int SelectedProcessVariable = 7684;
 
 // The CutCharts columns the loader reads, into these fields (SetArcCurrent into the current,
 // which the process row then replaces).
-const Field CutChartsFields[] = {&R::cutSpeed,       &R::kerf,          &R::pierceTime,
-                                 &R::cutHeightDelay, &R::creepTime,     &R::creepSpeed,
-                                 &R::cutHeight,      &R::transferHeight, &R::pierceHeight,
-                                 &R::setArcVoltage,  &R::processCurrent};
+const ChartField CutChartsFields[] = {
+    &Chart::cutSpeed,     &Chart::kerf,          &Chart::pierceTime,    &Chart::cutHeightDelay,
+    &Chart::creepTime,    &Chart::creepSpeed,    &Chart::cutHeight,     &Chart::transferHeight,
+    &Chart::pierceHeight, &Chart::setArcVoltage, &Chart::processCurrent};
 const char *const MetricThicknesses[] = {
     "0.4",  "0.5",  "0.6",  "0.7",  "0.8",  "1.0",  "1.2",  "1.5",  "1.6",  "2.0",  "2.2",
     "2.4",  "2.5",  "3.0",  "3.2",  "3.5",  "3.8",  "4.0",  "4.5",  "5.0",  "5.5",  "6.0",
@@ -82,7 +80,8 @@ bool runForLastRow(QSqlQuery &query, const QString &statement)
     return query.prepare(statement) && query.exec() && query.last();
 }
 
-void takeValues(const QSqlQuery &query, CCutprocessData &record, const Field *fields, int count)
+void takeValues(const QSqlQuery &query, CCutprocessData &record, const ChartField *fields,
+                int count)
 {
     for (int i = 0; i < count; ++i)
         record.*fields[i] = query.value(i).toString();

@@ -1,7 +1,8 @@
-#include <machine/latin1literal.h>
-#include <machine/zelcnc.h>
 #include <machine/exhaustsectionreader.h>
 #include <machine/kcutchartsbase.h>
+#include <machine/latin1literal.h>
+#include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
 
 #include <core/kxmlitem.h>
@@ -13,8 +14,6 @@
 // The readers of the cutting-technology pages: the plasma power supply, oxy-fuel cutting, the
 // cut-chart store, the torch height control and the exhaust sections.
 
-using R = ZelSettingsReader;
-
 // The attribute as it stands, or `empty` when it is empty or absent.
 static QString attributeOr(const KXmlItem *item, const QString &name, const char *empty)
 {
@@ -24,24 +23,24 @@ static QString attributeOr(const KXmlItem *item, const QString &name, const char
 
 void ZelCNC::tabplasma_init()
 {
-    R reader(*this);
+    Reader reader(*this);
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-plasma-cutting-cfg"))) {
         auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
-        plasma_control = R::decimalAttribute(item, "control", 0);
-        setHost2HT(R::yesFlag(attribute("host-to-ht")));
-        R::real(attribute("dac-ratio"), plasma_dac_ratio);
-        R::real(attribute("pwm-ratio"), plasma_pwm_ratio);
-        R::real(attributeOr(item, QStringLiteral("modbus-ratio"), "1.0"), plasma_modbus_ratio);
-        R::autoBase(attributeOr(item, QStringLiteral("modbus-address"), "0x25"),
-                    plasma_modbus_address);
-        R::autoBase(attributeOr(item, QStringLiteral("modbus-register"), "0x914"),
-                    plasma_modbus_register);
-        plasma_modbus_on = R::decimalAttribute(item, "modbus-on", 1);
-        plasma_modbus_off = R::decimalAttribute(item, "modbus-off", 1);
-        R::decimal(attribute("modbus-connected-to"), plasma_modbus_device);
+        plasma_control = Reader::decimalAttribute(item, "control", 0);
+        setHost2HT(Reader::yesFlag(attribute("host-to-ht")));
+        Reader::real(attribute("dac-ratio"), plasma_dac_ratio);
+        Reader::real(attribute("pwm-ratio"), plasma_pwm_ratio);
+        Reader::real(attributeOr(item, QStringLiteral("modbus-ratio"), "1.0"), plasma_modbus_ratio);
+        Reader::autoBase(attributeOr(item, QStringLiteral("modbus-address"), "0x25"),
+                         plasma_modbus_address);
+        Reader::autoBase(attributeOr(item, QStringLiteral("modbus-register"), "0x914"),
+                         plasma_modbus_register);
+        plasma_modbus_on = Reader::decimalAttribute(item, "modbus-on", 1);
+        plasma_modbus_off = Reader::decimalAttribute(item, "modbus-off", 1);
+        Reader::decimal(attribute("modbus-connected-to"), plasma_modbus_device);
     }
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-gvariable-7156"))) {
-        const int current = R::rounded(item->Value);
+        const int current = Reader::rounded(item->Value);
         setPlasmaProcessCurrent(current);
         plasma_process_current = current;
     }
@@ -50,10 +49,10 @@ void ZelCNC::tabplasma_init()
 
 void ZelCNC::tabgascutting_init()
 {
-    const KXmlItem *item = R(*this).item(QStringLiteral("cnc-gas-cutting-cfg"));
+    const KXmlItem *item = Reader(*this).item(QStringLiteral("cnc-gas-cutting-cfg"));
     // A variable outside 0 to 15 would break preheating off through a setting nobody chose.
     xml_cfg.break_heating_var =
-        item ? R::decimalAttributeIn(item, "var-break-heating", 0, 15, 15) : 15;
+        item ? Reader::decimalAttributeIn(item, "var-break-heating", 0, 15, 15) : 15;
 }
 
 void ZelCNC::tabcutcharts_init()
@@ -64,7 +63,7 @@ void ZelCNC::tabcutcharts_init()
 
 bool ZelCNC::readCutchartSettings()
 {
-    R reader(*this);
+    Reader reader(*this);
     KCutchartsBase *store = cutcharts();
     const KXmlItem *uiItem = reader.item(QStringLiteral("cnc-cutcharts-ui-cfg"));
     if (uiItem) {
@@ -72,8 +71,8 @@ bool ZelCNC::readCutchartSettings()
             return uiItem->attribute(QLatin1String(name));
         };
         if (store) {
-            store->uiConfig().torch_image_load = R::yesFlag(attribute("torch_image_load"));
-            store->uiConfig().delete_cut_process = R::yesFlag(attribute("delete_cut_process"));
+            store->uiConfig().torch_image_load = Reader::yesFlag(attribute("torch_image_load"));
+            store->uiConfig().delete_cut_process = Reader::yesFlag(attribute("delete_cut_process"));
         }
         // No name chosen: the settings page's default name.
         const QString database = attribute("db_filename");
@@ -84,8 +83,8 @@ bool ZelCNC::readCutchartSettings()
             cfg.import_filename = attributeOr(uiItem, QStringLiteral("import_filename"), "cc.xml");
             cfg.csv_filename = attributeOr(uiItem, QStringLiteral("csv_filename"), "cc.csv");
             cfg.image_height = 150;
-            R::autoBase(attribute("image_height"), cfg.image_height);
-            cfg.torch_widget_bg = R::decimalAttribute(uiItem, "torch_widget_bg", 0);
+            Reader::autoBase(attribute("image_height"), cfg.image_height);
+            cfg.torch_widget_bg = Reader::decimalAttribute(uiItem, "torch_widget_bg", 0);
         }
     }
     if (!uiItem && store && store->uiConfig().db_filename.isEmpty()) {
@@ -109,12 +108,12 @@ bool ZelCNC::readCutchartSettings()
     cfg.torch = attribute("torch");
     cfg.technology = attribute("technology");
     cfg.revision = attribute("revision");
-    cfg.filter_process = R::yesFlag(attribute("filter-process"));
-    cfg.filter_material = R::yesFlag(attribute("filter-material"));
-    cfg.filter_thickness = R::yesFlag(attribute("filter-thickness"));
-    cfg.filter_current = R::yesFlag(attribute("filter-current"));
-    cfg.filter_gases = R::yesFlag(attribute("filter-gases"));
-    cfg.filter_nozzle = R::yesFlag(attribute("filter-nozzle"));
+    cfg.filter_process = Reader::yesFlag(attribute("filter-process"));
+    cfg.filter_material = Reader::yesFlag(attribute("filter-material"));
+    cfg.filter_thickness = Reader::yesFlag(attribute("filter-thickness"));
+    cfg.filter_current = Reader::yesFlag(attribute("filter-current"));
+    cfg.filter_gases = Reader::yesFlag(attribute("filter-gases"));
+    cfg.filter_nozzle = Reader::yesFlag(attribute("filter-nozzle"));
     return uiItem != nullptr;
 }
 
@@ -122,12 +121,12 @@ bool ZelCNC::readCutchartSettings()
 // attribute, 16 to 24 a channel); the variable's value, 16 without its item.
 int ZelCNC::thcBoardVariable()
 {
-    R reader(*this);
+    Reader reader(*this);
     const KXmlItem *item =
         reader.item(QStringLiteral("cnc-set-variable-0xa2"), QStringLiteral("cnc-variable-0xa2"));
     if (!item)
         return 16;
-    const int a = R::rounded(item->Value);
+    const int a = Reader::rounded(item->Value);
     if (a == 0) {
         thc_control[0] = item->attribute(QStringLiteral("control")) == "pulse-dir"_l1 ? 2 : 1;
     } else {
@@ -144,17 +143,17 @@ void ZelCNC::thcControllers()
     thc_dc_control = 0;
     thc_axis_plus0 = 0;
     thc_axis_plus1 = 0;
-    const KXmlItem *item = R(*this).item(QStringLiteral("cnc-height-control-config"));
+    const KXmlItem *item = Reader(*this).item(QStringLiteral("cnc-height-control-config"));
     if (!item)
         return;
-    thc_dc_control = R::decimalAttribute(item, "dc_control", 0);
-    thc_axis_plus0 = R::decimalAttribute(item, "axis-plus0", 0);
-    thc_axis_plus1 = R::decimalAttribute(item, "axis-plus1", 0);
-    thc_count = R::decimalAttribute(item, "thc_count", 1);
+    thc_dc_control = Reader::decimalAttribute(item, "dc_control", 0);
+    thc_axis_plus0 = Reader::decimalAttribute(item, "axis-plus0", 0);
+    thc_axis_plus1 = Reader::decimalAttribute(item, "axis-plus1", 0);
+    thc_count = Reader::decimalAttribute(item, "thc_count", 1);
     const bool pulseDir = item->attribute(QStringLiteral("control")) == "pulse-dir"_l1;
     for (int i = 0; i < 4; ++i) {
         const int channel =
-            R::decimalAttribute(item, qPrintable(QStringLiteral("thc%1").arg(i)), 0);
+            Reader::decimalAttribute(item, qPrintable(QStringLiteral("thc%1").arg(i)), 0);
         thc_channel[size_t(i)] = channel;
         thc_control[size_t(i)] = channel != 0 ? 0 : (pulseDir ? 2 : 1);
     }
@@ -162,7 +161,7 @@ void ZelCNC::thcControllers()
 
 void ZelCNC::thcLowSpeedEvent()
 {
-    R reader(*this);
+    Reader reader(*this);
     const KXmlItem *item = nullptr;
     for (const char *name :
          {"thc-low-speed", "thc-hi-lo-speed-percentage", "event-manager-lowspeed-percentage"}) {
@@ -180,9 +179,9 @@ void ZelCNC::thcLowSpeedEvent()
     {
         QMutexLocker lock(&plcEventsLock);
         thc_low_speed_enabled = item->attribute(QStringLiteral("enabled")) != "no"_l1;
-        R::autoBase(item->attribute(QStringLiteral("port")), thc_low_speed_port);
+        Reader::autoBase(item->attribute(QStringLiteral("port")), thc_low_speed_port);
     }
-    const double radius = R::realAttribute(item, "radius", 0.0);
+    const double radius = Reader::realAttribute(item, "radius", 0.0);
     thc_low_speed_radius = radius;
     setGVariable(9796, radius);
 }
@@ -190,11 +189,11 @@ void ZelCNC::thcLowSpeedEvent()
 void ZelCNC::thcKerfDetection()
 {
     const QString name = QStringLiteral("thc-kerf-detection");
-    if (const KXmlItem *item = R(*this).item(name)) {
+    if (const KXmlItem *item = Reader(*this).item(name)) {
         double x = 0;
-        if (R::real(item->attribute(QStringLiteral("ref")), x))
+        if (Reader::real(item->attribute(QStringLiteral("ref")), x))
             setGVariable(7594, x);
-        if (R::real(item->attribute(QStringLiteral("diff")), x))
+        if (Reader::real(item->attribute(QStringLiteral("diff")), x))
             setGVariable(7595, x);
         return;
     }
@@ -208,18 +207,18 @@ void ZelCNC::thcKerfDetection()
 
 void ZelCNC::thcRegulator()
 {
-    R reader(*this);
+    Reader reader(*this);
     const KXmlItem *deadZone = reader.item(QStringLiteral("thc-pid-dead-zone"));
-    thc_dead_zone = deadZone ? qBound(0, R::rounded(deadZone->Value), 20) : 3;
+    thc_dead_zone = deadZone ? qBound(0, Reader::rounded(deadZone->Value), 20) : 3;
 
     // With "pid_sync" (the default) the downward gains follow the upward ones.
     int p = 0;
     int sync = 1;
     thc_p_pos = 0;
     if (const KXmlItem *item = reader.item(QStringLiteral("thc-pid-proportional-pos"))) {
-        p = R::rounded(item->Value);
+        p = Reader::rounded(item->Value);
         thc_p_pos = p;
-        sync = R::decimalAttribute(item, "pid_sync", 1);
+        sync = Reader::decimalAttribute(item, "pid_sync", 1);
         if (sync == 0)
             reader.readRounded(QStringLiteral("thc-pid-proportional-neg"), p);
     }
@@ -234,7 +233,7 @@ void ZelCNC::thcRegulator()
     if (const KXmlItem *item = reader.item(QStringLiteral("thc-turn-on-delay"))) {
         thc_on_delay = item->Value;
         thc_restart_delay = 0;
-        R::real(item->attribute(QStringLiteral("restart")).simplified(), thc_restart_delay);
+        Reader::real(item->attribute(QStringLiteral("restart")).simplified(), thc_restart_delay);
     } else {
         thc_on_delay = 0;
         thc_restart_delay = 0;
@@ -243,7 +242,7 @@ void ZelCNC::thcRegulator()
 
 void ZelCNC::tabthc_init()
 {
-    R reader(*this);
+    Reader reader(*this);
     const int a = thcBoardVariable();
     thcControllers();
 
@@ -255,7 +254,7 @@ void ZelCNC::tabthc_init()
         regulator->setAttribute(QStringLiteral("min"), 10);
         regulator->setAttribute(QStringLiteral("max"), 1000);
         setGVariable(7024, regulator->Value);
-        thc_based_on = R::decimalAttribute(regulator, "based-on", 0);
+        thc_based_on = Reader::decimalAttribute(regulator, "based-on", 0);
     }
 
     // A divider of 0 or below would make every reference a division by zero or a sign flip.
@@ -271,9 +270,9 @@ void ZelCNC::tabthc_init()
         setGVariable(7574 + 5 * i, 0);
 
     if (const KXmlItem *item = getPItem(QStringLiteral("plc-var-thc-enabled")))
-        m_thcEnabled = R::rounded(item->Value);
+        m_thcEnabled = Reader::rounded(item->Value);
     else if (const KXmlItem *item = reader.item(QStringLiteral("cnc-gvariable-5702")))
-        m_thcEnabled = R::rounded(item->Value);
+        m_thcEnabled = Reader::rounded(item->Value);
     else
         m_thcEnabled = 0;
 
@@ -305,15 +304,15 @@ void ZelCNC::tabexhaustcontrol_init()
 {
     int n = 16;
     if (const KXmlItem *counter =
-            R(*this).item(QStringLiteral("cnc-exhaust-control-sections-counter"))) {
-        n = R::rounded(counter->Value);
-        exhaust_enabled = R::yesFlag(counter->attribute(QStringLiteral("enabled")));
+            Reader(*this).item(QStringLiteral("cnc-exhaust-control-sections-counter"))) {
+        n = Reader::rounded(counter->Value);
+        exhaust_enabled = Reader::yesFlag(counter->attribute(QStringLiteral("enabled")));
     }
     qDeleteAll(exhaust_sections);
     exhaust_sections.clear();
     for (int k = 0; k < n; ++k) {
-        const KXmlItem *item =
-            R(*this).item(R::indexed(QStringLiteral("cnc-exhaust-control-section-%02d"), k));
+        const KXmlItem *item = Reader(*this).item(
+            Reader::indexed(QStringLiteral("cnc-exhaust-control-section-%02d"), k));
         if (!item)
             continue;
         exhaust_sections.append(new exhaustcontrol_item_t(ExhaustSectionReader::read(item)));

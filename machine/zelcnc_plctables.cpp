@@ -1,10 +1,11 @@
 // The tables the board's PLC takes from the PC (device command 120): the function table of the
 // hard-PLC configuration (kind 1), the PID tasks (2) and configurations (3) and the watched
 // events (4); and the answer to the PLC's move inquiry (device command 34).
-#include <machine/zelcnc.h>
 #include <core/kxmlconfig.h>
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
+#include <machine/machineshared.h>
+#include <machine/zelcnc.h>
 #include <motion/markerdevice.h>
 
 #include <QDebug>
@@ -26,9 +27,7 @@ static const int MaxEventsSent = 9;
 static const int PidTaskBytes = 7;
 // The tasks of one channel that fit a device command's payload of 255 bytes.
 static const int MaxPidTasks = (255 - 4) / PidTaskBytes;
-static const int PidChannels = 8;
 static const int PidEnableVariable = 129;
-static const int FirstUnitEnabled = 7101;
 static const int CutFeedVariable = 7605;
 static const int CutOnVariable = 7007;
 static const int CuttingProcedure = 60;
@@ -37,12 +36,6 @@ static void putLe16(unsigned char *at, int v)
 {
     at[0] = static_cast<unsigned char>(v);
     at[1] = static_cast<unsigned char>(v >> 8);
-}
-
-static void putLe32(unsigned char *at, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 // A function-table record: the name (at most 15 Latin-1 characters and the zero) and the

@@ -2,8 +2,9 @@
 // voltage, the plasma power supply, the PLC's process timings and heights, oxy-fuel, laser and
 // waterjet, spindle and coolant, the camera shot, the height map and the delayed job
 // operations.
-#include <machine/zelmeasurementbase.h>
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
+#include <machine/zelmeasurementbase.h>
 
 #include <core/fileutils.h>
 #include <core/kmessage.h>
@@ -23,7 +24,6 @@
 #include <cmath>
 
 // Two values closer than this count as equal for the compared writes.
-static const double CompareTolerance = 0.000001;
 // The serial protocol of the plasma power supply.
 static const int SerialPlasmaControl = 3;
 // A serial-protocol variable written with this asks the supply instead of being stored.
@@ -33,12 +33,6 @@ static const int ZPathDelayMs = 300;
 // The delayed job operations take delays strictly between these, in ms.
 static const double DelayMinMs = 500;
 static const double DelayMaxMs = 2000;
-
-static bool inRange(int n, int first, int last)
-{
-    return n >= first && n <= last;
-}
-
 
 // Arms a single-shot job timer, connecting it to its slot on first use.
 template <typename Slot> static void arm(ZelCNC *cnc, QTimer &timer, int ms, Slot slot)

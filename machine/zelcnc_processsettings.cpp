@@ -1,7 +1,8 @@
-#include <machine/zelcnc.h>
 #include <machine/heightmaplogsettings.h>
 #include <machine/kflatbedcorrectionbase.h>
+#include <machine/machineshared.h>
 #include <machine/printer3dtext.h>
+#include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
 
 #include <core/kxmlitem.h>
@@ -12,8 +13,6 @@
 // map, gear cutter, lathe, flatbed correction and 3D printer; and what the NC parser reads of
 // the lathe and the 3D printer.
 
-using R = ZelSettingsReader;
-
 // The knife's turn angles are set in degrees.
 static double radians(double degrees)
 {
@@ -22,18 +21,18 @@ static double radians(double degrees)
 
 void ZelCNC::tabknife_init()
 {
-    R reader(*this);
+    Reader reader(*this);
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-tangent-knife-enable"))) {
-        knife_enabled = R::flag(item->Value);
-        knife_glass = R::oneFlag(item->attribute(QStringLiteral("glass"))) ? 1 : 0;
-        knife_gcode_support = R::yesFlag(item->attribute(QStringLiteral("gcode-support")));
-        knife_gcode_forced = R::yesFlag(item->attribute(QStringLiteral("gcode-forced")));
+        knife_enabled = Reader::flag(item->Value);
+        knife_glass = Reader::oneFlag(item->attribute(QStringLiteral("glass"))) ? 1 : 0;
+        knife_gcode_support = Reader::yesFlag(item->attribute(QStringLiteral("gcode-support")));
+        knife_gcode_forced = Reader::yesFlag(item->attribute(QStringLiteral("gcode-forced")));
     }
     setVariable(7005, knife_enabled ? 1 : 0);
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-tangent-knife-min-angle"))) {
         knife_min_angle = knife_min_angle2 = radians(item->Value);
         double min2 = 0;
-        if (R::real(item->attribute(QStringLiteral("min2")), min2))
+        if (Reader::real(item->attribute(QStringLiteral("min2")), min2))
             knife_min_angle2 = radians(min2);
     }
     reader.readValue(QStringLiteral("cnc-gvariable-5456"), knife_home_angle);
@@ -42,28 +41,28 @@ void ZelCNC::tabknife_init()
 
 void ZelCNC::tabcamera_init()
 {
-    const KXmlItem *item = R(*this).item(QStringLiteral("cnc-camera-interface"));
+    const KXmlItem *item = Reader(*this).item(QStringLiteral("cnc-camera-interface"));
     if (!item)
         return;
     auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
-    R::real(attribute("pixel2len-x"), camera_settings.pixel2len_x);
-    R::real(attribute("pixel2len-y"), camera_settings.pixel2len_y);
-    R::decimal(attribute("min-ref"), camera_min_ref);
+    Reader::real(attribute("pixel2len-x"), camera_settings.pixel2len_x);
+    Reader::real(attribute("pixel2len-y"), camera_settings.pixel2len_y);
+    Reader::decimal(attribute("min-ref"), camera_min_ref);
     // The correction of a 4:3 sensor, kept as this decimal (not exactly 4/3).
     camera_settings.sensor_correction =
-        R::yesFlag(attribute("sensor-correction")) ? 1.33333333 : 1.0;
+        Reader::yesFlag(attribute("sensor-correction")) ? 1.33333333 : 1.0;
 }
 
 void ZelCNC::tabheightmap_init()
 {
-    if (const KXmlItem *item = R(*this).item(QStringLiteral("cnc-height-map")))
+    if (const KXmlItem *item = Reader(*this).item(QStringLiteral("cnc-height-map")))
         HeightMapLogSettings::apply(HeightMapLogSettings::read(item), m_heightMap);
     tabgearcutting_init();
 }
 
 void ZelCNC::tabgearcutting_init()
 {
-    const KXmlItem *item = R(*this).item(QStringLiteral("cnc-gear-cutter-cfg"));
+    const KXmlItem *item = Reader(*this).item(QStringLiteral("cnc-gear-cutter-cfg"));
     if (!item) {
         gear_encoder = 7;
         gear_l_ratio = 0;
@@ -71,32 +70,32 @@ void ZelCNC::tabgearcutting_init()
         gear_sync_filter = 32.0;
         return;
     }
-    gear_sync_filter = R::decimalAttribute(item, "sync-filter", 32);
-    gear_encoder = R::decimalAttribute(item, "encoder", 7);
-    gear_l_ratio = R::realAttribute(item, "l-ratio", 1.0);
-    gear_r_ratio = R::realAttribute(item, "r-ratio", 1.0);
+    gear_sync_filter = Reader::decimalAttribute(item, "sync-filter", 32);
+    gear_encoder = Reader::decimalAttribute(item, "encoder", 7);
+    gear_l_ratio = Reader::realAttribute(item, "l-ratio", 1.0);
+    gear_r_ratio = Reader::realAttribute(item, "r-ratio", 1.0);
 }
 
 void ZelCNC::tablathe_init()
 {
-    R reader(*this);
+    Reader reader(*this);
     double gearRatio = 0;
     if (reader.readValue(QStringLiteral("cnc-gvariable-5716"), gearRatio))
         spindle_speed_factor = gearRatio;
-    KXmlItem *item = R(*this).item(QStringLiteral("cnc-lathe-config"));
+    KXmlItem *item = Reader(*this).item(QStringLiteral("cnc-lathe-config"));
     if (!item)
         return;
     auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
 
     QVector<int> tools;
-    for (const QString &part : R::keepEmptyList(attribute("tools"))) {
+    for (const QString &part : Reader::keepEmptyList(attribute("tools"))) {
         int tool = 0;
-        if (R::decimal(part, tool))
+        if (Reader::decimal(part, tool))
             tools.append(tool);
     }
     int multiplier = 0;
     const QString acc = attribute("thread-acc-multiplier");
-    if (!acc.isEmpty() && R::decimal(acc, multiplier)) {
+    if (!acc.isEmpty() && Reader::decimal(acc, multiplier)) {
         lathe_thread_acc_multiplier = multiplier;
     } else {
         item->setAttribute(QStringLiteral("thread-acc-multiplier"), QStringLiteral("1"));
@@ -104,15 +103,15 @@ void ZelCNC::tablathe_init()
         lathe_thread_acc_multiplier = 1.0;
     }
     int n = 0;
-    if (R::decimal(attribute("g96-max-speed"), n))
+    if (Reader::decimal(attribute("g96-max-speed"), n))
         lathe_g96_max_speed = n;
-    if (R::decimal(attribute("g96-mode"), n))
+    if (Reader::decimal(attribute("g96-mode"), n))
         lathe_g96_mode = n;
-    lathe_x_diameter = R::yesFlag(attribute("x-diameter"));
-    lathe_infeed = R::decimalAttribute(item, "infeed", 0);
-    R::decimal(attribute("t-format"), lathe_t_format);
+    lathe_x_diameter = Reader::yesFlag(attribute("x-diameter"));
+    lathe_infeed = Reader::decimalAttribute(item, "infeed", 0);
+    Reader::decimal(attribute("t-format"), lathe_t_format);
 
-    const KXmlItem *profile = R(*this).item(QStringLiteral("cnc-profile"));
+    const KXmlItem *profile = Reader(*this).item(QStringLiteral("cnc-profile"));
     if (profile && profile->TextValue.toLower() == QLatin1String("lathe")) {
         // The NC parser reads the list on its own thread.
         QMutexLocker lock(&m_toolsConfigLock);
@@ -126,10 +125,11 @@ void ZelCNC::tabflatbedcorrection_init()
     if (!correction)
         return;
     flatbed_correction_cfg_t &cfg = correction->config();
-    if (const KXmlItem *item = R(*this).item(QStringLiteral("cnc-flatbed-correction-enabled"))) {
-        cfg.enabled = R::flag(item->Value);
+    if (const KXmlItem *item =
+            Reader(*this).item(QStringLiteral("cnc-flatbed-correction-enabled"))) {
+        cfg.enabled = Reader::flag(item->Value);
         cfg.reference_z = 0;
-        R::real(item->attribute(QStringLiteral("ref-z")).simplified(), cfg.reference_z);
+        Reader::real(item->attribute(QStringLiteral("ref-z")).simplified(), cfg.reference_z);
     }
     cfg.points.clear();
     // A coordinate a point does not give is taken from the point before it.
@@ -137,24 +137,24 @@ void ZelCNC::tabflatbedcorrection_init()
     double y = 0;
     double z = 0;
     for (int k = 0; k < 300; ++k) {
-        const KXmlItem *item =
-            R(*this).item(R::indexed(QStringLiteral("cnc-flatbed-correction-point-%02d"), k));
+        const KXmlItem *item = Reader(*this).item(
+            Reader::indexed(QStringLiteral("cnc-flatbed-correction-point-%02d"), k));
         if (!item)
             continue;
-        R::real(item->attribute(QStringLiteral("x")).simplified(), x);
-        R::real(item->attribute(QStringLiteral("y")).simplified(), y);
-        R::real(item->attribute(QStringLiteral("z")).simplified(), z);
+        Reader::real(item->attribute(QStringLiteral("x")).simplified(), x);
+        Reader::real(item->attribute(QStringLiteral("y")).simplified(), y);
+        Reader::real(item->attribute(QStringLiteral("z")).simplified(), z);
         cfg.points.append(X3Point(x, y, z));
     }
 }
 
 void ZelCNC::tab3dprinter_init()
 {
-    const KXmlItem *item = R(*this).item(QStringLiteral("cnc-3dprint-cfg"));
+    const KXmlItem *item = Reader(*this).item(QStringLiteral("cnc-3dprint-cfg"));
     if (!item)
         return;
     auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
-    printer3d_cfg.printer_enabled = R::yesFlag(attribute("enabled"));
+    printer3d_cfg.printer_enabled = Reader::yesFlag(attribute("enabled"));
     printer3d_cfg.ntc1_table = Printer3dText::chartFromAttribute(attribute("NTC1"));
     printer3d_cfg.ntc2_table = Printer3dText::chartFromAttribute(attribute("NTC2"));
     printer3d_cfg.mlist1 = Printer3dText::mList(attribute("Mlist1"));

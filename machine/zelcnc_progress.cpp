@@ -1,3 +1,4 @@
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -15,7 +16,6 @@
 #include <QMetaObject>
 #include <QThread>
 
-static const int GVarStopPoint = 5461;
 static const int GVarCurrentLine = 6063;
 static const int GVarProgramTool = 5395;
 static const int GVarMachineTool = 5400;

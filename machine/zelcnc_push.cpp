@@ -1,6 +1,7 @@
 // The staged configuration push to the main board: 26 stages, one per 30 ms tick, from the
 // PLC ROM image check to the configuration groups; the short nine-step re-send of the motion
 // set-up; the ROM image and work-offset writes; the board's requests that restart a push.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/crc.h>
@@ -20,17 +21,14 @@
 
 static const int StageMs = 30;
 static const int RetryMs = 1000;
-static const int PlcFunctionsMs = 50;
 static const int LineDisplayMs = 50;
 static const int LastStage = 25;
 static const int LastShortStep = 8;
 
 static const unsigned char DeviceRomWrite = 62;
 static const unsigned char DeviceConfigurationStart = 65;
-static const unsigned char DeviceVersionRequest = 86;
 static const unsigned char DeviceStepPulse = 88;
 
-static const int BoardConfigured = 7390;
 static const int CurrentLineVariable = 6063;
 static const unsigned short RomSizeCode = 20;
 static const unsigned short FirmwareRangeCode = 1200;
@@ -43,19 +41,13 @@ static const int WorkOffsetFirstVariable = 5221;
 static const int WorkOffsetRowStride = 20;
 static const int WorkOffsetBlockBytes = 128;
 
-static void appendWord(QByteArray &bytes, quint16 value)
-{
-    bytes.append(char(value & 0xFF));
-    bytes.append(char(value >> 8));
-}
-
 static void appendLong(QByteArray &bytes, qint32 value)
 {
     appendWord(bytes, quint16(quint32(value) & 0xFFFF));
     appendWord(bytes, quint16(quint32(value) >> 16));
 }
 
-static unsigned short low16(double value)
+static unsigned short roundedLow16(double value)
 {
     return quint16(quint32(iround(value)) & 0xFFFF);
 }
@@ -258,15 +250,13 @@ void ZelCNC::configure11()
 
     const auto item = [this](const char *name) -> unsigned short {
         const KXmlItem *it = getItem(QLatin1String(name));
-        return it ? low16(it->Value) : 0;
+        return it ? roundedLow16(it->Value) : 0;
     };
-    unsigned short sensors[7] = {item("cnc-probe-sensor-number"),
-                                 item("cnc-probe-sensor-inversion"),
-                                 item("cnc-tool-length-sensor-number"),
-                                 item("cnc-tool-length-sensor-inversion"),
-                                 item("cnc-surface-sensor-number"),
-                                 item("cnc-surface-sensor-inversion"),
-                                 low16(getFVariable(5220))};
+    unsigned short sensors[7] = {
+        item("cnc-probe-sensor-number"),       item("cnc-probe-sensor-inversion"),
+        item("cnc-tool-length-sensor-number"), item("cnc-tool-length-sensor-inversion"),
+        item("cnc-surface-sensor-number"),     item("cnc-surface-sensor-inversion"),
+        roundedLow16(getFVariable(5220))};
     setZelSlaveVariables(MainBoardSlave, 16, 0x7F, sensors);
 
     const qint32 surfaceWidth = iround(getFVariable(5490) * axisPulsesPerUnit[2]);
@@ -361,7 +351,7 @@ void ZelCNC::configure12_6()
 void ZelCNC::configure13()
 {
     sendExtVariable(5889, int(qBound<quint32>(10, quint32(iround(getFVariable(5889))), 20)));
-    sendExtVariable(5890, low16(getFVariable(5890)));
+    sendExtVariable(5890, roundedLow16(getFVariable(5890)));
     sendInputsXorMask();
     sendOutputsXorMask(outputsXorMasks[0], outputsXorMasks[1]);
     sendExtVariable(400, udp_messages_period);

@@ -1,5 +1,6 @@
 // The board's restart, the forced-homing dialog, and the accessors that hand the home
 // position, the job's start point and messages, the run estimates and the popups to callers.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -12,8 +13,6 @@
 
 #include <QTimer>
 
-static const int BoardConfigured = 7390;
-static const int CurrentToolVariable = 5400;
 static const int RestartConfigureMs = 1000;
 static const int ForcedHomingDelayMs = 100;
 static const int HomeFirstVariable = 5451;

@@ -1,3 +1,4 @@
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -53,7 +54,6 @@ static const unsigned char CodeSlotStop = 0x3E;
 static const unsigned char CodeWait = 0x40;
 static const unsigned char CodeBeforeStart = 0x88;
 static const unsigned char CodeStopWhileStopping = 0xAB;
-static const unsigned char MainBoard = 2;
 // The board's pause: device command 47 with payload 0, 0. Sent again while the board holds the
 // path, it lets the path go on.
 static const unsigned char CommandPause = 47;
@@ -93,16 +93,10 @@ static void tellWhole(const QString &text)
         dialogs->showMessageBox(QStringLiteral("\n") + text, 1);
 }
 
-// The board state of a held path (G-variable 6060).
-static const int GVarBoardState = 6060;
-static const int BoardPaused = 22;
-
 // Run flags.
-static const int FlagMoveProgramPoint = 0x1;
 static const int FlagsSimulateForward = 0x6;
 static const int FlagsSimulateBackward = 0xA;
 
-static const int GVarModalUnits = 4006;
 static const int GVarEdgeStart = 7520;
 static const int GVarProcessType = 5701;
 static const int GVarSingleStep = 5720;
@@ -112,7 +106,6 @@ static const int GVarSimulationState = 8012;
 static const int GVarLimitsIgnore = 5521;
 static const int GVarAreaControlOff = 5525;
 static const int GVarM30ScheduledRewind = 5526;
-static const int GVarSimulation = 5528;
 static const int GVarProgramRunning = 6065;
 static const int GVarRunDirection = 8200;
 
@@ -121,7 +114,6 @@ static const char *const HandlerStop = "__HANDLER_GCODE_STOP";
 // The process type whose start may end a preheat instead.
 static const int ProcessPreheat = 2;
 // The plasma power supply on the serial link.
-static const int PlasmaControlSerial = 3;
 // The stop reasons of the operator's stop, the emergency stop button and a simulation stop.
 static const int ReasonOperatorStop = 5;
 static const int ReasonEmergencyStop = 6;
@@ -774,3 +766,5 @@ void ZelCNC::startTimeReset()
 {
     m_devDrive->refreshStartTime();
 }
+
+#undef ZEL_ON_GUI_THREAD

@@ -1,3 +1,4 @@
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kdiskmanager.h>
@@ -16,8 +17,6 @@
 // into the live tree. Whatever changes an item through its pointer while the writer may run (a
 // G-variable's effect, say) takes the lock as well: an attribute rewritten during the copy
 // would leave the copy holding freed data.
-
-static const QString GVariablePrefix = QStringLiteral("cnc-gvariable-");
 
 // `text` in storage of its own; a null text stays null.
 static QString ownText(const QString &text)

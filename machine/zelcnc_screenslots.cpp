@@ -78,3 +78,5 @@ void ZelCNC::measureSurface() {}
 void ZelCNC::testButton0Pressed() {}
 void ZelCNC::testButton1Pressed() {}
 void ZelCNC::testButton2Pressed() {}
+
+#undef ZEL_VIEW_SLOT

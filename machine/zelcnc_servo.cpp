@@ -1,6 +1,7 @@
 // Servo channel records of QX5-class main boards: the PID slots of each motor channel with
 // their control words, the DAC offsets, the PWM frequency, the drive scope, the twelve encoder
 // inputs and the encoder presets that make the encoders agree with the machine position.
+#include <machine/machineshared.h>
 #include <machine/qx5encodersconfig.h>
 #include <machine/zelcnc.h>
 
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 
-static const int FirstSlotCode = 768;
 static const int ChannelCodes = 32;
 static const int SlotCodes = 16;
 static const int Encoders = 12;

@@ -1,17 +1,12 @@
 // Servo enable of QX5-class boards: the position loops of the motor channels, the servo-on
 // output and the soft-PLC servo handlers switched on and off as one operation, and the
 // supervision that turns a loop the board reports as faulted into its motor's sensor error.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <QDebug>
 
-static const int FirstSlotCode = 768;
 static const int SlotCodeStep = 16;
-static const int LoopErrorSlot0 = 8370;
-static const int LoopErrorSlot1 = 8380;
-// Mailbox codes that switch a board output on and off.
-static const unsigned short OutputOn = 40;
-static const unsigned short OutputOff = 41;
 static const int LastBoardOutput = 63;
 // Requests closer than this to the last accepted one are ignored (ms).
 static const qint64 ServoOnSpacingMs = 9;

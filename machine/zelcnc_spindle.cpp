@@ -2,6 +2,7 @@
 // the speed the board reports back, and the operator's override and speed steps. GUI thread;
 // the conversions of the seam (convertSpindleSpeed and the constant surface speed) read the
 // same settings on the interpreter's thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kdisplaybase.h>
@@ -13,8 +14,6 @@
 #include <cmath>
 
 static const int RequestedSpeed = 5524;
-static const int LatheGearEngaged = 5715;
-static const int SpindleOverride = 7073;
 static const int SpindleRunning = 7370;
 static const int ReportedSpeed = 7371;
 static const int EffectiveSpeed = 8640;

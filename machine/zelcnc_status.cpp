@@ -1,6 +1,7 @@
 // The board's status record: each 'H' packet becomes a zelcnc_hw_t, its analogue values
 // G-variables, its message a dispatch; the input and PLC-procedure changes, the hardware-bound
 // items and the limit inputs of the first extra axis follow from it.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/numeric.h>
@@ -25,16 +26,6 @@ static const int ProcCutting2 = 15;
 static const int ProcIdle = 0;
 static const unsigned ExtraAxisPlusLimitError = 45;
 static const unsigned ExtraAxisMinusLimitError = 46;
-
-static quint16 le16(const unsigned char *p)
-{
-    return qFromLittleEndian<quint16>(p);
-}
-
-static quint32 le32(const unsigned char *p)
-{
-    return qFromLittleEndian<quint32>(p);
-}
 
 // Input n (0 to 63) of a record; -1 for a number that is not watched.
 static int inputBit(const zelcnc_hw_t &record, int n)
@@ -68,25 +59,25 @@ void ZelCNC::zelcncData(const unsigned char *packet, int length)
 
     const zelcnc_hw_t last = lastBoardStatus();
     zelcnc_hw_t record{};
-    record.inputs[0] = le32(p + 2);
-    record.inputs[1] = le32(p + 6);
-    record.outputs[0] = le32(p + 10);
-    record.outputs[1] = le32(p + 14);
+    record.inputs[0] = unsignedLe32(p + 2);
+    record.inputs[1] = unsignedLe32(p + 6);
+    record.outputs[0] = unsignedLe32(p + 10);
+    record.outputs[1] = unsignedLe32(p + 14);
     record.inputs_hi = qFromLittleEndian<quint64>(p + 18);
-    record.inputs_top = le32(p + 26);
+    record.inputs_top = unsignedLe32(p + 26);
     for (int i = 0; i < 4; ++i) {
-        record.pwm[i] = le16(p + 30 + 2 * i);
-        record.adc[i] = le16(p + 38 + 2 * i);
-        record.pwm[4 + i] = le16(p + 72 + 2 * i);
+        record.pwm[i] = unsignedLe16(p + 30 + 2 * i);
+        record.adc[i] = unsignedLe16(p + 38 + 2 * i);
+        record.pwm[4 + i] = unsignedLe16(p + 72 + 2 * i);
     }
-    record.adc[4] = le16(p + 46);
-    record.adc[5] = le16(p + 48);
-    record.adc[6] = le16(p + 68);
-    record.adc[7] = le16(p + 70);
-    record.dac[0] = le16(p + 50);
-    record.dac[1] = le16(p + 52);
-    record.plc_proc = le16(p + 54);
-    record.msg_code = le16(p + 58);
+    record.adc[4] = unsignedLe16(p + 46);
+    record.adc[5] = unsignedLe16(p + 48);
+    record.adc[6] = unsignedLe16(p + 68);
+    record.adc[7] = unsignedLe16(p + 70);
+    record.dac[0] = unsignedLe16(p + 50);
+    record.dac[1] = unsignedLe16(p + 52);
+    record.plc_proc = unsignedLe16(p + 54);
+    record.msg_code = unsignedLe16(p + 58);
     std::memcpy(record.msg_param, p + 60, sizeof record.msg_param);
     record.inputs_ext =
         hasExtendedInputs(firmwareVersion()) ? qFromLittleEndian<quint64>(p + 80) : record.inputs_hi;

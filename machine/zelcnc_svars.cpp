@@ -1,6 +1,7 @@
 // String variables: texts by number, the numbers read from the tool changer, the laser modes
 // and the run time while nothing is stored under them, the effects of their writes, and the
 // text writes of board variables.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -14,11 +15,9 @@
 // A stored value of exactly this text reads as an empty one.
 static const char HiddenText[] = "***";
 static const int LaserModeVariable = 8472;
-static const int CurrentLaserModeVariable = 8470;
 static const int RunTimeVariable = 8182;
 static const int ProcessTextVariable = 7675;
 static const int GasTextVariable = 7602;
-static const int MaterialTextVariable = 7681;
 static const int ProcessTitleVariable = 7690;
 static const int LaserModeNameVariable = 8474;
 static const int LaserModeNameText = 7682;

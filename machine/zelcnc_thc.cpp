@@ -2,6 +2,7 @@
 // to the height-control board (device 5), to the controller's own height control (controller
 // and extended variables) and to every switched-on external unit (mailbox code 96), the kerf
 // detection, the gain ratio, the stop on alarms and the divider update. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kcalibrationhc.h>
@@ -32,14 +33,11 @@ constexpr int ThcAccelRatioVariable = 184;
 constexpr quint16 UnitThcCode = 96;
 // The unit variable that takes the controller input of the first channel.
 constexpr int UnitThcInputVariable = 162;
-constexpr int UnitEnableFirst = 7101;
 // The hand wheel that offsets the height-control Z.
 constexpr int ThcWheelCode = 0x5050;
 // The firmware from which the controller takes the per-channel settings.
 constexpr double ChannelFirmware = 15.0399;
-constexpr double TwoPow24 = 16777216.0;
 constexpr double TwoPow32 = 4294967296.0;
-constexpr int BoardFullScale = 4095;
 constexpr int DeadZoneMax = 20;
 // The kerf detection value of a laser head with its own height control.
 constexpr int KerfDetectionOff = 10000000;
@@ -126,7 +124,7 @@ int ZelCNC::thcJumpValue(int n) const
 
 bool ZelCNC::thcUnitOn(int index)
 {
-    return multidev(index) && getIVariable(UnitEnableFirst + index) != 0;
+    return multidev(index) && getIVariable(FirstUnitEnabled + index) != 0;
 }
 
 void ZelCNC::sendUnitThcSetting(MarkerDevice *unit, int value, int index)

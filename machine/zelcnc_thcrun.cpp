@@ -1,6 +1,7 @@
 // The torch height control at work: the arc voltage references and their adjustment, the
 // operator's reference and jog steps, the jump, the jog of the external units, and what the
 // height-control board reports (its data records and scope frames). GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kxmlitem.h>
@@ -15,8 +16,6 @@
 namespace
 {
 
-constexpr int ArcVoltageRefVariable = 163;
-constexpr int BoardFullScale = 4095;
 // The data record: one byte, then fourteen words.
 constexpr int ThcDataWords = 14;
 constexpr int ThcDataBytes = 1 + 2 * ThcDataWords;

@@ -1,15 +1,12 @@
 #include <core/kmessage.h>
 #include <core/numeric.h>
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 #include <motion/markerdevice.h>
 
 #include <QDebug>
 #include <cmath>
 
-static const int CurrentTool = 5400;
-static const int LengthMode = 4008;
-static const int LengthCancelled = 49;
-static const int JobRunning = 6065;
 static const int ZCorrectionOfCurrentTool = 4700;
 static const int LaserGuideTool = 8777;
 static const int LaserGuideX = 8778;
@@ -24,7 +21,6 @@ static const unsigned short MailboxLatheXPlus = 250;
 static const unsigned short MailboxZCorrection = 252;
 static const unsigned short MailboxAssignedLength = 272;
 static const int InvalidToolStopReason = 24;
-static const int WorkOffsetViewMs = 300;
 
 static bool isLathe(const ZelCNC &core)
 {
@@ -106,7 +102,7 @@ void ZelCNC::sendToolNumber()
         ++toolSendCount;
     if (toolSendCount > ToolSendLimit)
         return;
-    const int t = getIVariable(CurrentTool);
+    const int t = getIVariable(CurrentToolVariable);
     unsigned short values[5];
     toolRecord(t, toolStepsX(*this, t), toolStepsZ(*this, t), values);
     setZelSlaveVariables(MainBoardSlave, ToolVariablesFirst, ToolVariablesMask, values);
@@ -120,8 +116,8 @@ void ZelCNC::configureToolNumber()
         sendToolNumber();
         return;
     }
-    const int t = getIVariable(CurrentTool);
-    const int z = getIVariable(LengthMode) == LengthCancelled ? 0 : toolStepsZ(*this, t);
+    const int t = getIVariable(CurrentToolVariable);
+    const int z = getIVariable(LengthOffsetMode) == LengthCancelled ? 0 : toolStepsZ(*this, t);
     unsigned short values[5];
     toolRecord(t, toolStepsX(*this, t), z, values);
     setZelSlaveVariables(MainBoardSlave, ToolVariablesFirst, ToolVariablesMask, values);
@@ -142,7 +138,7 @@ void ZelCNC::configureToolNumber()
 
 void ZelCNC::updateToolCorrection()
 {
-    const int t = getIVariable(CurrentTool);
+    const int t = getIVariable(CurrentToolVariable);
     const bool lathe = isLathe(*this);
     int xPlus = 0;
     if (lathe) {
@@ -242,7 +238,7 @@ void ZelCNC::updateLaserGuideOffset()
         if (!getItem(name))
             addItem(name, gy);
     }
-    if (g != getIVariable(CurrentTool))
+    if (g != getIVariable(CurrentToolVariable))
         return;
     // Selecting another tool and the guide tool again makes the board load the new offsets.
     QStringList lines{QStringLiteral("G10L80P5400Q1"), QStringLiteral("G4P1"),

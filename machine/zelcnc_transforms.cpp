@@ -1,6 +1,7 @@
 // The job transforms of the core object: the current transform filled from its G-variables,
 // the rotated copy of the job written and loaded, rotations given from outside, the offer to
 // repeat the last rotation, and the tube axis scaling. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -20,12 +21,9 @@
 namespace
 {
 
-constexpr int SoftLimitPassVariable = 7369;
-constexpr int SheetAngle = 8195;
 constexpr int MirrorX = 8196;
 constexpr int MirrorY = 8197;
 constexpr int QuarterTurns = 8198;
-constexpr int ProgramAngle = 8205;
 constexpr int TubeRatio1 = 7451;
 constexpr int TubeDiameter = 7455;
 constexpr int TubeThickness = 7456;
@@ -33,17 +31,9 @@ constexpr int TubeRatio2 = 7457;
 // Below this (degrees) the three angles together are no rotation.
 constexpr double NoRotation = 0.001;
 constexpr double TubeMinimum = 1e-6;
-constexpr int SaveDelayMs = 1000;
 // The periods of the waits for the parsed job.
 constexpr int FlipWaitMs = 100;
 constexpr int RotateWaitMs = 30;
-
-const QString RotatedTail = QStringLiteral("__rotated__.nc");
-
-ZelViewsBase *views()
-{
-    return zelGuiNeighbours().views;
-}
 
 QString jobFileName()
 {

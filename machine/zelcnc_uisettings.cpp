@@ -1,6 +1,8 @@
 #include <machine/interface_state_t.h>
 #include <machine/latin1literal.h>
+#include <machine/machineshared.h>
 #include <machine/pendant_widget_cfg_t.h>
+#include <machine/tab3dvisualisation_init.h>
 #include <machine/zelcnc.h>
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
@@ -15,13 +17,6 @@
 // (language, display units, MDI widget, on-screen pendant, window, cursor, 2D view) and the 3D
 // program view.
 
-static constexpr auto decimalOr = &ZelSettingsReader::decimalAttribute;
-
-static int yesFlag(const KXmlItem *item, const char *attribute)
-{
-    return ZelSettingsReader::yesFlag(item->attribute(QLatin1String(attribute))) ? 1 : 0;
-}
-
 void ZelCNC::uisettings_init()
 {
     ZelSettingsReader reader(*this);
@@ -35,18 +30,18 @@ void ZelCNC::uisettings_init()
     reader.readRounded(QStringLiteral("tab-diagnose"), tabs_config.tab_diagnose);
 
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-tab-cfg"))) {
-        IsReloadStyle = yesFlag(item, "reload-style");
-        tabs_config.tab_library = yesFlag(item, "library");
-        tabs_config.tab_tools = yesFlag(item, "tools");
-        tabs_config.tab_vars = yesFlag(item, "vars");
-        tabs_config.tab_flip = yesFlag(item, "flip");
-        tabs_config.tab_editor = yesFlag(item, "editor");
-        tabs_config.tab_cutcharts = yesFlag(item, "cutcharts");
-        tabs_config.tab_settings = yesFlag(item, "settings");
-        tabs_config.tab_diagnose = yesFlag(item, "diagnose");
-        tabs_config.lefttab_log = yesFlag(item, "lefttab_log");
-        tabs_config.lefttab_stat = yesFlag(item, "lefttab_stat");
-        tabs_config.tab_log = yesFlag(item, "log");
+        IsReloadStyle = yesAttribute(item, "reload-style");
+        tabs_config.tab_library = yesAttribute(item, "library");
+        tabs_config.tab_tools = yesAttribute(item, "tools");
+        tabs_config.tab_vars = yesAttribute(item, "vars");
+        tabs_config.tab_flip = yesAttribute(item, "flip");
+        tabs_config.tab_editor = yesAttribute(item, "editor");
+        tabs_config.tab_cutcharts = yesAttribute(item, "cutcharts");
+        tabs_config.tab_settings = yesAttribute(item, "settings");
+        tabs_config.tab_diagnose = yesAttribute(item, "diagnose");
+        tabs_config.lefttab_log = yesAttribute(item, "lefttab_log");
+        tabs_config.lefttab_stat = yesAttribute(item, "lefttab_stat");
+        tabs_config.tab_log = yesAttribute(item, "log");
         tabs_config.tab_bg_color = item->attribute(QStringLiteral("tabBgColor"));
     } else {
         tabs_config.tab_bg_color.clear();
@@ -76,7 +71,7 @@ void ZelCNC::uisettings_init()
     tab_height = decimalOr(item, "tabsize-y", 80);
     button_width = decimalOr(item, "buttonsize-x", 80);
     button_height = decimalOr(item, "buttonsize-y", 80);
-    tabs_config.tab_support = yesFlag(item, "support");
+    tabs_config.tab_support = yesAttribute(item, "support");
     tools_view_precision = decimalOr(item, "tools-view-precision", 3);
     struct Column {
         const char *attribute;
@@ -100,11 +95,11 @@ void ZelCNC::uisettings_init()
         {"tools-view-lathe-shoulder", &ZelCNC::tools_view_lathe_shoulder},
     };
     for (const Column &column : columns)
-        this->*column.flag = yesFlag(item, column.attribute);
-    show_systab = yesFlag(item, "systab");
-    show_stattab = yesFlag(item, "stattab");
-    show_charttab = yesFlag(item, "charttab");
-    show_plctab = yesFlag(item, "plctab");
+        this->*column.flag = yesAttribute(item, column.attribute);
+    show_systab = yesAttribute(item, "systab");
+    show_stattab = yesAttribute(item, "stattab");
+    show_charttab = yesAttribute(item, "charttab");
+    show_plctab = yesAttribute(item, "plctab");
 }
 
 void ZelCNC::tabscreen_init()
@@ -128,13 +123,13 @@ void ZelCNC::tabscreen_init()
         mdi_pos_y = decimalOr(item, "pos-y", mdi_pos_y);
         mdi_width = decimalOr(item, "width", mdi_width);
         mdi_height = decimalOr(item, "height", mdi_height);
-        mdi_center = yesFlag(item, "center");
-        mdi_virtual_keyboard = yesFlag(item, "virtual-keyboard");
-        mdi_close_on_enter = yesFlag(item, "close-on-enter");
+        mdi_center = yesAttribute(item, "center");
+        mdi_virtual_keyboard = yesAttribute(item, "virtual-keyboard");
+        mdi_close_on_enter = yesAttribute(item, "close-on-enter");
     }
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-window-show-maximized"))) {
         gp.fullScreenState = item->Value != 0 ? 1 : 0;
-        gp.maximizedState = yesFlag(item, "maximize");
+        gp.maximizedState = yesAttribute(item, "maximize");
     }
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-pendant-view"))) {
         pendant_view = ZelSettingsReader::rounded(item->Value);
@@ -164,18 +159,18 @@ void ZelCNC::tabscreen_init()
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-screen-geometry"))) {
         ZelSettingsReader::decimalPair(item->TextValue, xml_cfg.screen_width,
                                        xml_cfg.screen_height);
-        xml_cfg.screen_geometry_enabled = yesFlag(item, "enabled");
+        xml_cfg.screen_geometry_enabled = yesAttribute(item, "enabled");
     }
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-screen-position"))) {
         ZelSettingsReader::decimalPair(item->TextValue, xml_cfg.screen_x, xml_cfg.screen_y);
-        xml_cfg.screen_position_enabled = yesFlag(item, "enabled");
+        xml_cfg.screen_position_enabled = yesAttribute(item, "enabled");
     }
     reader.readRounded(QStringLiteral("cnc-interface-tabs-hide"), xml_cfg.tabs_hide);
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-cfg"))) {
-        lib_glview = yesFlag(item, "lib-glview");
-        rotate2d = yesFlag(item, "rotate2d");
-        select2d = yesFlag(item, "select2d");
-        cad_enabled = yesFlag(item, "cad-enabled");
+        lib_glview = yesAttribute(item, "lib-glview");
+        rotate2d = yesAttribute(item, "rotate2d");
+        select2d = yesAttribute(item, "select2d");
+        cad_enabled = yesAttribute(item, "cad-enabled");
     }
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-cursor-hide"))) {
         const bool hidden = item->Value != 0;
@@ -186,71 +181,10 @@ void ZelCNC::tabscreen_init()
     reader.readRounded(QStringLiteral("cnc-interface-2d-auto-scroll"), auto_scroll_2d);
 }
 
-// Components of an RGBA colour from a text of four parts; a part that does not read keeps its
-// component, a text of another length changes nothing.
-static void readColour(const KXmlItem *item, float (&colour)[4])
-{
-    if (!item)
-        return;
-    const QStringList parts = ZelSettingsReader::keepEmptyList(item->TextValue);
-    if (parts.size() != 4)
-        return;
-    for (int i = 0; i < 4; ++i) {
-        double x = 0;
-        if (ZelSettingsReader::real(parts.at(i), x))
-            colour[i] = float(x);
-    }
-}
-
+// One reader for the profile load and the 3D view settings page.
 void ZelCNC::tab3dvisualisation_init()
 {
-    ZelSettingsReader reader(*this);
-    ZelViewsBase *views = zelGuiNeighbours().views;
-
-    if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-3d-path-tuning")))
-        view3dData.path_tuning = float(qBound(0.05, item->Value, 1.0));
-
-    render_time_limit = 20;
-    if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-3d-visualisation"))) {
-        auto attribute = [item](const char *name) {
-            return item->attribute(QLatin1String(name));
-        };
-        setLatheVisualisation(yesFlag(item, "lathe") != 0);
-        disable_visualisation = yesFlag(item, "disable-visualisation");
-        disable_cursor = yesFlag(item, "disable-cursor");
-        double a = 0;
-        double b = 0;
-        double c = 0;
-        if (ZelSettingsReader::real(attribute("view1"), a) &&
-            ZelSettingsReader::real(attribute("view2"), b) &&
-            ZelSettingsReader::real(attribute("view3"), c))
-            setDefaultViewpoint(a, b, c);
-        ZelSettingsReader::real(attribute("cursor-size-ratio"), cursor_size_ratio);
-        ZelSettingsReader::real(attribute("zeros-size-ratio"), zeros_size_ratio);
-        int limit = 0;
-        if (ZelSettingsReader::decimal(attribute("render-time-limit"), limit) && limit > 19)
-            render_time_limit = limit;
-    }
-    if (views)
-        views->resetRenderCounter();
-
-    reader.readRounded(QStringLiteral("cnc-interface-3d-show-dimension"),
-                       view3dData.show_dimension);
-    reader.readRounded(QStringLiteral("cnc-interface-3d-show-extent"), view3dData.show_extent);
-    readColour(reader.item(QStringLiteral("cnc-interface-3d-color-current-pointer")),
-               view3dData.current_pointer_color);
-    readColour(reader.item(QStringLiteral("cnc-interface-3d-color-program-pointer")),
-               view3dData.program_pointer_color);
-    readColour(reader.item(QStringLiteral("cnc-interface-3d-color-dimension")),
-               view3dData.dimension_color);
-
-    if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-touch-screen-config"))) {
-        quint32 sensitivity = 0;
-        if (ZelSettingsReader::cStyle(item->attribute(QStringLiteral("sensitivity")),
-                                      sensitivity))
-            touch_sensitivity = int(sensitivity);
-    }
-    render3d();
+    ::tab3dvisualisation_init(*this);
 }
 
 void ZelCNC::render3d()

@@ -1,3 +1,4 @@
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/numeric.h>
@@ -9,7 +10,6 @@
 // The G-variable register file: 16,000 values, the PLC's integer view of numbers 17001 to
 // 23999, and the numbers that mirror the last board status record.
 
-static const int GVariableCount = 16000;
 static_assert(std::atomic<double>::is_always_lock_free,
               "the register file is read on the planning threads without a lock");
 

@@ -1,6 +1,7 @@
 // Work offsets: the stored copy of every coordinate system in G-variables and items, the G92
 // set, the board's work-offset message checked against the stored copy, the view refresh, the
 // download of offsets through the interpreter and the G10 L70 lines. GUI thread.
+#include <machine/machineshared.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -21,22 +22,16 @@ static const int WorkOffsetBase = 5201;
 static const int SystemStride = 20;
 static const int MachinePositionFirst = 5021;
 static const int ToolOffsetFirst = 5401;
-static const int CurrentTool = 5400;
 static const int ToolDiameter = 5410;
-static const int LengthMode = 4008;
-static const int LengthCancelled = 49;
 static const int SaveFlag = 5900;
-static const int JobRunning = 6065;
 static const int StopPointFirst = 5461;
-static const int SaveDelayMs = 2000;
-static const int WorkOffsetViewMs = 300;
+static const int WorkOffsetSaveDelayMs = 2000;
 static const int CornerTieResetMs = 300;
 // A message naming the previous tool again this soon after a switch is taken as stale.
 static const qint64 PreviousToolMs = 300;
 static const qint32 BoardOffsetLimit = 1000000000;
 static const int MaxAxes = 8;
 static const unsigned char Marker = 'U';
-static const char AxisLetters[] = "xyzabcuvw";
 // Stop reasons: work offset above or below the board's range, or a tool offset that does not
 // match the table; the coordinate system changed; the board's tool offset.
 static const int OffsetAboveReason = 45;
@@ -75,7 +70,7 @@ bool ZelCNC::setWorkOffsetX(uchar s, int i, double v)
     if (std::fabs(v - getFVariable(n)) > 1e-6) {
         workOffsetChangedAxes |= 1 << i;
         setVariable(n, v);
-        const QString name = QString::asprintf("work-coordinates-%d-%c", s, AxisLetters[i]);
+        const QString name = QString::asprintf("work-coordinates-%d-%c", s, LowerAxisLetters[i]);
         if (!setItem(name, v))
             addItem(name, v);
         if (m_workStatus == 0 && isAxisConfigured(i) && KJob && !KJob->loading)
@@ -84,7 +79,7 @@ bool ZelCNC::setWorkOffsetX(uchar s, int i, double v)
     }
     setGVariable(SaveFlag, 0);
     if (!m_variablesSaveTimer.isActive())
-        saveXmlVConfigDelayed(SaveDelayMs);
+        saveXmlVConfigDelayed(WorkOffsetSaveDelayMs);
     return changed;
 }
 
@@ -178,7 +173,7 @@ void ZelCNC::workOffsetData(const unsigned char *values, unsigned char count, in
     }
     if (m_notConfigured) {
         workOffsetsReceived = false;
-        previousToolNumber = getIVariable(CurrentTool);
+        previousToolNumber = getIVariable(CurrentToolVariable);
         sendToolNumber();
         return;
     }
@@ -190,12 +185,12 @@ void ZelCNC::workOffsetData(const unsigned char *values, unsigned char count, in
     }
     const bool running = getIVariable(JobRunning) != 0;
     const int s = getIVariable(ActiveSystem);
-    int c = getIVariable(CurrentTool);
+    int c = getIVariable(CurrentToolVariable);
     if (length > 8 * n && values[8 * n] == Marker) {
         setGVariable(ActiveSystem, values[8 * n + 1]);
         configureToolSoftLimits();
         c = values[8 * n + 2];
-        const int current = getIVariable(CurrentTool);
+        const int current = getIVariable(CurrentToolVariable);
         if (toolNumberSent && c != current) {
             const qint64 now = workOffsetClock();
             const bool recent = m_toolSwitchSeen && now - m_toolSwitchMs <= PreviousToolMs;
@@ -204,7 +199,7 @@ void ZelCNC::workOffsetData(const unsigned char *values, unsigned char count, in
             if (!recent || c != previousToolNumber) {
                 // The board has taken the tool already: no new send, the corrections follow.
                 previousToolNumber = current;
-                setVariable(CurrentTool, c);
+                setVariable(CurrentToolVariable, c);
                 updateToolCorrection();
             } else {
                 qDebug() << "ERROR::TRYING==TO==SET==PREVIOUS==TOOL" << c << previousToolNumber
@@ -241,7 +236,7 @@ void ZelCNC::workOffsetData(const unsigned char *values, unsigned char count, in
             qDebug() << "Illegal Work Coordinates Number:" << s;
 
         const double table = ZelCNCBase::toolOffset(c, i, 0);
-        if (i == 2 && getIVariable(LengthMode) == LengthCancelled)
+        if (i == 2 && getIVariable(LengthOffsetMode) == LengthCancelled)
             continue;
         const double old = getFVariable(ToolOffsetFirst + i);
         if (std::fabs(old - table) > unit) {
@@ -270,7 +265,7 @@ void ZelCNC::workOffsetData(const unsigned char *values, unsigned char count, in
         if (c == lastConfiguredTool) {
             configured = true;
         } else {
-            if (getIVariable(LengthMode) != LengthCancelled)
+            if (getIVariable(LengthOffsetMode) != LengthCancelled)
                 qDebug() << "Tool changed, but the same offsets?" << lastConfiguredTool
                          << "!=" << c;
             configureToolNumber();
@@ -343,7 +338,7 @@ static void sendG10L70(ZelCNC &core, const char *caption, const char *format, sh
         qDebug() << caption << "wrong axis:" << i;
         return;
     }
-    const QString line = QString::asprintf(format, AxisLetters[i], v);
+    const QString line = QString::asprintf(format, LowerAxisLetters[i], v);
     qWarning() << caption << i << v << line;
     QStringList lines{line};
     core.directRun(&lines);

@@ -1,6 +1,6 @@
 #include <machine/zelguineighbours.h>
 
-static ZelGuiNeighbours &installed()
+static ZelGuiNeighbours &installedNeighbours()
 {
     static ZelGuiNeighbours neighbours;
     return neighbours;
@@ -8,12 +8,12 @@ static ZelGuiNeighbours &installed()
 
 ZelGuiNeighbours setZelGuiNeighbours(const ZelGuiNeighbours &neighbours)
 {
-    const ZelGuiNeighbours previous = installed();
-    installed() = neighbours;
+    const ZelGuiNeighbours previous = installedNeighbours();
+    installedNeighbours() = neighbours;
     return previous;
 }
 
 const ZelGuiNeighbours &zelGuiNeighbours()
 {
-    return installed();
+    return installedNeighbours();
 }

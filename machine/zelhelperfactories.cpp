@@ -5,7 +5,7 @@
 CPLCCompilerBase *PLC_Compiler = nullptr;
 KPLCBuilderBase *PLCBuilder = nullptr;
 
-static ZelHelperFactories &installed()
+static ZelHelperFactories &installedFactories()
 {
     static ZelHelperFactories factories;
     return factories;
@@ -13,12 +13,12 @@ static ZelHelperFactories &installed()
 
 ZelHelperFactories setZelHelperFactories(const ZelHelperFactories &factories)
 {
-    ZelHelperFactories previous = installed();
-    installed() = factories;
+    ZelHelperFactories previous = installedFactories();
+    installedFactories() = factories;
     return previous;
 }
 
 const ZelHelperFactories &zelHelperFactories()
 {
-    return installed();
+    return installedFactories();
 }

@@ -12,18 +12,13 @@
 #include <climits>
 #include <cmath>
 
-static constexpr int RefreshMs = 200;
+static constexpr int VariablesRefreshMs = 200;
 static constexpr int DefaultAddress = 5041;
 static constexpr int AddressWidth = 80;
 // A variable that moved less than this keeps its display as it is.
 static constexpr double RefreshTolerance = 0.000001;
 static const QString ConfigItem = QStringLiteral("cnc-varsview-config");
 static const QString Pointers = QStringLiteral("pointers");
-
-static ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
 
 // A row address: not below 0, and low enough that the row's last variable number is an int.
 static int rowAddress(int address, int cols)
@@ -76,7 +71,7 @@ GVarsView::GVarsView(QWidget *parent, KXmlItem *item_)
     address.parseAttributes();
     value.parseAttributes();
 
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     KXmlItem *config = cnc ? cnc->getItem(ConfigItem) : nullptr;
     const QStringList stored =
         config ? config->attribute(Pointers).split(QLatin1Char(';')) : QStringList();
@@ -138,7 +133,7 @@ void GVarsView::addressChanged()
         group->address = rowAddress(iround(group->addressDisplay->value), cols);
         addresses << QString::number(group->address);
     }
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     if (cnc->addItem(ConfigItem, 0))
@@ -155,7 +150,7 @@ void GVarsView::addressChanged()
 void GVarsView::showEvent(QShowEvent *)
 {
     if (timerId < 0)
-        timerId = startTimer(RefreshMs, Qt::CoarseTimer);
+        timerId = startTimer(VariablesRefreshMs, Qt::CoarseTimer);
 }
 
 void GVarsView::hideEvent(QHideEvent *)
@@ -167,7 +162,7 @@ void GVarsView::hideEvent(QHideEvent *)
 
 void GVarsView::timerEvent(QTimerEvent *event)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (event->timerId() != timerId || !cnc)
         return;
     for (const gvars_show_group_t *group : qAsConst(groups)) {

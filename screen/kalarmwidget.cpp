@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 static const int FirstPeriodMs = 500;
-static const int RefreshMs = 100;
+static const int AlarmsRefreshMs = 100;
 static const int RowPadding = 6;
 static const int EmptyRowHeight = 56;
 static const int WidthMargin = 100;
@@ -107,7 +107,7 @@ QString KAlarmWidget::alarmText(int code)
 
 void KAlarmWidget::changed()
 {
-    m_timer->start(RefreshMs);
+    m_timer->start(AlarmsRefreshMs);
     m_changed = true;
 }
 

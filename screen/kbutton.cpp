@@ -1,5 +1,6 @@
 #include <screen/kbutton.h>
 #include <screen/keditxmlitem.h>
+#include <screen/screenshared.h>
 #include <screen/zelitemswidget.h>
 
 #include <core/kxmlitem.h>
@@ -16,11 +17,6 @@
 static QPoint globalPixels(const QMouseEvent *e)
 {
     return QPoint(iround(e->screenPos().x()), iround(e->screenPos().y()));
-}
-
-static KEditXmlItem *itemEditor()
-{
-    return qobject_cast<KEditXmlItem *>(EditXmlPopup);
 }
 
 KButton::KButton(QWidget *parent, KXmlItem *item) : QAbstractButton(parent), KDisplayBase(item)

@@ -9,13 +9,6 @@
 #include <QStringList>
 #include <cmath>
 
-// The item writes go through the core object, which applies the setting behind the item and
-// marks its document; without one (a core fake) they are not made.
-static ZelCNC *coreObject()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 static KXmlItem *findItem(const QString &name)
 {
     return zelcnc ? zelcnc->getItem(name) : nullptr;
@@ -191,7 +184,7 @@ void KButtonHandler::itemSwitchHandler__()
     const int i = nextSwitchIndex(targetItem->Value);
     switchIndex = i;
     switchState = i;
-    if (ZelCNC *core = coreObject())
+    if (ZelCNC *core = zelCore())
         core->setItem(targetItem, switchData[i]);
     selfUpdate();
 }
@@ -212,7 +205,7 @@ void KButtonHandler::itemToggleHandler__()
     if (!targetItem)
         return;
     const double next = iround(targetItem->Value) == 0 ? 1 : 0;
-    if (ZelCNC *core = coreObject())
+    if (ZelCNC *core = zelCore())
         core->setItem(targetItem, next);
     switchState = next;
 }

@@ -1,4 +1,5 @@
 #include <screen/kcombobox.h>
+#include <screen/screenshared.h>
 
 #include <core/kxmlitem.h>
 #include <core/material_thickness_array.h>
@@ -8,8 +9,6 @@
 #include <QDebug>
 
 static const QString CutchartPrefix = QStringLiteral("cnc-plasma-cutchart-");
-static const QString DisplayPrefix = QStringLiteral("display-");
-static const QString GVariablePrefix = QStringLiteral("cnc-gvariable-");
 
 KComboBox::KComboBox(QWidget *parent, KXmlItem *item_) : KomboBox(parent), item(item_)
 {

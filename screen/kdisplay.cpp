@@ -7,6 +7,7 @@
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgdisplay.h>
 #include <screen/numberformat.h>
+#include <screen/screenshared.h>
 #include <screen/widgetattributes.h>
 
 #include <core/getformat.h>
@@ -25,30 +26,13 @@
 #include <QSlider>
 #include <cmath>
 
-static const double NoValue = -999999.0;
+static const double NoDisplayValue = -999999.0;
 static const int GVarJogOverride = 7074;
-
-static ZelCNC *coreObject()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-static KEditXmlItem *itemEditor()
-{
-    return qobject_cast<KEditXmlItem *>(EditXmlPopup);
-}
 
 // Halves up, as the integer formats round.
 static double roundHalfUp(double v)
 {
     return std::floor(v + 0.5);
-}
-
-static bool readDouble(const QString &text, double &x)
-{
-    bool ok = false;
-    x = text.toDouble(&ok);
-    return ok;
 }
 
 // A decimal integer, else `fallback`.
@@ -89,7 +73,7 @@ KDisplay::KDisplay(QWidget *parent, KXmlItem *item) : QWidget(parent), KDisplayB
     if (!HMIStyle.isEmpty())
         setStyleSheet(HMIStyle);
     updateTimer.start();
-    value = NoValue;
+    value = NoDisplayValue;
     minimum = 0;
     maximum = 0;
     if (!item)
@@ -196,7 +180,7 @@ void KDisplay::buildProgressBar()
 
 void KDisplay::init()
 {
-    value = NoValue;
+    value = NoDisplayValue;
     minimum = 0;
     maximum = 0;
     tolerance = 0.0005;
@@ -254,7 +238,7 @@ void KDisplay::setValue(double x, bool forced)
         return;
     }
     if (isThrottled(kind) && !forced) {
-        const ZelCNC *core = coreObject();
+        const ZelCNC *core = zelCore();
         const int period = core ? core->display_response_period : 100;
         if (updateTimer.elapsed() < period)
             return;
@@ -377,7 +361,7 @@ bool KDisplay::updateValue()
     if (!item)
         return false;
     const QString name = item->attribute(QStringLiteral("name"));
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core)
         return false;
     bool ok = false;
@@ -433,7 +417,7 @@ void KDisplay::showEvent(QShowEvent *event)
     const bool found = updateValue();
     if (valueLabel && !found && !displayText.isEmpty() && !valueLabel->passwordEcho)
         valueLabel->QLabel::setText(displayText);
-    if (ZelCNC *core = coreObject()) {
+    if (ZelCNC *core = zelCore()) {
         bool ok = false;
         const int number =
             core->attributeNumberToInt(item->attribute(QStringLiteral("number")), &ok);
@@ -464,7 +448,7 @@ void KDisplay::validateData(QString data)
         emit signalValueChanged();
         return;
     }
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core)
         return;
     double w = v / k;
@@ -501,12 +485,12 @@ void KDisplay::valueChanged(int v)
     if (!readDouble(item->attribute(QStringLiteral("K")), k) || k == 0)
         k = 1;
     if (sliderTarget) {
-        if (ZelCNC *core = coreObject())
+        if (ZelCNC *core = zelCore())
             core->setGVariable(sliderGVariable, v / k);
     }
     if (KXmlItem *linked = item->ISlot) {
         linked->setValue(v / k);
-        if (ZelCNC *core = coreObject())
+        if (ZelCNC *core = zelCore())
             core->itemSlotChanged(linked);
     }
 }

@@ -2,6 +2,7 @@
 #include <screen/klabel.h>
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgdisplay.h>
+#include <screen/screenshared.h>
 #include <screen/widgetattributes.h>
 
 #include <core/getformat.h>
@@ -16,13 +17,6 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QSlider>
-
-static bool readDouble(const QString &text, double &x)
-{
-    bool ok = false;
-    x = text.toDouble(&ok);
-    return ok;
-}
 
 static bool isVertical(const KXmlItem *item)
 {

@@ -1,5 +1,6 @@
 #include <screen/keditxmlitem.h>
 #include <screen/ksvgbutton.h>
+#include <screen/screenshared.h>
 #include <screen/zelitemswidget.h>
 
 #include <core/kdisplaybase.h>
@@ -20,14 +21,8 @@
 #include <QTableWidget>
 #include <algorithm>
 
-static constexpr int ButtonSide = 40;
 static constexpr int BoxLimit = 2000;
 static constexpr int WideLabel = 150;
-
-static ZelCNC *coreObject()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
 
 static QLabel *boxLabel(const QString &text, QWidget *parent)
 {
@@ -120,7 +115,7 @@ KEditXmlItem::KEditXmlItem(QWidget *parent, QWidget *widget, KXmlItem *item)
     connect(saveButton, &QAbstractButton::pressed, this, &KEditXmlItem::saveXml);
     connect(addButton, &QAbstractButton::pressed, this, &KEditXmlItem::insertAttr);
 
-    if (ZelCNC *core = coreObject()) {
+    if (ZelCNC *core = zelCore()) {
         if (KXmlItem *root = core->registry().screenDocument()->Root)
             root->buildList(&m_items);
         // The items go with the core object (a profile change): the editor lets go of them at
@@ -260,7 +255,7 @@ void KEditXmlItem::setXAttribute(const QString &name, const QString &value)
     if (!m_item)
         return;
     // The configuration writer copies the documents under this lock.
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     QMutexLocker lock(core ? core->registry().documentLock() : nullptr);
     m_item->setAttribute(name, value);
     if (m_sibling)
@@ -335,7 +330,7 @@ void KEditXmlItem::updateItem()
 void KEditXmlItem::saveXml()
 {
     updateItem();
-    if (ZelCNC *core = coreObject())
+    if (ZelCNC *core = zelCore())
         core->saveXmlSConfig();
 }
 
@@ -392,7 +387,7 @@ void KEditXmlItem::arrangeFlexWidget(QWidget *widget, KXmlItem *item)
             return;
         const int w = scaled(panel->width(), m_width, panel->baseWidth);
         const int h = scaled(panel->height(), m_height, panel->baseHeight);
-        const ZelCNC *core = coreObject();
+        const ZelCNC *core = zelCore();
         const int x = entry.x == -1 ? (core ? (core->getWindowWidth() - w) / 2 : 0)
                                     : scaled(panel->width(), m_x, panel->baseWidth);
         const int y = entry.y == -1 ? (core ? (core->getWindowHeight() - h) / 2 : 0)

@@ -22,11 +22,6 @@
 
 QList<KLabel *> KDisplayList;
 
-static ZelCNC *coreObject()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 static QString languageCode()
 {
     return zelcnc ? zelcnc->languageCode() : QString();
@@ -332,19 +327,19 @@ void KLabel::setBColor(QString colour)
 
 void KLabel::toggleZelWidgetS(QString name)
 {
-    if (ZelCNC *core = coreObject())
+    if (ZelCNC *core = zelCore())
         core->toggleZelWidget(name, this);
 }
 
 void KLabel::showZelWidgetS(QString name)
 {
-    if (ZelCNC *core = coreObject())
+    if (ZelCNC *core = zelCore())
         core->showZelWidget(name, this);
 }
 
 void KLabel::hideZelWidgetS(QString name)
 {
-    if (ZelCNC *core = coreObject())
+    if (ZelCNC *core = zelCore())
         core->hideZelWidget(name, this);
 }
 
@@ -363,7 +358,7 @@ void KLabel::selfUpdate()
         if (targetItem) {
             v = targetItem->Value;
         } else {
-            ZelCNC *core = coreObject();
+            ZelCNC *core = zelCore();
             bool found = false;
             if (core)
                 v = core->getItemValue(QString(name).remove(QStringLiteral("display-")), found);
@@ -537,7 +532,7 @@ void KLabel::updateItem_(QString &text)
         setKText(text);
         return;
     }
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     const QString name = item->attribute(QStringLiteral("name"));
     const QString action = item->attribute(QStringLiteral("action"));
     const double k = item->getK();
@@ -635,7 +630,7 @@ void KLabel::updateSource(QString &text)
 {
     static const QString GVariable = QStringLiteral("cnc-gvariable-");
     static const QString SVariable = QStringLiteral("cnc-svariable-");
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core) {
         closeEdit();
         return;

@@ -28,11 +28,6 @@ namespace
 
 enum Style { CancelOk = 0, Ok = 1, NoButtons = 2, EditCancelOk = 3, Progress = 4 };
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 KMessageBoxContent *contentOf(int style)
 {
     switch (style) {
@@ -54,7 +49,7 @@ KMessageBoxContent *contentOf(int style)
 // The parent of a new popup: the parent widget of the screen container, none without one.
 QWidget *popupParent()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !cnc->cncview)
         return nullptr;
     QWidget *container = cnc->cncview->containerWidget();
@@ -149,7 +144,7 @@ void KMessageBox::buildPopup(int style, bool showBrowser)
     column->addLayout(row, 1);
     column->addStretch();
 
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     auto button = [&](const char *skin, int fallback) {
         const int w = cnc ? cnc->button_size_x : fallback;
         const int h = cnc ? cnc->button_size_y : fallback;
@@ -193,7 +188,7 @@ KMessageBox::~KMessageBox()
 {
     if (content && content->currentBox == this)
         content->currentBox = nullptr;
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         if (cnc->radioBox && static_cast<KMessageBox *>(cnc->radioBox) == this)
             cnc->radioBox = nullptr;
         if (cnc->progressBox == this)
@@ -213,7 +208,7 @@ void KMessageBox::show()
     KWidget *p = popup();
     if (!p)
         return;
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->messageBoxShown = true;
     p->show();
     p->raise();
@@ -231,7 +226,7 @@ void KMessageBox::hide()
     KWidget *p = popup();
     if (!p)
         return;
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->messageBoxShown = false;
     p->hide();
 }
@@ -344,7 +339,7 @@ bool KMessageBox::closePopup()
 {
     if (!content)
         return false;
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->messageBoxShown = false;
     if (content->popup)
         content->popup->hide();

@@ -21,11 +21,6 @@ static constexpr int OffsetsPerSystem = 20;
 static constexpr int AxisSlots = 8;
 static constexpr double ChangeTolerance = 0.00001;
 
-static ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 // The parts of `text` that are decimal integers, in order.
 static QVector<int> integers(const QString &text)
 {
@@ -178,7 +173,7 @@ void KOffsetsView::appendLine(const QString &title, const QString &itemPrefix, i
 
 void KOffsetsView::init()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     for (offset_display_t *row : qAsConst(rows)) {
@@ -196,7 +191,7 @@ void KOffsetsView::init()
 
 void KOffsetsView::accept()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     bool opened = false;

@@ -20,12 +20,7 @@ static constexpr int TickMs = 200;
 static constexpr int RefreshTicks = 64;
 static constexpr int PopupVariables = 9100;
 
-static ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-static QString attr(KXmlItem *item, const QString &name)
+static QString attrOrEmpty(KXmlItem *item, const QString &name)
 {
     return item ? item->attribute(name) : QString();
 }
@@ -33,21 +28,21 @@ static QString attr(KXmlItem *item, const QString &name)
 KPopupMessage::KPopupMessage(int number, KXmlItem *item, QWidget *parent)
     : KWidget(parent, true), m_number(number), m_item(item)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (item && cnc && zelHelperFactories().connectionItem)
         m_link = zelHelperFactories().connectionItem(cnc, item);
 
     int height = 500;
     int width = 300;
-    readDecimalInt(attr(item, QStringLiteral("height")), height);
-    readDecimalInt(attr(item, QStringLiteral("width")), width);
+    readDecimalInt(attrOrEmpty(item, QStringLiteral("height")), height);
+    readDecimalInt(attrOrEmpty(item, QStringLiteral("width")), width);
     setFixedSize(width, height);
     setCentring(true);
     setFocusPolicy(Qt::StrongFocus);
     auto *layout = new QVBoxLayout(this);
 
     m_header = makeLine(QStringLiteral("header"), QStringLiteral("headerFontSize"), m_headerText);
-    const QString fontSize = attr(item, QStringLiteral("fontSize")).isEmpty()
+    const QString fontSize = attrOrEmpty(item, QStringLiteral("fontSize")).isEmpty()
                                  ? QStringLiteral("messageFontSize")
                                  : QStringLiteral("fontSize");
     m_message = makeLine(QStringLiteral("message"), fontSize, m_messageText);
@@ -56,24 +51,24 @@ KPopupMessage::KPopupMessage(int number, KXmlItem *item, QWidget *parent)
         layout->addWidget(line, 0, Qt::AlignCenter);
 
     bool ok = false;
-    const double timeout = attr(item, QStringLiteral("timeout")).toDouble(&ok);
+    const double timeout = attrOrEmpty(item, QStringLiteral("timeout")).toDouble(&ok);
     m_timeLeft = ok ? int(std::lround(timeout * 1000)) : -1;
 
-    const QString image = attr(item, QStringLiteral("buttonImage"));
+    const QString image = attrOrEmpty(item, QStringLiteral("buttonImage"));
     if (!image.isEmpty()) {
         int bw = 80;
         int bh = 80;
-        readDecimalInt(attr(item, QStringLiteral("buttonWidth")), bw);
-        readDecimalInt(attr(item, QStringLiteral("buttonHeight")), bh);
+        readDecimalInt(attrOrEmpty(item, QStringLiteral("buttonWidth")), bw);
+        readDecimalInt(attrOrEmpty(item, QStringLiteral("buttonHeight")), bh);
         m_button = new KSvgButton(this, image, std::min(bw, bh));
         m_button->setFixedSize(bw, bh);
-        m_pressAction = attr(item, QStringLiteral("buttonAction")).simplified();
+        m_pressAction = attrOrEmpty(item, QStringLiteral("buttonAction")).simplified();
         connect(m_button, &QAbstractButton::pressed, this, &KPopupMessage::buttonPressed);
         layout->addWidget(m_button, 0, Qt::AlignCenter);
     }
 
     const QStringList position =
-        attr(item, QStringLiteral("position")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        attrOrEmpty(item, QStringLiteral("position")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     int x = 0;
     int y = 0;
     if (position.size() == 2 && readDecimalInt(position[0], x) && readDecimalInt(position[1], y)) {
@@ -106,22 +101,22 @@ KPopupMessage::~KPopupMessage()
 S2Label *KPopupMessage::makeLine(const QString &part, const QString &fontAttribute,
                                  QString &format)
 {
-    format = attr(m_item, part);
+    format = attrOrEmpty(m_item, part);
     auto *line = new S2Label(format, this);
     line->setWordWrap(true);
     line->setAlignment(Qt::AlignCenter);
     line->setVisible(!format.isEmpty());
     int size = 0;
-    if (readDecimalInt(attr(m_item, fontAttribute), size) && size > 0) {
+    if (readDecimalInt(attrOrEmpty(m_item, fontAttribute), size) && size > 0) {
         QFont f = line->font();
         f.setPixelSize(size);
         line->setFont(f);
     }
     int fixed = 0;
-    if (readDecimalInt(attr(m_item, part + QStringLiteral("Height")), fixed))
+    if (readDecimalInt(attrOrEmpty(m_item, part + QStringLiteral("Height")), fixed))
         line->setFixedHeight(fixed);
     int lineWidth = width() - 20;
-    readDecimalInt(attr(m_item, part + QStringLiteral("Width")), lineWidth);
+    readDecimalInt(attrOrEmpty(m_item, part + QStringLiteral("Width")), lineWidth);
     line->setFixedWidth(lineWidth);
     return line;
 }
@@ -146,7 +141,7 @@ int KPopupMessage::liveVariable() const
     if (!m_link)
         return -1;
     static const QString prefix = QStringLiteral("cnc-gvariable-");
-    const QString source = attr(m_item, QStringLiteral("source"));
+    const QString source = attrOrEmpty(m_item, QStringLiteral("source"));
     int number = -1;
     if (source.startsWith(prefix) && readDecimalInt(source.mid(prefix.size()), number) &&
         number >= 0)
@@ -160,7 +155,7 @@ int KPopupMessage::liveVariable() const
 void KPopupMessage::tick()
 {
     ++m_ticks;
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     const int variable = m_liveVariable;
@@ -183,13 +178,13 @@ void KPopupMessage::tick()
 
 void KPopupMessage::close()
 {
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->setGVariable(PopupVariables + m_number, 0);
 }
 
 void KPopupMessage::buttonPressed()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     if (m_pressAction.isEmpty()) {

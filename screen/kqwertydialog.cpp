@@ -18,16 +18,6 @@
 
 QStringList MDIhistory;
 
-namespace
-{
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-} // namespace
-
 QString KQwertyDialog::keyImage(QChar c)
 {
     switch (c.unicode()) {
@@ -275,7 +265,7 @@ QList<KSvgButton *> KQwertyDialog::specialButtons() const
 KQwertyDialog *KQwertyDialog::openDialog()
 {
     // An accepted dialog stays on the stack, hidden, until the core object deletes it.
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         for (int i = cnc->modalPopups.size() - 1; i >= 0; --i)
             if (auto *dialog = qobject_cast<KQwertyDialog *>(cnc->modalPopups.at(i)))
                 if (dialog->result() == 0)
@@ -334,7 +324,7 @@ void KQwertyDialog::showKeys()
     } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
         centre = QPoint(screen->geometry().width() / 2, screen->geometry().height() / 2);
     }
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     const int shift = 3 * (cnc ? int(cnc->modalPopups.size()) : 0);
     const bool full = m_fullNext;
     m_fullNext = !full;
@@ -492,7 +482,7 @@ void KQwertyDialog::enterPressed()
     m_input->clear();
     // A typed line, as the accepting road and the command server run it: its assignments
     // take effect.
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         QStringList lines{line};
         cnc->directRunTyped(&lines);
     }

@@ -10,11 +10,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-static ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 KRadioBox::KRadioBox(const QString *lines, int style, KXmlItem *item)
     : KMessageBox(lines, style, false), item(item)
 {
@@ -36,7 +31,7 @@ KRadioBox::KRadioBox(const QString *lines, int style, KXmlItem *item)
         const int active = texts.indexOf(kglobal.currentProfile);
         if (active >= 0 && active < m_choices.size() && m_choices.at(active)) {
             m_choices.at(active)->setChecked(true);
-            if (ZelCNC *cnc = core()) {
+            if (ZelCNC *cnc = zelCore()) {
                 cnc->radioSelectionText = texts.at(active);
                 cnc->radioSelectionIndex = active;
             }
@@ -55,7 +50,7 @@ void KRadioBox::buttonClicked(int idx)
 {
     if (idx < 0 || idx >= texts.size())
         return;
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         cnc->radioSelectionText = texts.at(idx);
         cnc->radioSelectionIndex = idx;
     }

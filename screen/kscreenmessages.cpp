@@ -1,4 +1,5 @@
 #include <screen/kscreenmessages.h>
+#include <screen/screenshared.h>
 
 #include <core/kmessage.h>
 #include <core/kmessagenotifier.h>
@@ -9,12 +10,10 @@
 #include <QPainter>
 #include <QPushButton>
 
-static const char WarningIcon[] = ":/art/buttons-no-theme/info/information_!.svg";
 // An error box: white text on a dark red ground with a light frame, readable over the dark
 // canvases of the covering screens.
-static const QColor Ground(0x5a, 0x14, 0x14, 235);
+static const QColor MessagesGround(0x5a, 0x14, 0x14, 235);
 static const QColor Frame(0xf0, 0xf0, 0xf0);
-static const int FontPixels = 16;
 static const int IconSize = 32;
 // The box takes this share of the screen's width, but no less than MinWidth pixels.
 static const double WidthShare = 0.6;
@@ -117,7 +116,7 @@ void KScreenMessages::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Frame, 2));
-    painter.setBrush(Ground);
+    painter.setBrush(MessagesGround);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
     m_icon.render(&painter, QRectF(Margin, (height() - IconSize) / 2.0, IconSize, IconSize));
 }

@@ -22,7 +22,7 @@ static const QColor DownFill(0x32, 0x32, 0x32);
 static constexpr int TranslucentTitle = 180;
 
 // An integer attribute in C notation; false when it is missing or does not read.
-static bool intAttribute(const KXmlItem *item, const char *name, int &value)
+static bool cIntAttribute(const KXmlItem *item, const char *name, int &value)
 {
     bool ok = false;
     value = item->attribute(QLatin1String(name)).toInt(&ok, 0);
@@ -108,8 +108,8 @@ void KSvgButton::init()
 
     int w = 0;
     int h = 0;
-    const bool hasWidth = intAttribute(own, "width", w);
-    const bool hasHeight = intAttribute(own, "height", h);
+    const bool hasWidth = cIntAttribute(own, "width", w);
+    const bool hasHeight = cIntAttribute(own, "height", h);
     if (hasWidth && hasHeight)
         setMinimumSize(w, h);
     else if (hasWidth)
@@ -145,7 +145,7 @@ void KSvgButton::init()
         if (style.contains(QLatin1String("italic")))
             f.setItalic(true);
         int pixels = 0;
-        if (intAttribute(own, "fontSize", pixels) && pixels > 0)
+        if (cIntAttribute(own, "fontSize", pixels) && pixels > 0)
             f.setPixelSize(pixels);
         setFont(f);
         measureTitle();
@@ -379,9 +379,9 @@ void KSvgButton::resizeEvent(QResizeEvent *e)
     const KXmlItem *own = buttonItem();
     int itemWidth = 0;
     int fontSize = 0;
-    if (!own || width() < 1 || !m_hasTitle || !intAttribute(own, "width", itemWidth))
+    if (!own || width() < 1 || !m_hasTitle || !cIntAttribute(own, "width", itemWidth))
         return;
-    if (itemWidth == 0 || !intAttribute(own, "fontSize", fontSize) || fontSize <= 0)
+    if (itemWidth == 0 || !cIntAttribute(own, "fontSize", fontSize) || fontSize <= 0)
         return;
     const double scaled = std::trunc(double(width()) / itemWidth * fontSize) + 1;
     if (!(scaled > 0) || scaled > std::numeric_limits<int>::max())

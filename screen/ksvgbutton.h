@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 
 class KQwertyDialog;
 class KSvgPixmapCache;
@@ -48,6 +49,7 @@ public:
     void setButtonText(QString text, QString skin = QString());
     // delayedPressed() follows a press held for `ms` milliseconds.
     void setDelayPressEvent(int ms);
+    int delayPressEvent() const { return m_pressDelay; }
 
     // Skins and images (ksvgbutton_skin.cpp). N is an image name, a trailing "##" giving the
     // pressed state its own picture N + "-pressed"; S a skin folder or flat skin name.
@@ -98,6 +100,24 @@ public:
     int variableNumber() const { return m_variableNumber; }
     // The item named by the item's `attached` attribute, once found.
     KXmlItem *attachedItem() const { return m_attached; }
+
+    // Action binding (ksvgbutton_parseaction.cpp, the editor to toggle names in
+    // ksvgbutton_parseaction_editor.cpp): connects this button's press signals for the action
+    // text to a slot of the core object, of the button, of a named panel or of a new hot
+    // dispatcher of `item`, by the first name that matches (case-sensitive). True when the
+    // action was recognised, also where it binds nothing. Connections are only ever added, so a
+    // second call binds the same slots again. `item` and the core object must exist.
+    bool parseAction(QString action, KXmlItem *item);
+    // The names after the toggle keys; an unknown action is reported and gives false.
+    bool parseActionVariables(QString action, KXmlItem *item);
+    // One binding as parseAction made it: signal and slot names without arguments.
+    struct ActionBinding {
+        QByteArray signal;
+        QObject *receiver;
+        QByteArray slot;
+    };
+    // Every later binding is appended to `record` (null stops recording), for the tests.
+    void recordActionBindings(QVector<ActionBinding> *record) { m_bindingRecord = record; }
 
 signals:
     void delayedPressed();
@@ -184,6 +204,13 @@ protected:
                      const QString &pictureName = QString());
 
 private:
+    // `signal` of this button to `slot` of `receiver`, both named without arguments; an
+    // automatic connection.
+    void bindAction(const char *signal, QObject *receiver, const char *slot);
+    // The editor, file, view, panel and machine names: false when `action` is none of them,
+    // else `result` is parseAction's result.
+    bool parseEditorAction(const QString &action, KXmlItem *item, bool &result);
+    QVector<ActionBinding> *m_bindingRecord = nullptr;
     void makePictures();
     void setMinimumSquare(int size);
     // The image-on-skin states: the normal and pressed image on the skin folder's

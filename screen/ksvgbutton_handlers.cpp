@@ -37,15 +37,9 @@ constexpr int JogStepVariable = 5522;
 constexpr unsigned PlcVariables = 16;
 constexpr int PlcVariableCode = 512;
 // Values of items and G-variables below this mean "no value".
-constexpr double NoValue = -1.75e77;
+constexpr double NoButtonValue = -1.75e77;
 
 } // namespace
-
-// Every handler acts through the core object; without one (a core fake) it does nothing.
-static ZelCNC *coreObject()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
 
 // An integer in C notation ("0x" hexadecimal, a leading "0" octal).
 static bool readInt(const QString &text, int &value)
@@ -67,7 +61,7 @@ static bool startsWithEither(const QString &text, const QString &a, const QStrin
 }
 
 // The G-variable number of a target; false for an empty or unreadable one.
-static bool gvariableNumber(const QString &target, int &n)
+static bool readGVariableTarget(const QString &target, int &n)
 {
     return !target.isEmpty() && readInt(target, n);
 }
@@ -79,7 +73,7 @@ KQwertyDialog *KSvgButton::openKeypad() const
 
 void KSvgButton::stepItem(double steps)
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core || target.isEmpty())
         return;
     if (!targetItem)
@@ -92,7 +86,7 @@ void KSvgButton::stepItem(double steps)
 
 void KSvgButton::copyToAttached(double value)
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core)
         return;
     if (!m_attached) {
@@ -117,7 +111,7 @@ void KSvgButton::decHandler()
 
 void KSvgButton::toggleHandler()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core || target.isEmpty())
         return;
     if (!targetItem)
@@ -139,9 +133,9 @@ void KSvgButton::gvarToggleHandler()
 
 void KSvgButton::gvarSetHandler()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     int n = 0;
-    if (!core || !gvariableNumber(target, n))
+    if (!core || !readGVariableTarget(target, n))
         return;
     core->setGVariable(n, 1.0);
     qWarning() << "KSvgButton::gvarSetHandler():" << n << core->getFVariable(n);
@@ -149,31 +143,31 @@ void KSvgButton::gvarSetHandler()
 
 void KSvgButton::gvarClearHandler()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     int n = 0;
-    if (core && gvariableNumber(target, n))
+    if (core && readGVariableTarget(target, n))
         core->setGVariable(n, 0.0);
 }
 
 void KSvgButton::gvarIncHandler()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     int n = 0;
-    if (core && gvariableNumber(target, n))
+    if (core && readGVariableTarget(target, n))
         core->changeGVarItem(n, 1);
 }
 
 void KSvgButton::gvarDecHandler()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     int n = 0;
-    if (core && gvariableNumber(target, n))
+    if (core && readGVariableTarget(target, n))
         core->changeGVarItem(n, -1);
 }
 
 void KSvgButton::gvarChangeHandler()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core || target.isEmpty())
         return;
     const QStringList parts = target.split(QLatin1Char('/'));
@@ -186,7 +180,7 @@ void KSvgButton::gvarChangeHandler()
 
 void KSvgButton::gvarVSetHandler()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core || target.isEmpty())
         return;
     QStringList parts = target.split(QLatin1Char('/'));
@@ -207,7 +201,7 @@ void KSvgButton::gvarSwitchHandler()
 
 void KSvgButton::itemSwitchHandler()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core || target.isEmpty())
         return;
     if (!targetItem)
@@ -217,7 +211,7 @@ void KSvgButton::itemSwitchHandler()
 
 void KSvgButton::cncVarHandler()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core || target.isEmpty())
         return;
     QStringList parts = target.split(QLatin1Char('='));
@@ -251,7 +245,7 @@ void KSvgButton::cncVarHandler()
 
 void KSvgButton::vmVarHandler()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core || target.isEmpty())
         return;
     const QStringList parts =
@@ -274,7 +268,7 @@ void KSvgButton::vmVarHandler()
 
 void KSvgButton::zeldevHandler()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core || target.isEmpty())
         return;
     qDebug() << "zeldevHandler()" << target;
@@ -303,17 +297,17 @@ static void changeDeviceVariable(ZelCNC *core, const QString &target, int delta)
 
 void KSvgButton::zeldevIncHandler()
 {
-    changeDeviceVariable(coreObject(), target, 1);
+    changeDeviceVariable(zelCore(), target, 1);
 }
 
 void KSvgButton::zeldevDecHandler()
 {
-    changeDeviceVariable(coreObject(), target, -1);
+    changeDeviceVariable(zelCore(), target, -1);
 }
 
 void KSvgButton::loadItem()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core || target.isEmpty())
         return;
     const QStringList parts = target.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -334,7 +328,7 @@ void KSvgButton::loadItem()
 
 void KSvgButton::toggleItem()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core || target.isEmpty())
         return;
     const QStringList parts = target.split(QLatin1Char(':'), Qt::SkipEmptyParts);
@@ -346,7 +340,7 @@ void KSvgButton::toggleItem()
 
 void KSvgButton::actionHandler()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core)
         return;
     static const QString LoadFile = QStringLiteral("load-file:");
@@ -388,7 +382,7 @@ void KSvgButton::openNumpad(const QString &text, const QString &prompt,
 
 void KSvgButton::numpadHandler()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     qDebug() << "KSvgButton::numpadHandler()" << (core ? core->modalPopups.size() : 0);
     if (!core || m_keypad || !core->modalPopups.isEmpty() || target.isEmpty())
         return;
@@ -447,7 +441,7 @@ void KSvgButton::numpadHandler()
         qWarning() << "numpadHandler(): Name isn't supported:" << target;
         return;
     }
-    if (value < NoValue)
+    if (value < NoButtonValue)
         value = 0;
 
     QString text;
@@ -474,7 +468,7 @@ void KSvgButton::numpadHandler()
 
 void KSvgButton::handler()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core || !m_keypad)
         return;
     const QString line = m_keypad->text();
@@ -550,7 +544,7 @@ void KSvgButton::handler()
 
 void KSvgButton::numpadHandlerNamedVar()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core || m_keypad || !core->modalPopups.isEmpty() || target.isEmpty())
         return;
     openNumpad(QString::number(core->getItemValue(target), 'g', 6), QString(),
@@ -559,7 +553,7 @@ void KSvgButton::numpadHandlerNamedVar()
 
 void KSvgButton::handlerNamedVar()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     double value = 0;
     if (!core || !m_keypad || !readDecimal(m_keypad->text(), value))
         return;
@@ -569,44 +563,44 @@ void KSvgButton::handlerNamedVar()
 
 void KSvgButton::handlerSetVariable()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (core && !target.isEmpty())
         core->setItem(target, switchState);
 }
 
 void KSvgButton::showPopup()
 {
-    if (ZelCNC *core = coreObject())
+    if (ZelCNC *core = zelCore())
         core->showPopup(target);
 }
 
 void KSvgButton::togglePopup()
 {
-    if (ZelCNC *core = coreObject())
+    if (ZelCNC *core = zelCore())
         core->togglePopup(target, this);
 }
 
 void KSvgButton::showZelWidget()
 {
-    if (ZelCNC *core = coreObject())
+    if (ZelCNC *core = zelCore())
         core->showZelWidget(target, this);
 }
 
 void KSvgButton::hideZelWidget()
 {
-    if (ZelCNC *core = coreObject())
+    if (ZelCNC *core = zelCore())
         core->hideZelWidget(target, this);
 }
 
 void KSvgButton::toggleZelWidget()
 {
-    if (ZelCNC *core = coreObject())
+    if (ZelCNC *core = zelCore())
         core->toggleZelWidget(target, this);
 }
 
 void KSvgButton::showUser()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core)
         return;
     if (target == QLatin1String("user"))
@@ -617,7 +611,7 @@ void KSvgButton::showUser()
 
 void KSvgButton::toggleUser()
 {
-    ZelCNC *core = coreObject();
+    ZelCNC *core = zelCore();
     if (!core)
         return;
     if (target == QLatin1String("user"))
@@ -628,7 +622,7 @@ void KSvgButton::toggleUser()
 
 void KSvgButton::editThis()
 {
-    if (ZelCNC *core = coreObject())
+    if (ZelCNC *core = zelCore())
         core->editThis(target);
 }
 

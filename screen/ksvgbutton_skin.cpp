@@ -2,6 +2,7 @@
 // theme folder (HMITheme) and the default skin (ButtonSkinBase), with their fallbacks.
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgpixmapcache.h>
+#include <screen/screenshared.h>
 
 #include <machine/zelglobals.h>
 
@@ -16,7 +17,7 @@ static const QString FallbackImages = QStringLiteral(":/art/buttons-no-theme/xp/
 
 static const QString NoImage =
     QStringLiteral(": No button's image in resource. Trying static files.");
-static const QString NoSkin =
+static const QString NoSkinMessage =
     QStringLiteral(": No button's skin in resource. Trying static files.");
 
 // A path joined from parts: a doubled "/" counts as one, as the resource and file systems
@@ -38,16 +39,6 @@ static void gated(const QString &text)
 {
     if (res_debug)
         qDebug().noquote() << text;
-}
-
-static bool noTheme()
-{
-    return HMITheme == QLatin1String("/");
-}
-
-static bool themed()
-{
-    return !HMITheme.isEmpty() && !noTheme();
 }
 
 // The pressed marker: a name ending in "##" loses every "##" and its pressed picture is the
@@ -133,7 +124,7 @@ void KSvgButton::setSkinX(const QString &image, QString skin)
 
     QString folder = noTheme() ? SkinResources + skin : ImageResources + HMITheme + "/" + skin;
     if (!exists(art(folder + "/normal.svg"))) {
-        gated(art(folder + "/normal.svg") + NoSkin);
+        gated(art(folder + "/normal.svg") + NoSkinMessage);
         folder = noTheme() ? SkinFolder + skin : ImageFolder + HMITheme + skin;
     }
     loadStates(normal, pressed, folder);
@@ -157,7 +148,7 @@ void KSvgButton::setSkin(const QString &image, const QString &skin)
 
     QString folder = art(SkinResources + skin);
     if (!exists(art(folder + "/normal.svg"))) {
-        gated(folder + NoSkin);
+        gated(folder + NoSkinMessage);
         folder = art(noTheme() ? SkinFolder + skin : ImageFolder + HMITheme + "/" + skin);
     }
     qDebug().noquote() << "SKINBASE::::" + folder;
@@ -205,7 +196,7 @@ void KSvgButton::setSkin(const QString &image, bool imageOnly)
     QString folder = art(noTheme() ? SkinResources + ButtonSkinBase
                                    : ImageResources + HMITheme + "/" + ButtonSkinBase);
     if (!exists(folder + "/normal.svg")) {
-        gated(folder + "/normal.svg" + NoSkin);
+        gated(folder + "/normal.svg" + NoSkinMessage);
         folder =
             art(noTheme() ? SkinFolder + ButtonSkinBase : ImageFolder + HMITheme + ButtonSkinBase);
         if (!exists(folder + "/normal.svg")) {
@@ -226,7 +217,7 @@ void KSvgButton::setSkinOnly(const QString &skin)
     m_skinName = HMITheme + skin;
     QString folder = SkinResources + ButtonSkinBase + "/";
     if (!exists(art(folder + m_skinName + "-normal.svg"))) {
-        gated(folder + NoSkin);
+        gated(folder + NoSkinMessage);
         folder = SkinFolder + ButtonSkinBase + "/";
         if (!exists(art(folder + m_skinName + "-normal.svg")))
             m_skinName = skin;
@@ -243,7 +234,7 @@ void KSvgButton::setSkinOnly2(const QString &skin)
     }
     QString folder = SkinResources + skin;
     if (!exists(art(folder + "/normal.svg"))) {
-        gated(folder + NoSkin);
+        gated(folder + NoSkinMessage);
         folder = SkinFolder + skin;
     }
     loadSkinLayers(folder + "/normal.svg", folder + "/pressed.svg", folder + "/hovered.svg");

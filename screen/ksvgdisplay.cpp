@@ -1,5 +1,6 @@
 #include <screen/ksvgdisplay.h>
 #include <screen/ksvgpixmapcache.h>
+#include <screen/screenshared.h>
 
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
@@ -12,8 +13,7 @@
 #include <QPainter>
 #include <cmath>
 
-static const double ValueStep = 0.001;
-static const QString DisplayPrefix = QStringLiteral("display-");
+static const double DisplayValueStep = 0.001;
 
 KSvgDisplay::KSvgDisplay(QWidget *parent, KXmlItem *item) : QWidget(parent), item(item)
 {
@@ -35,8 +35,8 @@ void KSvgDisplay::setRange(double minimum, double maximum, bool wrapping)
 void KSvgDisplay::setValue(double value)
 {
     if (mode != Range) {
-        const bool state = mode == Equal ? std::fabs(reference - value) < ValueStep
-                                         : value > reference;
+        const bool state =
+            mode == Equal ? std::fabs(reference - value) < DisplayValueStep : value > reference;
         frame = (state != inverted) ? 1 : 0;
         update();
         return;
@@ -47,7 +47,7 @@ void KSvgDisplay::setValue(double value)
         if (value < minimum)
             value = minimum;
     }
-    if (std::fabs(value - lastValue) <= ValueStep)
+    if (std::fabs(value - lastValue) <= DisplayValueStep)
         return;
     lastValue = value;
     const int n = frames.size();

@@ -2,6 +2,7 @@
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgpixmapcache.h>
 #include <screen/ksvgtoggleswitch.h>
+#include <screen/screenshared.h>
 
 #include <core/kmessage.h>
 #include <core/kxmlitem.h>
@@ -17,17 +18,6 @@
 
 static const QString NoThemeArt = QStringLiteral("art/buttons-no-theme/");
 static const QString SkinArt = QStringLiteral("art/buttons-skin/");
-
-static ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-// Whether the theme prefix names a theme folder (not empty and not "/").
-static bool themed()
-{
-    return !HMITheme.isEmpty() && HMITheme != QLatin1String("/");
-}
 
 KSvgToggleSwitch::KSvgToggleSwitch(KXmlItem *item, QWidget *parent) : KButton(parent, item)
 {
@@ -307,7 +297,7 @@ void KSvgToggleSwitch::drawButtonText(QPainter &painter, QRect &rect, bool on)
 void KSvgToggleSwitch::itemToggle(bool toggle)
 {
     const QStringList parts = switchData.split(QLatin1Char(':'));
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (parts.size() != 3 || !cnc)
         return;
     const QString &name = parts.at(0);
@@ -335,7 +325,7 @@ void KSvgToggleSwitch::cncVarHandler(bool toggle)
                  1);
         return;
     }
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->setCNCvariable(number, parts.at(toggle ? 1 : 2));
 }
 
@@ -376,7 +366,7 @@ void KSvgToggleSwitch::gvarHandler(bool toggle)
 
 void KSvgToggleSwitch::multidevPLC(bool toggle)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     const QStringList parts = switchData.split(QLatin1Char(':'));
@@ -388,7 +378,7 @@ void KSvgToggleSwitch::multidevPLC(bool toggle)
 
 void KSvgToggleSwitch::directPLC(bool toggle)
 {
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->directPLC(switchData, toggle ? 0 : 1, true);
 }
 
@@ -404,7 +394,7 @@ void KSvgToggleSwitch::decHandler()
 
 void KSvgToggleSwitch::stepItem(double steps)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     KXmlItem *target = cnc ? cnc->getItem(switchData) : nullptr;
     if (!target) {
         qDebug() << "KSvgToggleSwitch: no item to step:" << switchData;

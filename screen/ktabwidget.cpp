@@ -6,6 +6,7 @@
 #include <machine/zelcnc.h>
 #include <screen/ksvgpixmapcache.h>
 #include <screen/ktabsheet.h>
+#include <screen/screenshared.h>
 #include <screen/zeltabbar.h>
 
 #include <QDebug>
@@ -18,17 +19,11 @@
 
 static constexpr int PierceTickMs = 200;
 static constexpr int ReloadPresetVariable = 8472;
-static const QString GVariablePrefix = QStringLiteral("cnc-gvariable-");
 
 // a - b, limited to the int range: the profile may give any number.
 static int difference(int a, int b)
 {
     return int(qBound<qint64>(INT_MIN, qint64(a) - b, INT_MAX));
-}
-
-static ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
 }
 
 void applyTabFontStyle(QFont &font, const QString &style, const QString &family)
@@ -42,7 +37,7 @@ void applyTabFontStyle(QFont &font, const QString &style, const QString &family)
 }
 
 // A whole number of the item; false when the attribute does not read as one.
-static bool intAttribute(const KXmlItem *item, const char *name, int &value)
+static bool decimalIntAttribute(const KXmlItem *item, const char *name, int &value)
 {
     return readDecimalInt(item->attribute(QLatin1String(name)), value);
 }
@@ -59,7 +54,7 @@ KTabWidget::KTabWidget(QWidget *parent, KXmlItem *item_)
     QFont f = font();
     if (item) {
         int size = 0;
-        if (intAttribute(item, "fontSize", size) && size > 0) {
+        if (decimalIntAttribute(item, "fontSize", size) && size > 0) {
             f.setPointSize(size);
             f.setPixelSize(size);
             fontPixelSize = size;
@@ -121,13 +116,13 @@ KTabWidget::KTabWidget(QWidget *parent, KXmlItem *item_)
     if (item) {
         int tw = 0;
         int th = 0;
-        if (intAttribute(item, "twidth", tw) && intAttribute(item, "theight", th))
+        if (decimalIntAttribute(item, "twidth", tw) && decimalIntAttribute(item, "theight", th))
             setIconSize(QSize(tw, th), -1);
 
         int radius = 0;
         int border = 0;
-        intAttribute(item, "borderRadius", radius);
-        intAttribute(item, "border", border);
+        decimalIntAttribute(item, "borderRadius", radius);
+        decimalIntAttribute(item, "border", border);
         const QString borderColor = item->attribute(QStringLiteral("borderColor"));
         const QString bgColor = item->attribute(QStringLiteral("bgColor"));
         const QString selected = item->attribute(QStringLiteral("bgColorSelected"));
@@ -174,7 +169,7 @@ void KTabWidget::tabChanged(int n)
     int variable = 0;
     if (!tabVariable(variable))
         return;
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->setGVariable(variable, n);
 }
 
@@ -218,7 +213,7 @@ void KTabWidget::paintEvent(QPaintEvent *event)
 
 bool KTabWidget::pierceType(int &t) const
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     KXmlItem *preset = cnc ? cnc->getItem(QStringLiteral("preset-laser-cut-pierce-type")) : nullptr;
     if (!preset)
         return false;
@@ -230,7 +225,7 @@ bool KTabWidget::pierceType(int &t) const
 
 void KTabWidget::setPierceStages(int t)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc || t < 0 || t > 3)
         return;
     for (int stage = 1; stage <= 3; ++stage) {
@@ -254,7 +249,7 @@ void KTabWidget::showEvent(QShowEvent *event)
         lastPierceType = t;
         setPierceStages(t);
     }
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (KXmlItem *speed = cnc ? cnc->getItem(QStringLiteral("preset-laser-cut-speed")) : nullptr)
         qDebug() << "GET::preset-laser-cut-speed=" << speed->Value;
 }
@@ -281,7 +276,7 @@ void KTabWidget::hideEvent(QHideEvent *event)
     qDebug() << "KTabWidget::hideEvent(QHideEvent* )" << action;
     int variable = 0;
     if (tabVariable(variable) && variable == ReloadPresetVariable) {
-        if (ZelCNC *cnc = core())
+        if (ZelCNC *cnc = zelCore())
             cnc->reloadLaserPresetTab(cnc->getIVariable(ReloadPresetVariable));
     }
 }

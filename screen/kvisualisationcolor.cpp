@@ -30,15 +30,6 @@ float *tColorT1 = nullptr;
 namespace
 {
 
-// Deletes the entries Colors still holds at exit; made after Colors, so it goes first.
-struct ColorsRelease {
-    ~ColorsRelease()
-    {
-        qDeleteAll(Colors);
-        Colors.clear();
-    }
-} colorsRelease;
-
 // Whether the toolpath colours page filled the table since the last start-state load.
 bool filledByPage = false;
 

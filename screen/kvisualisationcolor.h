@@ -41,7 +41,8 @@ extern KVisualisationColor RulerColor;
 extern KVisualisationColor RulerBgColor;
 
 // The tool colour entries, in the order of the toolpath colours page's rows. The list owns
-// them: whoever empties it deletes them, and what is left is deleted at exit.
+// them: whoever empties it deletes them. At exit the list itself is released and what it still
+// holds is not deleted; tests empty it at their end, so the leak checker finds nothing.
 extern QList<KVisualisationColor *> Colors;
 
 // The lookup tables of codes 0 to 99, filled from Colors: the entry of each code, its highlight

@@ -9,15 +9,6 @@
 #include <QScreen>
 #include <QSvgRenderer>
 
-namespace {
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-} // namespace
-
 KWidget::KWidget(QWidget *parent, bool modal) : QWidget(parent), m_modal(modal)
 {
     setAutoFillBackground(true);
@@ -26,7 +17,7 @@ KWidget::KWidget(QWidget *parent, bool modal) : QWidget(parent), m_modal(modal)
     f.setPixelSize(12);
     f.setFamily(QStringLiteral("sans-serif"));
     setFont(f);
-    if (ZelCNC *cnc = core(); cnc && m_modal) {
+    if (ZelCNC *cnc = zelCore(); cnc && m_modal) {
         connect(this, &KWidget::rejected, cnc, &ZelCNC::kwidget_rejected);
         connect(this, &KWidget::accepted, cnc, &ZelCNC::kwidget_accepted);
         cnc->addModal(this);
@@ -36,14 +27,14 @@ KWidget::KWidget(QWidget *parent, bool modal) : QWidget(parent), m_modal(modal)
 
 KWidget::~KWidget()
 {
-    if (ZelCNC *cnc = core(); cnc && m_modal)
+    if (ZelCNC *cnc = zelCore(); cnc && m_modal)
         cnc->deleteModal(this);
 }
 
 void KWidget::accept()
 {
     hide();
-    if (ZelCNC *cnc = core(); cnc && m_modal)
+    if (ZelCNC *cnc = zelCore(); cnc && m_modal)
         cnc->removeModal(this);
     m_result = 1;
     emit acceptedFirst();
@@ -55,7 +46,7 @@ void KWidget::accept()
 
 void KWidget::reject()
 {
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         // closed() is emitted below, once.
         m_rejecting = true;
         close();
@@ -86,7 +77,7 @@ void KWidget::move2center()
     }
     int x = (area.width() - width()) / 2;
     int y = (area.height() - height()) / 2;
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         KWidget *top = cnc->modal();
         if (top && top != this) {
             const int shift = 3 * int(cnc->modalPopups.size());
@@ -138,7 +129,7 @@ void KWidget::closeEvent(QCloseEvent *event)
 void KWidget::paintEvent(QPaintEvent *event)
 {
     event->accept();
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     const int w = width();

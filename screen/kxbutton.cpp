@@ -8,6 +8,7 @@
 #include <screen/kdisplay.h>
 #include <screen/ksvgdisplay.h>
 #include <screen/ksvgpixmapcache.h>
+#include <screen/screenshared.h>
 #include <screen/zelitemswidget.h>
 
 #include <QDebug>
@@ -28,16 +29,11 @@ static constexpr int AutoClickMs = 300;
 static constexpr int FirstPolledId = 20000;
 static constexpr int LastPolledId = 36000;
 // Below these changes a value counts as the same: set directly, and polled.
-static constexpr double ValueStep = 1e-6;
+static constexpr double ButtonValueStep = 1e-6;
 static constexpr double PollStep = 0.0001;
 // A picture is rendered into a cache of its drawn size: one drawn larger than this on a side
 // (only attributes that make no sense ask for it) is not drawn at all.
 static constexpr int MaxPictureSide = 8192;
-
-static bool noTheme()
-{
-    return HMITheme == QLatin1String("/");
-}
 
 // The four-step lookup of a picture name; `themed` false leaves the theme folder out of the
 // first step, `led` writes the LED lookup's lines before the second and third.
@@ -376,7 +372,7 @@ void KXButton::setValue(double v, bool forced)
         return;
     if (!rangeFlag)
         v = qBound(minimum, v, maximum);
-    if (!(std::fabs(v - value) > ValueStep) && !forced)
+    if (!(std::fabs(v - value) > ButtonValueStep) && !forced)
         return;
     value = v;
     const int n = images.size();

@@ -1,6 +1,7 @@
 #include <screen/kqwertywidget.h>
 #include <screen/ksvgbutton.h>
 #include <screen/lockwidget.h>
+#include <screen/screenshared.h>
 #include <screen/slabel.h>
 
 #include <machine/zelcnc.h>
@@ -17,13 +18,7 @@
 namespace
 {
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 constexpr int LockButtonSize = 80;
-constexpr int KeySize = 60;
 
 } // namespace
 
@@ -164,7 +159,7 @@ void LockWidget::goNext()
         m_lines[2]->setFocus();
         return;
     }
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !cnc->verifyPassword(m_lines[0]->text())) {
         m_lines[0]->setFocus();
         m_lines[0]->clear();
@@ -194,7 +189,7 @@ void LockWidget::lock()
 {
     if (!m_lockChoice->isChecked())
         return;
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->setPasswordAccepted(false);
     hide();
     emit locked();

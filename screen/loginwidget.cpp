@@ -1,23 +1,12 @@
 #include <screen/ksvgbutton.h>
 #include <screen/lockwidget.h>
 #include <screen/loginwidget.h>
+#include <screen/screenshared.h>
 #include <screen/slabel.h>
 
 #include <machine/zelcnc.h>
 
 #include <QLineEdit>
-
-namespace
-{
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-constexpr int KeySize = 60;
-
-} // namespace
 
 LoginWidget::LoginWidget(QWidget *parent)
     : KQwertyWidget(parent, nullptr, KQwertyWidget::FullKeyboard, KeySize)
@@ -40,7 +29,7 @@ void LoginWidget::checkPassword()
 {
     const QString entered = inputLine()->text();
     inputLine()->clear();
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (cnc) {
         cnc->checkPassword(&entered);
         if (cnc->isPasswordAccepted()) {

@@ -1,4 +1,5 @@
 #include <screen/messagespopup.h>
+#include <screen/screenshared.h>
 
 #include <core/kmessage.h>
 #include <core/zelmessage.h>
@@ -9,11 +10,9 @@
 #include <QTimerEvent>
 
 static const char InfoIcon[] = ":/art/buttons-no-theme/info/information_i.svg";
-static const char WarningIcon[] = ":/art/buttons-no-theme/info/information_!.svg";
 // The frame's ground and its lines.
-static const QColor Ground(0, 0, 0, 120);
+static const QColor PopupGround(0, 0, 0, 120);
 static const char Foreground[] = "white";
-static const int FontPixels = 16;
 // The icon stands this far below the top of its line; the text this far right of the icon.
 static const int IconDrop = 4;
 static const int TextGap = 10;
@@ -22,7 +21,7 @@ MessagesPopup::MessagesPopup(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Ground);
+    palette.setColor(QPalette::Window, PopupGround);
     palette.setColor(QPalette::WindowText, QColor(QLatin1String(Foreground)));
     setPalette(palette);
     setAutoFillBackground(true);

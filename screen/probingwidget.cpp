@@ -13,7 +13,7 @@
 namespace {
 
 // An unsigned number, decimal, hexadecimal with "0x" or octal with "0".
-bool readNumber(const QString &text, uint &value)
+bool readUnsigned(const QString &text, uint &value)
 {
     bool ok = false;
     value = text.toUInt(&ok, 0);
@@ -48,7 +48,7 @@ ProbingWidget::ProbingWidget(QWidget *parent, QXmlStreamAttributes &attributes)
     if (!colour.isEmpty()) {
         QColor background(colour);
         uint argb = 0;
-        if (!QColor::isValidColor(colour) && readNumber(colour, argb))
+        if (!QColor::isValidColor(colour) && readUnsigned(colour, argb))
             background = QColor::fromRgba(argb);
         QPalette palette = this->palette();
         palette.setColor(QPalette::All, backgroundRole(), background);
@@ -60,7 +60,7 @@ ProbingWidget::ProbingWidget(QWidget *parent, QXmlStreamAttributes &attributes)
     auto *pictureColumn = new QVBoxLayout;
     box->addLayout(pictureColumn);
     uint buttonWidth = 0;
-    const int w = readNumber(value("bwidth"), buttonWidth) ? int(buttonWidth) : reference;
+    const int w = readUnsigned(value("bwidth"), buttonWidth) ? int(buttonWidth) : reference;
     picture = new KSvgButton(this, QString(), reference);
     picture->setFixedSize(w, reference);
     pictureColumn->addWidget(picture);

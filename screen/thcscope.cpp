@@ -18,7 +18,7 @@ namespace {
 
 const QString DefaultSources = QStringLiteral("thc-reference;thc-sensor;cnc-gvariable-8701");
 constexpr int EditorWidth = 60;
-constexpr int ButtonSide = 30;
+constexpr int ScopeButtonSide = 30;
 // G-variables of the height control: alarm reference and difference, low speed.
 constexpr int AlarmReferenceVariable = 7594;
 constexpr int AlarmDifferenceVariable = 7595;
@@ -31,11 +31,6 @@ QSpinBox *spinBox(QWidget *parent, int min, int max, int value)
     box->setValue(value);
     box->setFixedWidth(EditorWidth);
     return box;
-}
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
 }
 
 } // namespace
@@ -76,7 +71,7 @@ THCScope::THCScope(QWidget *parent, KXmlItem *item_) : ZelItemsWidget(parent, it
 
     allButton = new KSvgButton(this, nullptr);
     allButton->setSkin(QStringLiteral("button-all"), false);
-    allButton->setFixedSize(ButtonSide, ButtonSide);
+    allButton->setFixedSize(ScopeButtonSide, ScopeButtonSide);
     connect(allButton, &QAbstractButton::pressed, this, &THCScope::toggleAll);
 
     minimum = spinBox(this, 0, 1000, 0);
@@ -149,7 +144,7 @@ void THCScope::setCtlOffset(int value)
 
 void THCScope::updateTHC()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     const int p = proportional->value();
@@ -205,7 +200,7 @@ void THCScope::showEvent(QShowEvent *event)
 {
     qDebug() << "THCScope::showEvent(QResizeEvent*)";
     scope->setLog(QStringLiteral("thc-log"));
-    if (ZelCNC *cnc = core()) {
+    if (ZelCNC *cnc = zelCore()) {
         proportional->setValue(cnc->thc_p_pos);
         integral->setValue(cnc->thc_i_pos);
         kerfVoltage->setValue(int(cnc->thc_kerf_diff));
@@ -229,7 +224,7 @@ void THCScope::resizeEvent(QResizeEvent *event)
     const int row = proportional->height();
     scope->move(0, 0);
     scope->setFixedSize(w, h);
-    allButton->move(0, h - ButtonSide);
+    allButton->move(0, h - ScopeButtonSide);
     minimum->move(w - minimum->width(), h - minimum->height());
     maximum->move(w - maximum->width(), 0);
     controlOffset->move(w - controlOffset->width(), h / 2);

@@ -19,8 +19,8 @@ QList<ZelItemsWidget *> ZelItemsWidget::zelwidgets;
 static constexpr int FillDelayMs = 100;
 static constexpr int DefaultSpacing = 2;
 
-static const QString SkinResources = QStringLiteral(":/art/buttons-no-theme/");
-static const QString SkinFolder = QStringLiteral("art/buttons-no-theme/");
+static const QString PlainSkinResources = QStringLiteral(":/art/buttons-no-theme/");
+static const QString PlainSkinFolder = QStringLiteral("art/buttons-no-theme/");
 
 static QString attribute(const QXmlStreamAttributes &attributes, const QString &name)
 {
@@ -182,7 +182,7 @@ void ZelItemsWidget::setUp(const QXmlStreamAttributes &attributes, bool layoutEl
 
 void ZelItemsWidget::setBackground(const QString &picture, bool layoutElement)
 {
-    QString path = SkinResources + picture + QStringLiteral(".svg");
+    QString path = PlainSkinResources + picture + QStringLiteral(".svg");
     if (!layoutElement)
         qDebug() << "load==background==" << picture << path;
     if (!QFileInfo::exists(path)) {
@@ -191,7 +191,7 @@ void ZelItemsWidget::setBackground(const QString &picture, bool layoutElement)
                                                  "static files.")
                                 : QStringLiteral(": Button image wasn't found in resource. "
                                                  "Trying static files."));
-        path = SkinFolder + picture + QStringLiteral(".svg");
+        path = PlainSkinFolder + picture + QStringLiteral(".svg");
     }
     delete bgRenderer;
     bgRenderer = new QSvgRenderer;
@@ -254,9 +254,9 @@ void ZelItemsWidget::setBgSkin(const QString &skin)
     QString themed = skin;
     if (!HMITheme.isEmpty() && HMITheme != QLatin1String("/") && !skin.startsWith(HMITheme))
         themed.prepend(HMITheme);
-    const QString candidates[] = {SkinResources + themed + QStringLiteral(".svg"),
-                                  SkinFolder + themed + QStringLiteral(".svg"),
-                                  SkinResources + skin + QStringLiteral(".svg")};
+    const QString candidates[] = {PlainSkinResources + themed + QStringLiteral(".svg"),
+                                  PlainSkinFolder + themed + QStringLiteral(".svg"),
+                                  PlainSkinResources + skin + QStringLiteral(".svg")};
     QString path;
     for (const QString &candidate : candidates) {
         if (QFileInfo::exists(candidate)) {
@@ -266,7 +266,7 @@ void ZelItemsWidget::setBgSkin(const QString &skin)
     }
     if (path.isEmpty()) {
         qDebug() << skin + QStringLiteral(": Skin wasn't found in resource. Trying static files.");
-        path = SkinFolder + skin + QStringLiteral(".svg");
+        path = PlainSkinFolder + skin + QStringLiteral(".svg");
     }
     if (!QFileInfo::exists(path)) {
         qDebug() << "::setBgSkin():: Skin does not exists:" << path;

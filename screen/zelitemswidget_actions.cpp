@@ -6,6 +6,7 @@
 #include <core/numeric.h>
 #include <machine/khotdispatcher.h>
 #include <machine/zelcnc.h>
+#include <screen/actiontext.h>
 #include <screen/ksvgbutton.h>
 #include <screen/kxbutton.h>
 
@@ -548,14 +549,14 @@ struct ActionBinder {
         case Rule::Release:
             return ReleasedSignal;
         case Rule::Event:
-            return event.isEmpty() || event == QLatin1String("pressed") ? PressedSignal
-                                                                        : ReleasedSignal;
+            return actiontext::releasedUnlessPressed(event) ? ReleasedSignal : PressedSignal;
         case Rule::ReleaseRule:
             break;
-        case Rule::Delay:
-            if (event.startsWith(QLatin1String("pressed-delay-"))) {
-                bool ok = false;
-                const int ms = event.mid(14).toInt(&ok, 0);
+        case Rule::Delay: {
+            bool isHold = false;
+            bool ok = false;
+            const int ms = actiontext::holdDelay(event, isHold, ok);
+            if (isHold) {
                 if (!ok)
                     return PressedSignal;
                 button->setDelayPressEvent(ms);
@@ -563,7 +564,8 @@ struct ActionBinder {
             }
             break;
         }
-        return event == QLatin1String("released") ? ReleasedSignal : PressedSignal;
+        }
+        return actiontext::releasedOnlyWhenReleased(event) ? ReleasedSignal : PressedSignal;
     }
 
     void connectTo(const char *signal, const char *slot)
@@ -639,11 +641,6 @@ const ToggleButton toggleButtons[] = {
     {"coolant", "toggleButtonFlood", "flood"},
     {"spindle", "toggleButtonSpindle", "spindle"},
     {"ccw-spindle", "toggleButtonCCWSpindle", "ccw-spindle"},
-};
-
-const char *const speedItems[] = {
-    "motion-jog-speed-",    "motion-jogspeed-",    "motion-feed-speed-",   "motion-feedspeed-",
-    "motion-rapidspeed-",   "motion-rapid-speed-", "motion-cutting-speed-", "motion-cuttingspeed-",
 };
 
 QString without(QString text, std::initializer_list<const char *> parts)
@@ -879,7 +876,7 @@ Outcome ActionBinder::arguments(const ActionRow &row, const QString &reached, co
         return Outcome::Keep;
     }
     // Speed items.
-    for (const char *prefix : speedItems) {
+    for (const char *prefix : actiontext::speedPrefixes) {
         if (!isKey(row, prefix))
             continue;
         if (action.contains(QLatin1String("-inc"))) {

@@ -1,4 +1,5 @@
 // Display names: what a value display built from an item shows, read from the item's name.
+#include <screen/screenshared.h>
 #include <screen/zelitemswidget.h>
 
 #include <core/kdisplaybase.h>
@@ -11,7 +12,6 @@
 namespace
 {
 
-const QString DisplayPrefix = QStringLiteral("display-");
 // The board register that a second height controller reads from a G-variable instead.
 const QString SharedThcName = QStringLiteral("display-cnc-variable-0xa3");
 const QString SecondThcName = QStringLiteral("display-cnc-gvariable-7013");
@@ -33,7 +33,7 @@ struct PollerSource {
 
 // An integer in C notation ("0x" hexadecimal, a leading "0" octal, else decimal); false, with
 // the conversion line, when the text is not one.
-bool readNumber(const QString &text, int &value)
+bool readLoggedInt(const QString &text, int &value)
 {
     bool ok = false;
     const int read = text.toInt(&ok, 0);
@@ -62,7 +62,7 @@ bool readSource(const QString &name, PollerSource &source)
     if (rest.startsWith(QLatin1String("cnc-variable"))) {
         rest.remove(QStringLiteral("cnc-variable:")).remove(QStringLiteral("cnc-variable-"));
         source.kind = BoardVariable;
-        return readNumber(rest, source.number);
+        return readLoggedInt(rest, source.number);
     }
     if (rest.startsWith(QLatin1String("cnc-gvariable"))) {
         rest.remove(0, int(qstrlen("cnc-gvariable")));
@@ -71,7 +71,7 @@ bool readSource(const QString &name, PollerSource &source)
         if (rest.startsWith(QLatin1Char('-')))
             rest.remove(QLatin1Char('-'));
         source.kind = GVariable;
-        return readNumber(rest, source.number);
+        return readLoggedInt(rest, source.number);
     }
     if (rest.startsWith(QLatin1String("plc-var-"))) {
         source.kind = PlcVariable;
@@ -84,7 +84,7 @@ bool readSource(const QString &name, PollerSource &source)
             qDebug() << "Wrong format for \"display-zeldev-var\" " << name;
             return false;
         }
-        if (!readNumber(parts.at(0), source.kind) || !readNumber(parts.at(1), source.number))
+        if (!readLoggedInt(parts.at(0), source.kind) || !readLoggedInt(parts.at(1), source.number))
             return false;
         source.wide = parts.size() == 3 && parts.at(2) == QLatin1String("x2");
         return true;

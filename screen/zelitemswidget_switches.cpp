@@ -21,7 +21,7 @@ const QStringList &variablePrefixes()
     return prefixes;
 }
 
-bool startsWithAny(const QString &text, const QStringList &prefixes)
+bool startsWithAnyOf(const QString &text, const QStringList &prefixes)
 {
     for (const QString &prefix : prefixes)
         if (text.startsWith(prefix))
@@ -96,7 +96,7 @@ void bindSwitchAction(ZelCNC *cnc, KSvgToggleSwitch *button, KXmlItem *item, con
         withData(part.mid(int(qstrlen("multidev-plc-run:"))), &KSvgToggleSwitch::multidevPLC);
     } else if (part.startsWith(QLatin1String("item-toggle:"))) {
         withData(part.mid(int(qstrlen("item-toggle:"))), &KSvgToggleSwitch::itemToggle);
-    } else if (startsWithAny(part, variablePrefixes())) {
+    } else if (startsWithAnyOf(part, variablePrefixes())) {
         const bool dec = part.contains(QLatin1String("-dec"));
         if (dec || part.contains(QLatin1String("-inc"))) {
             QString data = part;

@@ -1,12 +1,10 @@
 #include <screen/ksvgbutton.h>
+#include <screen/screenshared.h>
 #include <screen/slabel.h>
 #include <screen/zellistbox.h>
 
 #include <QBoxLayout>
 #include <QListWidget>
-
-// The side of the three buttons and the height of the caption, pixels.
-static constexpr int ButtonSide = 40;
 
 static KSvgButton *repeatingButton(QWidget *parent, const QString &skin)
 {

@@ -1,3 +1,4 @@
+#include <screen/screenshared.h>
 #include <screen/zelscope.h>
 
 #include <core/gui/czelcolorcode.h>
@@ -64,7 +65,6 @@ const SourceName SourceNames[] = {
     {"ecatscope3", 34, 1},
 };
 
-const QString GVariablePrefix = QStringLiteral("cnc-gvariable-");
 // G-variables of the height control: its output value and its reference.
 constexpr int ThcOutputVariable = 5493;
 constexpr int ThcReferenceVariable = 7229;
@@ -78,7 +78,7 @@ ZelScope::Clock &clockFunction()
     return clock;
 }
 
-QString attribute(const QXmlStreamAttributes &attributes, const char *name)
+QString attributeOf(const QXmlStreamAttributes &attributes, const char *name)
 {
     return attributes.value(QLatin1String(name)).toString();
 }
@@ -89,16 +89,11 @@ QStringList parts(const QString &text)
     return text.split(text.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(':'));
 }
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 // "#VARC" the core object's arc-voltage divider, else a number; false for other text.
 bool readFactor(const QString &text, double &value)
 {
     if (text == QLatin1String("#VARC")) {
-        ZelCNC *cnc = core();
+        ZelCNC *cnc = zelCore();
         if (!cnc)
             return false;
         value = cnc->thc_arc_voltage_kv;
@@ -113,7 +108,7 @@ bool readFactor(const QString &text, double &value)
 }
 
 // A whole number in decimal, or with "0x" or "0" in hexadecimal or octal.
-bool readCInt(const QString &text, int &value)
+bool readTrimmedCInt(const QString &text, int &value)
 {
     bool ok = false;
     const int number = text.trimmed().toInt(&ok, 0);
@@ -185,7 +180,7 @@ void ZelScope::init(QXmlStreamAttributes &attributes)
 {
     delete bgRenderer;
     bgRenderer = nullptr;
-    const QString background = ::attribute(attributes, "background");
+    const QString background = attributeOf(attributes, "background");
     if (!background.isEmpty()) {
         QString path = QStringLiteral(":/art/buttons-no-theme/") + background +
                        QStringLiteral(".svg");
@@ -201,16 +196,16 @@ void ZelScope::init(QXmlStreamAttributes &attributes)
     }
     setFocusPolicy(Qt::NoFocus);
 
-    name = ::attribute(attributes, "name");
+    name = attributeOf(attributes, "name");
     if (name.isEmpty())
-        name = ::attribute(attributes, "widget-name");
+        name = attributeOf(attributes, "widget-name");
     exclusive = false;
-    if (::attribute(attributes, "exclusive") == QLatin1String("yes")) {
+    if (attributeOf(attributes, "exclusive") == QLatin1String("yes")) {
         exclusive = true;
-        bgroup = ::attribute(attributes, "bgroup");
+        bgroup = attributeOf(attributes, "bgroup");
     }
 
-    const QString yrange = ::attribute(attributes, "yrange");
+    const QString yrange = attributeOf(attributes, "yrange");
     if (!yrange.isEmpty()) {
         const QStringList limits = parts(yrange);
         bottom = 0;
@@ -225,27 +220,27 @@ void ZelScope::init(QXmlStreamAttributes &attributes)
         changeZoom(bottom, top);
     }
 
-    const QStringList factors = parts(::attribute(attributes, "Ky"));
+    const QStringList factors = parts(attributeOf(attributes, "Ky"));
     for (int i = 0; i < qMin(int(MaxTraces), factors.size()); ++i)
         readFactor(factors.at(i), Ky[i]);
 
-    setSources(::attribute(attributes, "source"));
+    setSources(attributeOf(attributes, "source"));
     double factor = 1.0;
-    if (!readFactor(::attribute(attributes, "K"), factor))
+    if (!readFactor(attributeOf(attributes, "K"), factor))
         factor = 1.0;
     for (CScopeSource &source : sources) {
         if (source.code >= GVariableCode)
             source.factor = factor;
     }
 
-    const QString period = ::attribute(attributes, "sampling");
+    const QString period = attributeOf(attributes, "sampling");
     if (!period.isEmpty()) {
         bool ok = false;
         const int ms = period.toInt(&ok);
         sampling = ok ? qMax(ms, int(MinSamplingMs)) : 0;
     }
 
-    const QString colour = ::attribute(attributes, "bcolor");
+    const QString colour = attributeOf(attributes, "bcolor");
     if (!colour.isEmpty()) {
         QPalette palette_ = palette();
         palette_.setBrush(QPalette::All, backgroundRole(), QColor(getCodeColor(colour)));
@@ -253,19 +248,19 @@ void ZelScope::init(QXmlStreamAttributes &attributes)
         setAutoFillBackground(true);
     }
 
-    if (::attribute(attributes, "position").isEmpty()) {
+    if (attributeOf(attributes, "position").isEmpty()) {
         int size = 0;
-        if (readDecimalInt(::attribute(attributes, "height"), size)) {
+        if (readDecimalInt(attributeOf(attributes, "height"), size)) {
             setFixedHeight(size);
             plot->setFixedHeight(size);
         }
-        if (readDecimalInt(::attribute(attributes, "width"), size))
+        if (readDecimalInt(attributeOf(attributes, "width"), size))
             setFixedWidth(size);
     }
     baseWidth = 1024;
     baseHeight = 768;
-    readCInt(::attribute(attributes, "basewidth"), baseWidth);
-    readCInt(::attribute(attributes, "baseheight"), baseHeight);
+    readTrimmedCInt(attributeOf(attributes, "basewidth"), baseWidth);
+    readTrimmedCInt(attributeOf(attributes, "baseheight"), baseHeight);
 }
 
 void ZelScope::setSources(const QString &names)
@@ -403,7 +398,7 @@ void ZelScope::sample()
 {
     if (sources.isEmpty())
         return;
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     // The limits are ints (read as ints, whatever the plot holds); their span, and a trace

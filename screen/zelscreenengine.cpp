@@ -15,40 +15,34 @@
 #include <QApplication>
 #include <QLineEdit>
 
-// The core object keeps the pages too, for the calls of its own that reach them.
-static ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 void ZelScreenEngine::setWorkView(WorkViewBase *page)
 {
     {
         QMutexLocker locker(&m_workLock);
         m_work = page;
     }
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->workview = page;
 }
 
 void ZelScreenEngine::setDiagnoseView(WorkViewBase *page)
 {
     m_diagnose = page;
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->diagview = page;
 }
 
 void ZelScreenEngine::setEditor(NCEditorBase *page)
 {
     m_editor = page;
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->nceditor = page;
 }
 
 void ZelScreenEngine::setContainer(CNCViewBase *container)
 {
     m_container = container;
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->cncview = container;
 }
 
@@ -146,7 +140,7 @@ void ZelScreenEngine::editThis(const QString &name)
 void ZelScreenEngine::showMessageBox(const QString &text, int style)
 {
     auto *box = new KMessageBox(&text, style, false);
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->messageBox = box;
     box->show();
 }
@@ -159,7 +153,7 @@ void ZelScreenEngine::askConfirmation(const QString &text, int style, int width,
         box->setFixedSize(width, height);
     if (accepted)
         QObject::connect(box, &KMessageBox::acceptedFirst, box, accepted);
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->messageBox = box;
     box->show();
 }
@@ -173,7 +167,7 @@ void ZelScreenEngine::showAnswerBox(const QString &text, int style,
         QObject::connect(box, &KMessageBox::accepted, box, accepted);
     if (rejected)
         QObject::connect(box, &KMessageBox::rejected, box, [rejected](KWidget *) { rejected(); });
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->messageBox = box;
     box->show();
 }
@@ -193,7 +187,7 @@ void ZelScreenEngine::openProgressBox(const QString &text)
 {
     // A new box takes the popup over from an open one, which deletes itself.
     m_progressBox = new KMessageBox(&text, 4, false);
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         cnc->progressBox = m_progressBox;
     m_progressBox->show();
 }

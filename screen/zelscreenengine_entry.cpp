@@ -19,11 +19,6 @@
 #include <QDebug>
 #include <QLineEdit>
 
-static ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 int ZelScreenEngine::mdiMarkOf(KWidget *popup) const
 {
     return popup ? popup->mdiMark : -1;
@@ -43,7 +38,7 @@ QString ZelScreenEngine::keyboardDialogText(KWidget *popup) const
 
 void ZelScreenEngine::endBoxesOf(KWidget *popup)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !popup)
         return;
     const auto end = [popup](auto *&box) {
@@ -70,7 +65,7 @@ void ZelScreenEngine::appendMDIhistory(const QString &line)
 
 bool ZelScreenEngine::keypadOpen() const
 {
-    if (ZelCNC *cnc = core())
+    if (ZelCNC *cnc = zelCore())
         for (KWidget *popup : qAsConst(cnc->modalPopups))
             if (qstrcmp(popup->metaObject()->className(), "KQwertyDialog") == 0)
                 return true;
@@ -92,7 +87,7 @@ void ZelScreenEngine::openRadioBox(KXmlItem *item, const QString &message, int f
                                    int radioSize, const QString &fontFamily,
                                    std::function<void()> accepted)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (cnc && cnc->radioBox) {
         KRadioBox *open = cnc->radioBox;
         cnc->radioBox = nullptr;

@@ -16,14 +16,9 @@ static constexpr int TextMargin = 8;
 // The core object's tab icon size before a profile sets it, in pixels.
 static constexpr int DefaultTabIconSize = 80;
 
-static ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 static int tabIconSize()
 {
-    const ZelCNC *cnc = core();
+    const ZelCNC *cnc = zelCore();
     return cnc ? cnc->tab_icon_size : DefaultTabIconSize;
 }
 
@@ -144,7 +139,7 @@ void ZelTabBar::setCurrentWidget(QWidget *page)
     m_tabs.at(index).button->setChecked(true);
     m_current = page;
     page->show();
-    const ZelCNC *cnc = core();
+    const ZelCNC *cnc = zelCore();
     if (KWidget *top = cnc ? cnc->modal() : nullptr)
         top->setFocus(Qt::OtherFocusReason);
     else if (PendantWidget && PendantWidget->isVisible())

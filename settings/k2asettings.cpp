@@ -1,5 +1,6 @@
 #include <settings/k2asettings.h>
 #include <settings/k2tabsettings.h>
+#include <settings/settingsshared.h>
 
 #include <machine/zelcnc.h>
 #include <screen/ksvgbutton.h>
@@ -12,8 +13,6 @@ namespace
 {
 
 constexpr int PanelWidth = 840;
-constexpr int LoginHeight = 350;
-constexpr int LockHeight = 400;
 // The interface's button size without a core object.
 constexpr int DefaultButtonSize = 80;
 

@@ -6,6 +6,7 @@
 #include <screen/kframe.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -18,8 +19,6 @@
 namespace
 {
 
-using T = KSettingsText;
-
 constexpr int LabelWidth = 250;
 
 ZelCNC *printerCore()
@@ -27,7 +26,7 @@ ZelCNC *printerCore()
     return dynamic_cast<ZelCNC *>(zelcnc);
 }
 
-SLabel *boldLabel(const QString &text)
+SLabel *printer3DBoldLabel(const QString &text)
 {
     auto *label = new SLabel(text);
     QFont font = label->font();
@@ -96,14 +95,14 @@ void K2Tab3DPrinter::build()
     const Qt::Alignment cell = Qt::AlignLeft | Qt::AlignVCenter;
 
     auto *enableRow = new QHBoxLayout;
-    enableRow->addWidget(boldLabel(tr("Enabled")));
+    enableRow->addWidget(printer3DBoldLabel(tr("Enabled")));
     enabled = new QCheckBox;
     enableRow->addWidget(enabled);
     enableRow->addStretch(1);
     grid->addLayout(enableRow, 0, 0, 1, 2, cell);
 
-    chart1Title = boldLabel(tr("NTC #1 Chart (degree;ADC)"));
-    chart2Title = boldLabel(tr("NTC #2 Chart (degree;ADC)"));
+    chart1Title = printer3DBoldLabel(tr("NTC #1 Chart (degree;ADC)"));
+    chart2Title = printer3DBoldLabel(tr("NTC #2 Chart (degree;ADC)"));
     chart1Title->setWordWrap(true);
     chart2Title->setWordWrap(true);
     grid->addWidget(chart1Title, 1, 0, cell);

@@ -5,6 +5,7 @@
 #include <screen/kombobox.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QDebug>
@@ -15,9 +16,7 @@
 namespace
 {
 
-using T = KSettingsText;
-
-constexpr Qt::Alignment CellAlignment = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment RightCellAlignment = Qt::AlignRight | Qt::AlignVCenter;
 constexpr int SourceWidth = 250;
 constexpr int DestinationHeaderWidth = 150;
 constexpr int DestinationWidth = 100;
@@ -70,7 +69,7 @@ void K2TabADCMapping::buildLayout()
             label->setFixedWidth(column.width);
         if (column.column == 3)
             label->setWordWrap(true);
-        grid->addWidget(label, 0, column.column, CellAlignment);
+        grid->addWidget(label, 0, column.column, RightCellAlignment);
         headers << label;
     }
 
@@ -90,7 +89,7 @@ void K2TabADCMapping::buildLayout()
                                   row.inversion};
         int column = 0;
         for (QWidget *cell : cells)
-            grid->addWidget(cell, r + 1, column++, CellAlignment);
+            grid->addWidget(cell, r + 1, column++, RightCellAlignment);
         connect(row.enabled, &QCheckBox::stateChanged, this, &K2TabADCMapping::checkEnabled);
         rows << row;
         m_keptSource << 0;

@@ -1,4 +1,5 @@
 #include <settings/k2tabatc.h>
+#include <settings/settingsshared.h>
 
 #include <core/kxmlitem.h>
 #include <machine/tool_pot_t.h>
@@ -21,13 +22,10 @@
 namespace
 {
 
-using Reader = ZelSettingsReader;
-
 const char AtcItem[] = "cnc-atc-config";
 constexpr int SecondsPerHour = 3600;
 // A pot added on the page without a maximum time in the profile, s.
 constexpr int DefaultMaxTime = 100;
-const Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
 const Qt::Alignment Centred = Qt::AlignHCenter | Qt::AlignVCenter;
 
 QString gText(double value)
@@ -255,20 +253,20 @@ void K2TabATC::addRow(int index)
     row.toolId = edit(100);
     row.diameter = edit(80);
 
-    m_grid->addWidget(row.potLabel, at, 0, Left);
-    m_grid->addWidget(row.tool, at, 1, Left);
+    m_grid->addWidget(row.potLabel, at, 0, CellAlignment);
+    m_grid->addWidget(row.tool, at, 1, CellAlignment);
     m_grid->addWidget(row.broken, at, 2, Centred);
     m_grid->addWidget(row.lastLength, at, 3, Centred);
     m_grid->addWidget(row.workTime, at, 4, Centred);
-    m_grid->addWidget(row.reset, at, 5, Left);
-    m_grid->addWidget(row.maxTime, at, 6, Left);
-    m_grid->addWidget(row.potX, at, 7, Left);
-    m_grid->addWidget(row.potY, at, 8, Left);
-    m_grid->addWidget(row.potZ, at, 9, Left);
-    m_grid->addWidget(row.tip, at, 10, Left);
-    m_grid->addWidget(row.material, at, 11, Left);
-    m_grid->addWidget(row.toolId, at, 12, Left);
-    m_grid->addWidget(row.diameter, at, 13, Left);
+    m_grid->addWidget(row.reset, at, 5, CellAlignment);
+    m_grid->addWidget(row.maxTime, at, 6, CellAlignment);
+    m_grid->addWidget(row.potX, at, 7, CellAlignment);
+    m_grid->addWidget(row.potY, at, 8, CellAlignment);
+    m_grid->addWidget(row.potZ, at, 9, CellAlignment);
+    m_grid->addWidget(row.tip, at, 10, CellAlignment);
+    m_grid->addWidget(row.material, at, 11, CellAlignment);
+    m_grid->addWidget(row.toolId, at, 12, CellAlignment);
+    m_grid->addWidget(row.diameter, at, 13, CellAlignment);
     rows.append(row);
 }
 

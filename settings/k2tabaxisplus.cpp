@@ -4,6 +4,7 @@
 #include <machine/zelcnc.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QDebug>
@@ -14,7 +15,6 @@
 namespace
 {
 
-using T = KSettingsText;
 
 constexpr int AxisPlusBoldWeight = 75;
 // A pulses text that does not read as a number is stored and driven as this.

@@ -23,11 +23,6 @@ const QString EnumeratedItemPrefix = QStringLiteral("cnc-interface-color-");
 const QString SvgItemPrefix = QStringLiteral("cnc-interface-svg-color-");
 const QString FileItemName = QStringLiteral("cnc-interface-colors");
 
-ZelCNC *colorsCore()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 // The item names of the variables document that begin with one of the row items' prefixes, a
 // name listed once for each item of it.
 QStringList rowItemNames(ZelCNC &cnc)
@@ -127,7 +122,7 @@ void K2TabColors::init()
 {
     if (!built)
         return;
-    if (ZelCNC *cnc = colorsCore())
+    if (ZelCNC *cnc = zelCore())
         if (KXmlItem *item = cnc->getItem(FileItemName))
             fileName->setText(item->attribute(QStringLiteral("export")));
     dropRows();
@@ -206,7 +201,7 @@ void K2TabColors::delColor2(int n)
 
 void K2TabColors::accept()
 {
-    ZelCNC *cnc = colorsCore();
+    ZelCNC *cnc = zelCore();
     if (!isVisible() || !built || !cnc)
         return;
     if (KXmlItem *item = cnc->addItem(FileItemName, 0.0))

@@ -14,7 +14,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-static constexpr int LabelWidth = 150;
+static constexpr int DebugLabelWidth = 150;
 
 static ZelCNC *debugCore()
 {
@@ -39,7 +39,7 @@ void K2TabDebug::showEvent(QShowEvent *event)
 
     auto *first = new QHBoxLayout;
     auto *enabledLabel = new SLabel(tr("Enabled"), page);
-    enabledLabel->setFixedWidth(LabelWidth);
+    enabledLabel->setFixedWidth(DebugLabelWidth);
     enabledLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont bold = font();
     bold.setBold(true);
@@ -53,7 +53,7 @@ void K2TabDebug::showEvent(QShowEvent *event)
 
     auto *second = new QHBoxLayout;
     auto *nameLabel = new SLabel(tr("Filename"), page);
-    nameLabel->setFixedWidth(LabelWidth);
+    nameLabel->setFixedWidth(DebugLabelWidth);
     nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     second->addWidget(nameLabel);
     fileName = new QLineEdit(page);

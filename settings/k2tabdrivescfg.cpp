@@ -9,6 +9,7 @@
 #include <screen/kombobox.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QDebug>
@@ -21,7 +22,6 @@
 namespace
 {
 
-using T = KSettingsText;
 using F = DrivesCfgFormat;
 
 // Row letters of the item and attribute names, and the letters shown.

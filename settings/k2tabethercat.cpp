@@ -1,4 +1,5 @@
 #include <settings/k2tabethercat.h>
+#include <settings/settingsshared.h>
 
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
@@ -15,15 +16,14 @@
 static const char ConfigItem[] = "cnc-ethercat-cfg";
 static const char SlavesItem[] = "cnc-ethercat-slaves";
 static constexpr int RowHeight = 30;
-static constexpr int LabelWidth = 300;
-static constexpr int TableWidth = 800;
+static constexpr int EtherCatLabelWidth = 300;
+static constexpr int EtherCatTableWidth = 800;
 // The master's scope modes: toolpath (two forms) and deviation.
 static constexpr int ScopeToolpath = 1;
 static constexpr int ScopeDeviation = 5;
 static constexpr int ScopeToolpath10 = 10;
 static constexpr int ConfigurationCommand = 71;
 // The controller cycle the master runs the board at; the overspeed options do not apply then.
-static constexpr double EcatCycle = 0.00025;
 // Motor map codes: the low four bits name the axis (9 H, 10 F), bit 4 a reversed direction.
 static constexpr int AxisBits = 0x0F;
 static constexpr int ReversedBit = 0x10;
@@ -112,7 +112,7 @@ void K2TabEtherCAT::build()
         auto *label = new SLabel(text, page);
         label->setAlignment(left);
         label->setWordWrap(true);
-        label->setMinimumWidth(LabelWidth);
+        label->setMinimumWidth(EtherCatLabelWidth);
         grid->addWidget(label, row, 0, left);
     };
     auto box = [&](int row, int column) {
@@ -141,7 +141,7 @@ void K2TabEtherCAT::build()
         slaveTable->setColumnWidth(c, slaveWidths[c]);
     slaveTable->verticalHeader()->hide();
     slaveTable->setAutoScroll(false);
-    slaveTable->setFixedWidth(TableWidth);
+    slaveTable->setFixedWidth(EtherCatTableWidth);
     grid->addWidget(slaveTable, 4, 0, 1, 3, left);
 
     rowLabel(tr("EtherCAT Laser Head"), 5);
@@ -164,7 +164,7 @@ void K2TabEtherCAT::build()
         driveTable->setColumnWidth(c, 150);
     driveTable->verticalHeader()->hide();
     driveTable->setAutoScroll(false);
-    driveTable->setFixedWidth(TableWidth);
+    driveTable->setFixedWidth(EtherCatTableWidth);
     for (int d = 0; d < Drives; ++d)
         setCell(driveTable, d, 0, QStringLiteral("M%1").arg(d), true);
     driveTable->setFixedHeight(driveTable->horizontalHeader()->height() +

@@ -1,4 +1,5 @@
 #include <settings/k2tabgcodes.h>
+#include <settings/settingsshared.h>
 
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
@@ -41,11 +42,6 @@ const QString DefaultSlowDown = QStringLiteral("0.5");
 ZelCNC *gcodesCore()
 {
     return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-QString yesNo(bool on)
-{
-    return on ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
 bool isYes(const KXmlItem *item, const char *attribute)

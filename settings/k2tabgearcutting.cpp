@@ -4,6 +4,7 @@
 #include <machine/zelcnc.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QDebug>
 #include <QGridLayout>
@@ -14,8 +15,6 @@
 
 namespace
 {
-
-using T = KSettingsText;
 
 constexpr int DefaultEncoder = 7;
 constexpr int DefaultSyncFilter = 32;

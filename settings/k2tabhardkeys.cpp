@@ -206,11 +206,7 @@ k2tabhardkey_item_t *K2TabHardkeys::appendRow()
 
 void K2TabHardkeys::removeHItem(QAbstractButton *b)
 {
-    const int index = m_rowList.indexOf(b);
-    if (index < 0)
-        return;
-    m_rowList.removeAt(index);
-    delete rows.takeAt(index);
+    m_rowList.removeRowOf(b, rows);
 }
 
 void K2TabHardkeys::updateDisplay()

@@ -5,6 +5,7 @@
 #include <screen/kombobox.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -19,9 +20,6 @@ static const char WheelsItem[] = "cnc-hard-pendant-mpg";
 
 static constexpr int RowLabelWidth = 150;
 static constexpr int GroupSpacing = 10;
-
-// The axis letters of the jog attributes ("xplus", "xminus", ...), in the record's order.
-static const char AxisLetters[] = "xyzabcuv";
 
 // The row titles of the eight jog axes; U and V have no rows yet.
 static const char *const JogTitles[] = {

@@ -7,6 +7,7 @@
 #include <screen/kombobox.h>
 #include <screen/slabel.h>
 #include <settings/kbuilderitemcopy.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QDebug>
@@ -33,7 +34,6 @@ static const char Overspeed2xAttribute[] = "overspeed-2x";
 // The board variable that the UART2 item is bound to, on the main board.
 static const int Uart2Variable = 170;
 // The board cycle the core object counts with EtherCAT, s.
-static const double EcatCycle = 0.00025;
 // Pulse-format codes of the core object.
 static const int CwCcwFormat = 1;
 static const int PulseDirFormat = 3;

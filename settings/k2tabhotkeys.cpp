@@ -17,7 +17,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 
-static const QString ItemPrefix = QStringLiteral("cnc-hotkey-generated-");
+static const QString HotkeysItemPrefix = QStringLiteral("cnc-hotkey-generated-");
 
 // The jog key attributes in the order of the page's six boxes.
 static const char *const JogKeyAttributes[6] = {"left", "right", "up", "down", "pgup", "pgdown"};
@@ -35,7 +35,7 @@ static int *jogKeyField(ZelCNC &core, int index)
 }
 
 // An attribute as a decimal integer; `fallback` when it is not one.
-static int decimalOr(const KXmlItem *item, const char *name, int fallback)
+static int hotkeysDecimalOr(const KXmlItem *item, const char *name, int fallback)
 {
     bool ok = false;
     const int value = item->attribute(QLatin1String(name)).toInt(&ok, 10);
@@ -187,7 +187,7 @@ void K2TabHotkeys::init()
     if (core) {
         if (const KXmlItem *keys = core->getItem(QStringLiteral("cnc-jog-hotkeys")))
             for (int i = 0; i < 6; ++i)
-                *jogKeyField(*core, i) = decimalOr(keys, JogKeyAttributes[i], 0);
+                *jogKeyField(*core, i) = hotkeysDecimalOr(keys, JogKeyAttributes[i], 0);
         for (int i = 0; i < 6; ++i) {
             const int value = *jogKeyField(*core, i);
             jogKeys[i]->setCurrentIndex(value >= 0 && value < jogKeys[i]->count() ? value : 0);
@@ -197,8 +197,8 @@ void K2TabHotkeys::init()
                                      QLatin1String("yes"));
             ctrlEnabled->setChecked(item->attribute(QStringLiteral("ctrl-en")) ==
                                     QLatin1String("yes"));
-            shiftSpeed->setValue(decimalOr(item, "shift-speed", 100));
-            ctrlSpeed->setValue(decimalOr(item, "ctrl-speed", 100));
+            shiftSpeed->setValue(hotkeysDecimalOr(item, "shift-speed", 100));
+            ctrlSpeed->setValue(hotkeysDecimalOr(item, "ctrl-speed", 100));
             core->shift_jog_speed = shiftSpeed->value();
             core->ctrl_jog_speed = ctrlSpeed->value();
             core->shift_jog_enabled = shiftEnabled->isChecked();
@@ -324,11 +324,7 @@ k2tabhotkey_item_t *K2TabHotkeys::appendRow()
 
 void K2TabHotkeys::removeHItem(QAbstractButton *b)
 {
-    const int index = m_rowList.indexOf(b);
-    if (index < 0)
-        return;
-    m_rowList.removeAt(index);
-    delete rows.takeAt(index);
+    m_rowList.removeRowOf(b, rows);
 }
 
 QString K2TabHotkeys::sequenceOf(const k2tabhotkey_item_t *row)
@@ -360,7 +356,7 @@ void K2TabHotkeys::accept()
     if (!isVisible() || !core || !pageLayout)
         return;
     KRowList::removeListedItems(*core, m_listed);
-    KRowList::removeItemsWithPrefix(*core, ItemPrefix);
+    KRowList::removeItemsWithPrefix(*core, HotkeysItemPrefix);
     m_listed.clear();
     if (KXmlItem *keys = core->addItem(QStringLiteral("cnc-jog-hotkeys"), 0)) {
         for (int i = 0; i < 6; ++i) {
@@ -388,7 +384,7 @@ void K2TabHotkeys::accept()
         // A row without a key binds nothing the hot-key table could use.
         if (sequence.isEmpty())
             continue;
-        const QString name = ItemPrefix + QString::asprintf("%03d", counter++);
+        const QString name = HotkeysItemPrefix + QString::asprintf("%03d", counter++);
         KXmlItem *item = core->addItem(name, QString(), QStringLiteral("item"));
         if (!item)
             continue;

@@ -149,11 +149,7 @@ void K2TabIOMapping::addMItem()
 
 void K2TabIOMapping::removeMItem(QAbstractButton *b)
 {
-    const int index = m_rowList.indexOf(b);
-    if (index < 0)
-        return;
-    m_rowList.removeAt(index);
-    delete rows.takeAt(index);
+    m_rowList.removeRowOf(b, rows);
 }
 
 void K2TabIOMapping::accept()

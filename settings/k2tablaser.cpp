@@ -7,6 +7,7 @@
 #include <screen/kombobox.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QDebug>
@@ -20,10 +21,7 @@
 namespace
 {
 
-using T = KSettingsText;
-
-constexpr Qt::Alignment CellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr int FieldWidth = 140;
+constexpr int LaserFieldWidth = 140;
 constexpr int FrameLabelWidth = 250;
 constexpr int LimitWidth = 66;
 constexpr int RatioPairWidth = 68;
@@ -57,19 +55,12 @@ SLabel *label(const QString &text, bool bold = false)
     return l;
 }
 
-QSpinBox *spinBox(int minimum, int maximum, int width)
+QSpinBox *laserSpinBox(int minimum, int maximum, int width)
 {
     auto *box = new QSpinBox;
     box->setRange(minimum, maximum);
     box->setFixedWidth(width);
     return box;
-}
-
-QLineEdit *lineEdit(int width)
-{
-    auto *edit = new QLineEdit;
-    edit->setFixedWidth(width);
-    return edit;
 }
 
 KomboBox *choice(const QStringList &texts, int width)
@@ -166,20 +157,20 @@ void K2TabLaser::build()
 
     laserCutting = new QCheckBox;
     boldRow(0, tr("Fiber Laser Cutting Control"), laserCutting);
-    laserOn = spinBox(0, 31, FieldWidth);
+    laserOn = laserSpinBox(0, 31, LaserFieldWidth);
     boldRow(1, tr("Laser ON/OFF out#"), laserOn);
-    laserBeam = spinBox(0, 31, FieldWidth);
+    laserBeam = laserSpinBox(0, 31, LaserFieldWidth);
     boldRow(2, tr("Laser Beam out#"), laserBeam);
-    laserGas1 = spinBox(0, 31, FieldWidth);
+    laserGas1 = laserSpinBox(0, 31, LaserFieldWidth);
     boldRow(3, tr("Laser Gas1 out#"), laserGas1);
-    laserGas2 = spinBox(0, 31, FieldWidth);
+    laserGas2 = laserSpinBox(0, 31, LaserFieldWidth);
     boldRow(4, tr("Laser Gas2 out#"), laserGas2);
     grid->addLayout(new QHBoxLayout, 5, 1, 1, 2);
 
     const QStringList gasChannels{"Not Used", "DAC1", "DAC2", "PWM1", "PWM2", "PWM3"};
     auto gasRow = [this, &gasChannels](int row, const QString &text, Gas &gas) {
         grid->addWidget(label(text, true), row, 0, CellAlignment);
-        gas.output = spinBox(0, 24, 60);
+        gas.output = laserSpinBox(0, 24, 60);
         gas.channel = choice(gasChannels, 100);
         gas.ratio = lineEdit(50);
         auto *box = new QHBoxLayout;
@@ -193,7 +184,7 @@ void K2TabLaser::build()
     gasRow(8, tr("Laser O2 out/channel/ratio"), oxygen);
     gasRow(9, tr("Laser N2 out/channel/ratio"), nitrogen);
 
-    nominalPower = spinBox(100, 30000, FieldWidth);
+    nominalPower = laserSpinBox(100, 30000, LaserFieldWidth);
     boldRow(10, tr("Nominal Laser Power, W"), nominalPower);
     dieBoard = new QCheckBox;
     boldRow(11, tr("Die Board Cutting"), dieBoard);
@@ -203,9 +194,10 @@ void K2TabLaser::build()
     cell(rampTitle, 12, 0);
     cell(rampEnabled, 12, 1);
 
-    rampPwmChannel = choice({"PWM1", "PWM2", "PWM3", "PWM4", "Not Used"}, FieldWidth);
-    rampDacChannel = choice(
-        {"DAC0", "DAC1", "DAC2", "DAC3", "DAC4", "DAC5", "DAC6", "DAC7", "Not Used"}, FieldWidth);
+    rampPwmChannel = choice({"PWM1", "PWM2", "PWM3", "PWM4", "Not Used"}, LaserFieldWidth);
+    rampDacChannel =
+        choice({"DAC0", "DAC1", "DAC2", "DAC3", "DAC4", "DAC5", "DAC6", "DAC7", "Not Used"},
+               LaserFieldWidth);
     SLabel *pwmTitle = label(tr("RAMP PWM Control Channel"));
     SLabel *dacTitle = label(tr("RAMP DAC Control Channel"));
     rampLabels << pwmTitle << dacTitle;
@@ -218,10 +210,10 @@ void K2TabLaser::build()
     focusFrame = focus.frame;
     focusEnabled = new QCheckBox;
     focus.line(label(tr("Focus Control Enabled"), true), {focusEnabled});
-    focusPulses = lineEdit(FieldWidth);
+    focusPulses = lineEdit(LaserFieldWidth);
     focus.line(FrameLines::fixedLabel(tr("Focus Pulses Per Unit")), {focusPulses}, &rampLabels);
-    focusLimitMinus = spinBox(0, 99, LimitWidth);
-    focusLimitPlus = spinBox(0, 99, LimitWidth);
+    focusLimitMinus = laserSpinBox(0, 99, LimitWidth);
+    focusLimitPlus = laserSpinBox(0, 99, LimitWidth);
     connect(focusLimitMinus, QOverload<int>::of(&QSpinBox::valueChanged), this,
             [this] { m_focusLimitEdited[0] = true; });
     connect(focusLimitPlus, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -235,9 +227,9 @@ void K2TabLaser::build()
     focusSoftMax->setEnabled(false);
     focus.line(FrameLines::fixedLabel(tr("Focus Soft Limits Min/Max")),
                {focusSoftMin, focusSoftMax}, &rampLabels);
-    focusSpeed = lineEdit(FieldWidth);
+    focusSpeed = lineEdit(LaserFieldWidth);
     focus.line(FrameLines::fixedLabel(tr("Focus Speed")), {focusSpeed}, &rampLabels);
-    focusAccelerationTime = lineEdit(FieldWidth);
+    focusAccelerationTime = lineEdit(LaserFieldWidth);
     focus.line(FrameLines::fixedLabel(tr("Focus Acceleration Time [s]")), {focusAccelerationTime},
                &rampLabels);
     // The calibration has no action on this page.
@@ -248,13 +240,13 @@ void K2TabLaser::build()
 
     FrameLines height;
     heightFrame = height.frame;
-    hcChannel = spinBox(0, 99, FieldWidth);
+    hcChannel = laserSpinBox(0, 99, LaserFieldWidth);
     height.line(FrameLines::fixedLabel(tr("HC Sensing Channel")), {hcChannel}, &rampLabels);
-    hcInitialRef = lineEdit(FieldWidth);
+    hcInitialRef = lineEdit(LaserFieldWidth);
     height.line(FrameLines::fixedLabel(tr("HC Initial Sensor Ref")), {hcInitialRef}, &rampLabels);
-    hcInitialHeight = lineEdit(FieldWidth);
+    hcInitialHeight = lineEdit(LaserFieldWidth);
     height.line(FrameLines::fixedLabel(tr("HC Initial Height")), {hcInitialHeight}, &rampLabels);
-    probeSpeed = lineEdit(FieldWidth);
+    probeSpeed = lineEdit(LaserFieldWidth);
     height.line(FrameLines::fixedLabel(tr("Probe Speed")), {probeSpeed}, &rampLabels);
     hcKpMinus = lineEdit(RatioPairWidth);
     hcKpPlus = lineEdit(RatioPairWidth);
@@ -264,9 +256,9 @@ void K2TabLaser::build()
     hcKiPlus = lineEdit(RatioPairWidth);
     height.line(FrameLines::fixedLabel(tr("HC PID I-Ratio -/+")), {hcKiMinus, hcKiPlus},
                 &rampLabels);
-    hcSpeed = lineEdit(FieldWidth);
+    hcSpeed = lineEdit(LaserFieldWidth);
     height.line(FrameLines::fixedLabel(tr("HC Speed")), {hcSpeed}, &rampLabels);
-    hcAcceleration = lineEdit(FieldWidth);
+    hcAcceleration = lineEdit(LaserFieldWidth);
     height.line(FrameLines::fixedLabel(tr("HC Acceleration")), {hcAcceleration}, &rampLabels);
     cell(heightFrame, 17, 0, 3);
 

@@ -8,6 +8,7 @@
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
 #include <settings/ktoolrowsgrid.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QDebug>
@@ -24,14 +25,12 @@
 namespace
 {
 
-using T = KSettingsText;
-
 constexpr Qt::Alignment Align = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int SpinWidth = 100;
 constexpr int ComboWidth = 200;
 constexpr int FixedLabelWidth = 250;
 constexpr int HeaderWidth = 100;
-constexpr int RowHeight = 30;
+constexpr int LatheRowHeight = 30;
 
 ZelCNC *latheCore()
 {
@@ -106,7 +105,7 @@ void K2TabLathe::build()
         auto *caption = new SLabel(text, page);
         if (row >= 5) {
             caption->setWordWrap(true);
-            grid->setRowMinimumHeight(row, RowHeight);
+            grid->setRowMinimumHeight(row, LatheRowHeight);
         }
         if (row >= 8 && row <= 10)
             caption->setFixedWidth(FixedLabelWidth);
@@ -159,7 +158,7 @@ void K2TabLathe::build()
     label(tr("Thread Acceleration Multiplier"));
     put(accMultiplier = spin(1, 32));
     // Row 11: the tool list line; row 12: the tool table's headers.
-    grid->setRowMinimumHeight(row, RowHeight);
+    grid->setRowMinimumHeight(row, LatheRowHeight);
     rows = new KToolRowsGrid(page, grid, row, FirstToolRow, Cells);
     ++row;
     grid->addWidget(new SLabel(tr("Tool #"), page), row, 0, Align);

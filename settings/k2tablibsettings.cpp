@@ -6,7 +6,7 @@
 #include <machine/zelcnc.h>
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
-#include <settings/k2libsettings_item_t.h>
+#include <machine/k2libsettings_item_t.h>
 #include <settings/krowlist.h>
 #include <settings/undoaddline.h>
 

@@ -1,4 +1,5 @@
 #include <settings/k2tablimits.h>
+#include <settings/settingsshared.h>
 
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
@@ -22,7 +23,6 @@ static const char RowLetters[] = "xyzabcuwv";
 // The soft-limited axes are named by the machine's own axis letters, which the start-up reader
 // takes bit by bit (x 0 .. v 7, w 8): row V is "v" there. A "w" of the row names written before
 // still reads as row V.
-static const char AxisLetters[] = "xyzabcuv";
 static const char ZoneLetters[] = "xyzabc";
 // The alarm of each switch of rows X to C, cleared when the switch is disabled; U and V have none.
 static constexpr unsigned PositiveAlarms[] = {0, 2, 4, 25, 27, 29};
@@ -34,23 +34,9 @@ static constexpr int SoftLimitSwitchVariable = 6083;
 static constexpr int SoftLimitMinVariable = 5421;
 static constexpr int SoftLimitMaxVariable = 5431;
 
-static ZelCNC *limitsCore()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 static QString rowItem(const char *format, int k)
 {
     return QString::asprintf(format, RowLetters[k]);
-}
-
-static SLabel *boldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new SLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
 }
 
 // The master switch's item: "soft-limit-control", or "working-area-control" in a profile that
@@ -255,7 +241,7 @@ void K2TabLimits::changeMax(int k)
 
 void K2TabLimits::init()
 {
-    ZelCNC *cnc = limitsCore();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !softLimitsEnabled)
         return;
     // A profile may set the soft limits under other names or in its configuration document;
@@ -309,7 +295,7 @@ void K2TabLimits::init()
 
 void K2TabLimits::loadSwitch(int side, int k)
 {
-    ZelCNC *cnc = limitsCore();
+    ZelCNC *cnc = zelCore();
     KXmlItem *item = cnc->getItem(rowItem(side ? "sensor-end-%c-pos" : "sensor-end-%c-neg", k));
     if (!item)
         return;
@@ -330,7 +316,7 @@ void K2TabLimits::loadSwitch(int side, int k)
 
 void K2TabLimits::accept()
 {
-    ZelCNC *cnc = limitsCore();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !softLimitsEnabled || !isVisible())
         return;
     cnc->clearHardLimits();
@@ -409,7 +395,7 @@ void K2TabLimits::accept()
 
 void K2TabLimits::storeSwitch(int side, int k)
 {
-    ZelCNC *cnc = limitsCore();
+    ZelCNC *cnc = zelCore();
     const QString name = rowItem(side ? "sensor-end-%c-pos" : "sensor-end-%c-neg", k);
     KXmlItem *item = cnc->getItem(name);
     if (!item)

@@ -10,6 +10,7 @@
 #include <screen/nwidget.h>
 #include <screen/slabel.h>
 #include <settings/kdeviceioview.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -45,11 +46,6 @@ ZelCNC *devicesCore()
 QString deviceItem(int n)
 {
     return QString::asprintf("cnc-multidev-device-%d", n);
-}
-
-QString yesNo(bool on)
-{
-    return on ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
 void place(QGridLayout *grid, QWidget *widget, int row, int column, int columnSpan = 1)

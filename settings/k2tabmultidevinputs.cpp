@@ -21,12 +21,12 @@ constexpr int LabelColumn = 4;
 constexpr int OnColumn = 5;
 constexpr int FirstComboColumn = 6;
 constexpr int FirstDeviceColumn = 11;
-constexpr int StretchColumn = 19;
+constexpr int MultidevInputsStretchColumn = 19;
 constexpr int TitleSpan = 5;
 constexpr int FirstTriggerRow = 2;
 constexpr int MappingTitleRow = 10;
 constexpr int FirstMappingRow = 12;
-constexpr int RowLabelWidth = 60;
+constexpr int MultidevInputsRowLabelWidth = 60;
 const Qt::Alignment RowAlignment = Qt::AlignRight | Qt::AlignVCenter;
 
 ZelCNC *inputsCore()
@@ -51,7 +51,7 @@ KomboBox *combo(QWidget *parent, const QStringList &entries)
     return box;
 }
 
-SLabel *boldLabel(const QString &text, QWidget *parent)
+SLabel *multidevInputsBoldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new SLabel(text, parent);
     QFont bold = label->font();
@@ -119,7 +119,7 @@ K2TabMultidevInputs::K2TabMultidevInputs(QWidget *parent) : K4TWidget(parent)
     buildTriggers(grid);
     buildMappings(grid);
     grid->setRowStretch(FirstMappingRow + Mappings, 1);
-    grid->setColumnStretch(StretchColumn, 1);
+    grid->setColumnStretch(MultidevInputsStretchColumn, 1);
     init();
     checkEnabled();
     checkMappingEnabled();
@@ -128,7 +128,7 @@ K2TabMultidevInputs::K2TabMultidevInputs(QWidget *parent) : K4TWidget(parent)
 void K2TabMultidevInputs::buildTriggers(QGridLayout *grid)
 {
     QWidget *content = scrolled->page;
-    grid->addWidget(boldLabel(tr("Triggers"), content), 0, LabelColumn, 1, TitleSpan,
+    grid->addWidget(multidevInputsBoldLabel(tr("Triggers"), content), 0, LabelColumn, 1, TitleSpan,
                     Qt::AlignCenter);
     const QStringList headers{tr("Trigger#"), tr("Input#"), tr("Trigger"), tr("Output#"),
                               tr("Slot")};
@@ -152,7 +152,7 @@ void K2TabMultidevInputs::buildTriggers(QGridLayout *grid)
     for (int t = 0; t < Triggers; ++t) {
         const int row = FirstTriggerRow + t;
         auto *label = new SLabel(QString::asprintf("#%d", t + 1), content);
-        label->setFixedWidth(RowLabelWidth);
+        label->setFixedWidth(MultidevInputsRowLabelWidth);
         grid->addWidget(label, row, LabelColumn, RowAlignment);
         triggerOn[size_t(t)] = new QCheckBox(content);
         grid->addWidget(triggerOn[size_t(t)], row, OnColumn, RowAlignment);
@@ -179,8 +179,8 @@ void K2TabMultidevInputs::buildTriggers(QGridLayout *grid)
 void K2TabMultidevInputs::buildMappings(QGridLayout *grid)
 {
     QWidget *content = scrolled->page;
-    grid->addWidget(boldLabel(tr("Alarm inputs mapping"), content), MappingTitleRow, LabelColumn, 1,
-                    TitleSpan, Qt::AlignCenter);
+    grid->addWidget(multidevInputsBoldLabel(tr("Alarm inputs mapping"), content), MappingTitleRow,
+                    LabelColumn, 1, TitleSpan, Qt::AlignCenter);
     const QStringList headers{tr("Dev#"), tr("Input#"), tr("Input type"), tr("Sensor name")};
     for (int c = 0; c < headers.size(); ++c)
         grid->addWidget(new SLabel(headers.at(c), content), MappingTitleRow + 1,
@@ -196,7 +196,7 @@ void K2TabMultidevInputs::buildMappings(QGridLayout *grid)
     for (int m = 0; m < Mappings; ++m) {
         const int row = FirstMappingRow + m;
         auto *label = new SLabel(QString::asprintf("#%d", m + 1), content);
-        label->setFixedWidth(RowLabelWidth);
+        label->setFixedWidth(MultidevInputsRowLabelWidth);
         grid->addWidget(label, row, LabelColumn, RowAlignment);
         mappingOn[size_t(m)] = new QCheckBox(content);
         grid->addWidget(mappingOn[size_t(m)], row, OnColumn, RowAlignment);

@@ -6,6 +6,7 @@
 #include <screen/slabel.h>
 #include <settings/k2tabmultidevice.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -47,7 +48,6 @@ const char *const StoredOrder[] = {"K0",         "Ktask",        "Kp",          
                                    "sensMaxSum", "sensRangeMin", "sensRangeMax"};
 
 constexpr int FirstValueRow = 2;
-const Qt::Alignment CellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
 ZelCNC *pidCore()
 {

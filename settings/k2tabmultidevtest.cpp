@@ -5,6 +5,7 @@
 #include <screen/kscreenmessages.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,10 +18,9 @@ namespace
 {
 
 constexpr int CommandWidth = 120;
-constexpr int TitleSpan = 5;
-constexpr int FirstDeviceColumn = 3;
-constexpr int StretchColumn = 13;
-const Qt::Alignment CellAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr int MultidevTestTitleSpan = 5;
+constexpr int MultidevTestFirstDeviceColumn = 3;
+constexpr int MultidevTestStretchColumn = 13;
 
 ZelCNC *testCore()
 {
@@ -45,7 +45,7 @@ K2TabMultidevTest::K2TabMultidevTest(QWidget *parent) : KScrolledPage(parent)
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    grid->addWidget(title, 0, 0, 1, TitleSpan, CellAlignment);
+    grid->addWidget(title, 0, 0, 1, MultidevTestTitleSpan, CellAlignment);
 
     runButtons = new QButtonGroup(this);
     for (int n = 0; n < Commands; ++n) {
@@ -60,13 +60,13 @@ K2TabMultidevTest::K2TabMultidevTest(QWidget *parent) : KScrolledPage(parent)
         grid->addWidget(run[size_t(n)], row, 2, CellAlignment);
         for (int d = 0; d < Devices; ++d) {
             device[size_t(n)][size_t(d)] = new QCheckBox(page);
-            grid->addWidget(device[size_t(n)][size_t(d)], row, FirstDeviceColumn + d,
+            grid->addWidget(device[size_t(n)][size_t(d)], row, MultidevTestFirstDeviceColumn + d,
                             CellAlignment);
         }
         rowWidgets << rowLabel[size_t(n)] << command[size_t(n)] << run[size_t(n)];
     }
     grid->setRowStretch(Commands + 1, 1);
-    grid->setColumnStretch(StretchColumn, 1);
+    grid->setColumnStretch(MultidevTestStretchColumn, 1);
     connect(runButtons, &QButtonGroup::idClicked, this, &K2TabMultidevTest::testCmdPressed);
     // A refused command is told in the log, which the settings screen hides.
     messages = new KScreenMessages(this);

@@ -9,6 +9,7 @@
 #include <screen/nwidget.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -20,8 +21,6 @@
 
 namespace
 {
-
-using T = KSettingsText;
 
 // Offsets closer than this to the tool table's value count as unchanged: the edits show six
 // decimals, and a rewrite would only churn the tools document.

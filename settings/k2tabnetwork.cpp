@@ -49,7 +49,7 @@ ZelCNC *networkCore()
     return dynamic_cast<ZelCNC *>(zelcnc);
 }
 
-QString itemName(const char *name)
+QString networkItemName(const char *name)
 {
     return QLatin1String(name);
 }
@@ -226,14 +226,14 @@ void K2TabNetwork::init()
     ZelCNC *cnc = networkCore();
     if (!cnc || !built)
         return;
-    if (const KXmlItem *item = cnc->getItem(itemName(ProtocolItem))) {
+    if (const KXmlItem *item = cnc->getItem(networkItemName(ProtocolItem))) {
         const int entry = protocol->findText(item->TextValue, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (entry >= 0)
             protocol->setCurrentIndex(entry);
     }
-    if (const KXmlItem *item = cnc->getItem(itemName(AddressItem)))
+    if (const KXmlItem *item = cnc->getItem(networkItemName(AddressItem)))
         address->setText(item->TextValue.simplified());
-    if (const KXmlItem *item = cnc->getItem(itemName(ServerPortItem))) {
+    if (const KXmlItem *item = cnc->getItem(networkItemName(ServerPortItem))) {
         const int port = iround(item->Value);
         server->setChecked(port >= 0);
         if (port >= 0)
@@ -243,7 +243,7 @@ void K2TabNetwork::init()
     } else {
         server->setChecked(false);
     }
-    if (const KXmlItem *item = cnc->getItem(itemName(PeriodItem))) {
+    if (const KXmlItem *item = cnc->getItem(networkItemName(PeriodItem))) {
         udpPeriod->setValue(iround(item->Value));
         const QString profile = item->attribute(QLatin1String(MasterProfileAttribute));
         const int index = profile == QLatin1String("1")   ? 1
@@ -253,17 +253,17 @@ void K2TabNetwork::init()
         pollingProfile->setCurrentIndex(index);
         __MasterProfile = index;
     }
-    if (const KXmlItem *item = cnc->getItem(itemName(SkipBurnItem))) {
+    if (const KXmlItem *item = cnc->getItem(networkItemName(SkipBurnItem))) {
         const int value = iround(item->Value);
         skipBurn->setChecked(value != 0);
         cnc->skip_burn_plc_romfs = value;
     }
-    if (const KXmlItem *item = cnc->getItem(itemName(BufferLagsItem))) {
+    if (const KXmlItem *item = cnc->getItem(networkItemName(BufferLagsItem))) {
         const int value = iround(item->Value);
         bufferLags->setChecked(value != 0);
         cnc->accept_buffer_lags = value;
     }
-    if (const KXmlItem *item = cnc->getItem(itemName(TimeoutItem)))
+    if (const KXmlItem *item = cnc->getItem(networkItemName(TimeoutItem)))
         cnc->job_started_timeout = timeoutFromStored(iround(item->Value));
     jobTimeout->setValue(cnc->job_started_timeout);
 }
@@ -277,7 +277,7 @@ void K2TabNetwork::accept()
 
     // 1. The protocol.
     const QString protocolText = protocol->currentText();
-    cnc->addItem(itemName(ProtocolItem), protocolText);
+    cnc->addItem(networkItemName(ProtocolItem), protocolText);
     const int number = protocolNumber(protocolText);
     if (number != cnc->controllerProtocol) {
         cnc->controllerProtocol = number;
@@ -286,7 +286,7 @@ void K2TabNetwork::accept()
 
     // 2. The ROM burn.
     const int skip = skipBurn->isChecked() ? 1 : 0;
-    cnc->addItem(itemName(SkipBurnItem), skip);
+    cnc->addItem(networkItemName(SkipBurnItem), skip);
     cnc->skip_burn_plc_romfs = skip;
 
     // 3. The board's address: one that does not read as an address keeps the stored one.
@@ -295,7 +295,7 @@ void K2TabNetwork::accept()
         qDebug().noquote() << "Network page: the address" << typed
                            << "is no address, the stored one is kept";
     } else {
-        cnc->addItem(itemName(AddressItem), typed);
+        cnc->addItem(networkItemName(AddressItem), typed);
         if (typed != cnc->controllerAddress) {
             cnc->controllerAddress = typed;
             resetWanted = true;
@@ -303,18 +303,18 @@ void K2TabNetwork::accept()
     }
 
     // 4. The job-started time-out.
-    cnc->addItem(itemName(TimeoutItem), jobTimeout->value());
+    cnc->addItem(networkItemName(TimeoutItem), jobTimeout->value());
     cnc->job_started_timeout = jobTimeout->value();
 
     // 5. Command-buffer lags.
     const int lags = bufferLags->isChecked() ? 1 : 0;
-    cnc->addItem(itemName(BufferLagsItem), lags);
+    cnc->addItem(networkItemName(BufferLagsItem), lags);
     cnc->accept_buffer_lags = lags;
 
     // 6. The UDP period and the polling profile.
     const int period = qBound(MinPeriod, udpPeriod->value(), MaxPeriod);
     const int profile = pollingProfile->currentIndex();
-    if (KXmlItem *item = cnc->addItem(itemName(PeriodItem), period))
+    if (KXmlItem *item = cnc->addItem(networkItemName(PeriodItem), period))
         item->setAttribute(QLatin1String(MasterProfileAttribute), profile);
     __MasterProfile = profile;
 
@@ -334,7 +334,7 @@ void K2TabNetwork::accept()
                                << "is no port, the stored one is kept";
     }
     if (known) {
-        cnc->addItem(itemName(ServerPortItem), port);
+        cnc->addItem(networkItemName(ServerPortItem), port);
         if (port != cnc->serverListenPort) {
             cnc->serverListenPort = port;
             resetWanted = true;
@@ -362,7 +362,7 @@ void K2TabNetwork::loadDefaultWindows()
     if (!cnc || !built)
         return;
     bool resetWanted = false;
-    cnc->addItem(itemName(ProtocolItem), QStringLiteral("UDP"));
+    cnc->addItem(networkItemName(ProtocolItem), QStringLiteral("UDP"));
     if (cnc->controllerProtocol != 2) {
         cnc->controllerProtocol = 2;
         resetWanted = true;
@@ -370,18 +370,18 @@ void K2TabNetwork::loadDefaultWindows()
     protocol->setCurrentIndex(2);
 
     jobTimeout->setValue(MinTimeout);
-    cnc->addItem(itemName(TimeoutItem), MinTimeout);
+    cnc->addItem(networkItemName(TimeoutItem), MinTimeout);
     cnc->job_started_timeout = MinTimeout;
 
     udpPeriod->setValue(WindowsPeriod);
     pollingProfile->setCurrentIndex(WindowsPollingProfile);
-    if (KXmlItem *item = cnc->addItem(itemName(PeriodItem), WindowsPeriod))
+    if (KXmlItem *item = cnc->addItem(networkItemName(PeriodItem), WindowsPeriod))
         item->setAttribute(QLatin1String(MasterProfileAttribute), WindowsPollingProfile);
     __MasterProfile = WindowsPollingProfile;
     sendPeriod(cnc, WindowsPeriod);
 
     server->setChecked(false);
-    cnc->addItem(itemName(ServerPortItem), -1);
+    cnc->addItem(networkItemName(ServerPortItem), -1);
     serverPort->clear();
     if (cnc->serverListenPort != -1) {
         cnc->serverListenPort = -1;

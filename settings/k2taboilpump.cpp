@@ -5,6 +5,7 @@
 #include <machine/zelcnc.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QDebug>
@@ -17,8 +18,6 @@
 namespace
 {
 
-using T = KSettingsText;
-
 constexpr int CaptionWidth = 150;
 
 ZelCNC *pumpCore()
@@ -27,7 +26,7 @@ ZelCNC *pumpCore()
 }
 
 // A number as the profile writes it: 6 decimals, trailing zeros taken off.
-QString trimmedNumber(double value)
+QString oilPumpTrimmedNumber(double value)
 {
     QString text = QString::asprintf("%1.6f", value);
     truncateValue(text);
@@ -136,5 +135,5 @@ void K2TabOilPump::accept()
     cnc->addItem(QLatin1String(EventItem),
                  QStringLiteral("%1;%2;%3")
                      .arg(port->value())
-                     .arg(trimmedNumber(on), trimmedNumber(ratio)));
+                     .arg(oilPumpTrimmedNumber(on), oilPumpTrimmedNumber(ratio)));
 }

@@ -12,7 +12,7 @@
 
 static constexpr int ParkingNumberVariable = 7990;
 static constexpr int ParkingAxes = 5;
-static constexpr int EditWidth = 70;
+static constexpr int ParkingEditWidth = 70;
 
 static ZelCNC *parkingCore()
 {
@@ -41,7 +41,7 @@ void K2TabParking::showEvent(QShowEvent *event)
         label->setMinimumHeight(30);
         grid->addWidget(label, 0, 0);
         current = new QLineEdit(page);
-        current->setFixedWidth(EditWidth);
+        current->setFixedWidth(ParkingEditWidth);
         grid->addWidget(current, 0, 1);
         static const char *const heads[] = {"X", "Y", "Z", "A", "B"};
         for (int j = 0; j < ParkingAxes; ++j) {
@@ -68,7 +68,7 @@ void K2TabParking::appendLine(const QString &title, int firstVariable, int gridR
     row->gvarBase = firstVariable;
     for (int j = 0; j < ParkingAxes; ++j) {
         auto *edit = new QLineEdit(page);
-        edit->setFixedWidth(EditWidth);
+        edit->setFixedWidth(ParkingEditWidth);
         row->cells[size_t(j)] = edit;
         grid->addWidget(edit, gridRow, j + 1);
     }

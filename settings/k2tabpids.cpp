@@ -6,6 +6,7 @@
 #include <screen/kframe.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,8 +16,6 @@
 
 namespace
 {
-
-using T = KSettingsText;
 
 // Fixed by the board's PLC, not by the operator.
 constexpr int Limit1Min = -3000;

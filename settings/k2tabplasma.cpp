@@ -7,6 +7,7 @@
 #include <screen/kombobox.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -20,8 +21,6 @@
 namespace
 {
 
-using T = KSettingsText;
-
 // The control kinds as "control" stores them and `plasma_control` holds them.
 enum ControlKind { Dac = 0, Pwm = 1, Modbus = 2, HyperthermSerial = 3 };
 
@@ -29,15 +28,10 @@ constexpr int ArcSlowVariable = 9790;
 constexpr int ArcDiameterVariable = 9791;
 constexpr int CuttingSpeedVariable = 7605;
 constexpr int ArcSpeedVariable = 7606;
-constexpr int LabelWidth = 300;
-constexpr int FieldWidth = 120;
+constexpr int PlasmaLabelWidth = 300;
+constexpr int PlasmaFieldWidth = 120;
 // The settings pages' frame: a styled panel (style code 38), drawn by the style sheet.
 constexpr int FrameStyle = QFrame::StyledPanel | QFrame::Raised;
-
-QString gvariableItem(int n)
-{
-    return QStringLiteral("cnc-gvariable-%1").arg(n);
-}
 
 ZelCNC *plasmaCore()
 {
@@ -73,7 +67,7 @@ public:
     {
         const int r = grid->rowCount();
         if (fixedLabel)
-            label->setFixedWidth(LabelWidth);
+            label->setFixedWidth(PlasmaLabelWidth);
         grid->addWidget(label, r, 0, Qt::AlignLeft | Qt::AlignVCenter);
         grid->addWidget(control, r, 1, Qt::AlignLeft | Qt::AlignVCenter);
         return control;
@@ -83,7 +77,7 @@ public:
     QGridLayout *grid;
 };
 
-QLineEdit *lineEdit(int width = 0)
+QLineEdit *plasmaLineEdit(int width = 0)
 {
     auto *edit = new QLineEdit;
     if (width > 0)
@@ -91,11 +85,11 @@ QLineEdit *lineEdit(int width = 0)
     return edit;
 }
 
-QSpinBox *spinBox(int minimum, int maximum)
+QSpinBox *plasmaSpinBox(int minimum, int maximum)
 {
     auto *box = new QSpinBox;
     box->setRange(minimum, maximum);
-    box->setFixedWidth(FieldWidth);
+    box->setFixedWidth(PlasmaFieldWidth);
     return box;
 }
 
@@ -132,25 +126,29 @@ void K2TabPlasma::build()
     column->addWidget(title(tr("Arcs Slow Speed Control"), nullptr));
     FrameGrid arcs(column);
     arcSlowEnabled = arcs.row(label(QT_TR_NOOP("Arcs Slow speed control Enabled")), new QCheckBox);
-    arcDiameter = arcs.row(label(QT_TR_NOOP("Arcs Slow Diameter")), lineEdit(FieldWidth));
-    cuttingSpeed = arcs.row(label(QT_TR_NOOP("Cutting Speed (Cutcharts)")), spinBox(0, 10000));
+    arcDiameter =
+        arcs.row(label(QT_TR_NOOP("Arcs Slow Diameter")), plasmaLineEdit(PlasmaFieldWidth));
+    cuttingSpeed =
+        arcs.row(label(QT_TR_NOOP("Cutting Speed (Cutcharts)")), plasmaSpinBox(0, 10000));
     arcCuttingSpeed =
-        arcs.row(label(QT_TR_NOOP("Arcs Cutting Speed (Cutcharts)")), spinBox(0, 10000));
+        arcs.row(label(QT_TR_NOOP("Arcs Cutting Speed (Cutcharts)")), plasmaSpinBox(0, 10000));
 
     column->addWidget(title(tr("Process Current control"), nullptr));
     FrameGrid dac(column);
     dacControl = dac.row(label(QT_TR_NOOP("Control through DAC")), new QCheckBox);
-    dacRatio = dac.row(label(QT_TR_NOOP("DAC ratio")), lineEdit());
+    dacRatio = dac.row(label(QT_TR_NOOP("DAC ratio")), plasmaLineEdit());
     FrameGrid pwm(column);
     pwmControl = pwm.row(label(QT_TR_NOOP("Control through PWM")), new QCheckBox);
-    pwmRatio = pwm.row(label(QT_TR_NOOP("PWM ratio")), lineEdit(), false);
+    pwmRatio = pwm.row(label(QT_TR_NOOP("PWM ratio")), plasmaLineEdit(), false);
     FrameGrid modbus(column);
     modbusControl = modbus.row(label(QT_TR_NOOP("Modbus control")), new QCheckBox);
-    modbusAddress = modbus.row(label(QT_TR_NOOP("Modbus Address")), lineEdit(FieldWidth));
-    modbusRegister = modbus.row(label(QT_TR_NOOP("Modbus Register")), lineEdit(FieldWidth));
-    modbusOn = modbus.row(label(QT_TR_NOOP("Modbus Value ON")), spinBox(0, 99));
-    modbusOff = modbus.row(label(QT_TR_NOOP("Modbus Value OFF")), spinBox(0, 99));
-    modbusRatio = modbus.row(label(QT_TR_NOOP("Modbus ratio")), lineEdit(FieldWidth));
+    modbusAddress =
+        modbus.row(label(QT_TR_NOOP("Modbus Address")), plasmaLineEdit(PlasmaFieldWidth));
+    modbusRegister =
+        modbus.row(label(QT_TR_NOOP("Modbus Register")), plasmaLineEdit(PlasmaFieldWidth));
+    modbusOn = modbus.row(label(QT_TR_NOOP("Modbus Value ON")), plasmaSpinBox(0, 99));
+    modbusOff = modbus.row(label(QT_TR_NOOP("Modbus Value OFF")), plasmaSpinBox(0, 99));
+    modbusRatio = modbus.row(label(QT_TR_NOOP("Modbus ratio")), plasmaLineEdit(PlasmaFieldWidth));
     connectedTo = modbus.row(label(QT_TR_NOOP("Power Source connected to")), new KomboBox);
     connectedTo->addItem(tr("Main Controller"));
     connectedTo->addItem(tr("Slave Controller (Multi-Device)"));
@@ -160,10 +158,10 @@ void K2TabPlasma::build()
 
     FrameGrid process(column);
     processCurrentTitle = title(tr("Process Current, Amps"), "#C0D0E0");
-    processCurrent = process.row(processCurrentTitle, spinBox(1, MaxProcessCurrent));
+    processCurrent = process.row(processCurrentTitle, plasmaSpinBox(1, MaxProcessCurrent));
     kerfMethodTitle = title(tr("Kerf Compensation method"), "#C0D0E0");
     kerfMethod = process.row(kerfMethodTitle, new KomboBox);
-    kerfMethod->setFixedWidth(FieldWidth);
+    kerfMethod->setFixedWidth(PlasmaFieldWidth);
     kerfMethod->addItem(QStringLiteral("#1"));
     kerfMethod->addItem(QStringLiteral("#2"));
 

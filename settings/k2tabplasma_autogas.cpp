@@ -9,6 +9,7 @@
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,8 +23,6 @@
 
 namespace
 {
-
-using T = KSettingsText;
 
 constexpr int ConsoleLabelWidth = 300;
 constexpr int AddressBoxWidth = 120;

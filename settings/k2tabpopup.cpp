@@ -264,11 +264,7 @@ K2TabPopupItem *K2TabPopup::appendRow()
 
 void K2TabPopup::removeHItem(QAbstractButton *b)
 {
-    const int index = m_rowList.indexOf(b);
-    if (index < 0)
-        return;
-    m_rowList.removeAt(index);
-    delete rows.takeAt(index);
+    m_rowList.removeRowOf(b, rows);
 }
 
 void K2TabPopup::accept()

@@ -43,7 +43,7 @@ static ZelCNC *preferencesCore()
     return dynamic_cast<ZelCNC *>(zelcnc);
 }
 
-static QString yesNo(const QCheckBox *box)
+static QString preferencesYesNo(const QCheckBox *box)
 {
     return box->isChecked() ? QStringLiteral("yes") : QStringLiteral("no");
 }
@@ -351,7 +351,8 @@ void K2TabPreferences::accept()
 
     KBuilderItemCopy::addItem(cnc, QLatin1String(TrcItem), firstBlockSize->value());
     if (KXmlItem *item = cnc.getItem(QLatin1String(TrcItem)))
-        item->setAttribute(QStringLiteral("forced-trc"), yesNo(forcedRadiusCompensation));
+        item->setAttribute(QStringLiteral("forced-trc"),
+                           preferencesYesNo(forcedRadiusCompensation));
 
     cnc.addItem(QStringLiteral("cnc-disable-keyboard"), number(disableKeyboard));
     cnc.xml_cfg.disable_keyboard = disableKeyboard->isChecked();
@@ -359,8 +360,8 @@ void K2TabPreferences::accept()
     cnc.removeItem(QStringLiteral("forced-homing-after-emergency-stop"));
     if (KXmlItem *item = cnc.addItem(QLatin1String(HomingItem), QStringLiteral("yes"),
                                      QStringLiteral("gitem"))) {
-        item->setAttribute(QStringLiteral("value"), yesNo(forcedHoming));
-        item->setAttribute(QStringLiteral("emergency"), yesNo(homingAfterEmergency));
+        item->setAttribute(QStringLiteral("value"), preferencesYesNo(forcedHoming));
+        item->setAttribute(QStringLiteral("emergency"), preferencesYesNo(homingAfterEmergency));
         const QString macro = homingMacro->text();
         item->setAttribute(QStringLiteral("action"),
                            macro.isEmpty() ? QStringLiteral("M805") : macro);
@@ -382,7 +383,7 @@ void K2TabPreferences::accept()
     cnc.xml_cfg.servo_fault_block_all_jogging = servoFaultBlocksJogging->isChecked();
 
     if (KXmlItem *item = KBuilderItemCopy::addItem(cnc, QLatin1String(CommonItem), 0)) {
-        item->setAttribute(QStringLiteral("ssd"), yesNo(writeOptimisation));
+        item->setAttribute(QStringLiteral("ssd"), preferencesYesNo(writeOptimisation));
         item->setAttribute(QStringLiteral("autorepeat-delay"), autoRepeatDelay->text());
         item->setAttribute(QStringLiteral("autorepeat-interval"), autoRepeatInterval->text());
     }

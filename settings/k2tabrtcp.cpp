@@ -7,6 +7,7 @@
 #include <screen/kombobox.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QDebug>
@@ -18,8 +19,6 @@
 
 namespace
 {
-
-using T = KSettingsText;
 
 // G-variable of the arm length: setting it reconfigures the head geometry when it changed.
 constexpr int ShoulderVariable = 7215;

@@ -6,6 +6,7 @@
 #include <screen/nwidget.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -18,10 +19,8 @@
 namespace
 {
 
-using T = KSettingsText;
-
-constexpr int LabelWidth = 200;
-constexpr int RowHeight = 20;
+constexpr int SawCuttingLabelWidth = 200;
+constexpr int SawCuttingRowHeight = 20;
 
 ZelCNC *sawCore()
 {
@@ -67,9 +66,9 @@ void K2TabSawCutting::build()
         auto *label = new SLabel(text);
         label->setAlignment(cell);
         label->setWordWrap(true);
-        label->setMinimumWidth(LabelWidth);
+        label->setMinimumWidth(SawCuttingLabelWidth);
         grid->addWidget(label, row, 0, cell);
-        grid->setRowMinimumHeight(row, RowHeight);
+        grid->setRowMinimumHeight(row, SawCuttingRowHeight);
     };
     auto put = [&](QWidget *control, int column = 1) { grid->addWidget(control, row, column, cell); };
     auto combo = [](const QStringList &entries) {

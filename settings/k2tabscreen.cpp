@@ -10,6 +10,7 @@
 #include <screen/slabel.h>
 #include <screen/zeloverridecursor.h>
 #include <settings/kbuilderitemcopy.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QFrame>
@@ -45,7 +46,7 @@ static ZelCNC *screenCore()
     return dynamic_cast<ZelCNC *>(zelcnc);
 }
 
-static QString yesNo(const QCheckBox *box)
+static QString screenYesNo(const QCheckBox *box)
 {
     return box->isChecked() ? QStringLiteral("yes") : QStringLiteral("no");
 }
@@ -72,15 +73,6 @@ static QFrame *groupFrame(QWidget *parent)
     frame->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     frame->setLineWidth(2);
     return frame;
-}
-
-static SLabel *boldLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new SLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
 }
 
 // The two parts of an "X;Y" text into the edits, when it has exactly two.
@@ -111,7 +103,7 @@ static void storePair(ZelCNC &cnc, const char *name, const QLineEdit *x, const Q
         item = cnc.addItem(itemName, text);
     }
     if (item)
-        item->setAttribute(QStringLiteral("enabled"), yesNo(enabled));
+        item->setAttribute(QStringLiteral("enabled"), screenYesNo(enabled));
 }
 
 K2TabScreen::K2TabScreen(QWidget *parent) : SWidget(parent) {}
@@ -521,18 +513,18 @@ void K2TabScreen::accept()
                 item->setAttribute(QStringLiteral("pos-y"), mdiY->text());
                 cnc.mdi_pos_y = n;
             }
-            item->setAttribute(QStringLiteral("center"), yesNo(mdiCenter));
-            item->setAttribute(QStringLiteral("virtual-keyboard"), yesNo(mdiVirtualKeyboard));
-            item->setAttribute(QStringLiteral("close-on-enter"), yesNo(mdiCloseOnEnter));
+            item->setAttribute(QStringLiteral("center"), screenYesNo(mdiCenter));
+            item->setAttribute(QStringLiteral("virtual-keyboard"), screenYesNo(mdiVirtualKeyboard));
+            item->setAttribute(QStringLiteral("close-on-enter"), screenYesNo(mdiCloseOnEnter));
         }
         cnc.mdi_center = mdiCenter->isChecked();
         cnc.mdi_virtual_keyboard = mdiVirtualKeyboard->isChecked();
         cnc.mdi_close_on_enter = mdiCloseOnEnter->isChecked();
 
         if (KXmlItem *item = KBuilderItemCopy::addItem(cnc, QLatin1String(InterfaceItem), 0)) {
-            item->setAttribute(QStringLiteral("lib-glview"), yesNo(unfoldA));
-            item->setAttribute(QStringLiteral("rotate2d"), yesNo(rotate2d));
-            item->setAttribute(QStringLiteral("select2d"), yesNo(select2d));
+            item->setAttribute(QStringLiteral("lib-glview"), screenYesNo(unfoldA));
+            item->setAttribute(QStringLiteral("rotate2d"), screenYesNo(rotate2d));
+            item->setAttribute(QStringLiteral("select2d"), screenYesNo(select2d));
             cnc.lib_glview = unfoldA->isChecked();
             cnc.rotate2d = rotate2d->isChecked();
             cnc.select2d = select2d->isChecked();
@@ -565,7 +557,7 @@ void K2TabScreen::accept()
 
         if (KXmlItem *item = KBuilderItemCopy::addItem(
                 cnc, QLatin1String(WindowItem), fullScreen->isChecked() ? FullScreenValue : 0))
-            item->setAttribute(QStringLiteral("maximize"), yesNo(maximize));
+            item->setAttribute(QStringLiteral("maximize"), screenYesNo(maximize));
         if (checkedNumber(maximize) != gp.maximizedState) {
             gp.maximizedState = checkedNumber(maximize);
             resize = true;

@@ -1,4 +1,5 @@
 #include <settings/k2tabsensors.h>
+#include <settings/settingsshared.h>
 
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
@@ -40,11 +41,6 @@ constexpr int MaxInput = 159;
 ZelCNC *sensorsCore()
 {
     return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-QString yesNo(bool on)
-{
-    return on ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
 } // namespace

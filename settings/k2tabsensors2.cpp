@@ -17,7 +17,7 @@
 namespace
 {
 
-constexpr int MaxInput = 160;
+constexpr int Sensors2MaxInput = 160;
 // A stored input above this is not loaded back into its row.
 constexpr int MaxLoadedInput = 159;
 constexpr int MaxOutput = 15;
@@ -32,7 +32,7 @@ ZelCNC *triggersCore()
     return dynamic_cast<ZelCNC *>(zelcnc);
 }
 
-QString triggerItem(int number)
+QString sensors2TriggerItem(int number)
 {
     return QString::asprintf("event-manager-watching-%d", number);
 }
@@ -50,7 +50,7 @@ KFrame *panel(QWidget *parent)
     return frame;
 }
 
-SLabel *boldLabel(const QString &text, QWidget *parent)
+SLabel *sensors2BoldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new SLabel(text, parent);
     QFont bold = label->font();
@@ -59,7 +59,7 @@ SLabel *boldLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-QSpinBox *spinBox(int minimum, int maximum, QWidget *parent)
+QSpinBox *sensors2SpinBox(int minimum, int maximum, QWidget *parent)
 {
     auto *box = new QSpinBox(parent);
     box->setRange(minimum, maximum);
@@ -101,7 +101,7 @@ void K2TabSensors2::build()
 
     KFrame *triggers = panel(page);
     auto *grid = new QGridLayout(triggers);
-    grid->addWidget(boldLabel(tr("Triggers"), triggers), 0, 4, 1, 5,
+    grid->addWidget(sensors2BoldLabel(tr("Triggers"), triggers), 0, 4, 1, 5,
                     Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(new SLabel(tr("Input#"), triggers), 1, 6, Qt::AlignCenter);
     grid->addWidget(new SLabel(tr("Trigger"), triggers), 1, 7, Qt::AlignCenter);
@@ -122,7 +122,7 @@ void K2TabSensors2::build()
         grid->addWidget(number, row, 4, cell);
         triggerEnabled[k] = new QCheckBox(triggers);
         grid->addWidget(triggerEnabled[k], row, 5, cell);
-        triggerInput[k] = spinBox(0, MaxInput, triggers);
+        triggerInput[k] = sensors2SpinBox(0, Sensors2MaxInput, triggers);
         triggerInput[k]->setFixedWidth(80);
         grid->addWidget(triggerInput[k], row, 6, cell);
         triggerEdge[k] = new KomboBox(triggers);
@@ -140,7 +140,7 @@ void K2TabSensors2::build()
     }
     grid->addWidget(new SLabel(tr("Trigger filter/delay, ms"), triggers), 6, 4, 1, 3,
                     Qt::AlignCenter);
-    filter = spinBox(0, 5000, triggers);
+    filter = sensors2SpinBox(0, 5000, triggers);
     grid->addWidget(filter, 6, 7);
     grid->setRowStretch(7, 1);
     grid->setColumnStretch(10, 1);
@@ -148,7 +148,7 @@ void K2TabSensors2::build()
 
     KFrame *timers = panel(page);
     auto *timerGrid = new QGridLayout(timers);
-    timerGrid->addWidget(boldLabel(tr("Timers"), timers), 0, 0, 1, 5,
+    timerGrid->addWidget(sensors2BoldLabel(tr("Timers"), timers), 0, 0, 1, 5,
                          Qt::AlignLeft | Qt::AlignVCenter);
     timerGrid->addWidget(new SLabel(tr("Output Pin#"), timers), 1, 2, Qt::AlignCenter);
     timerGrid->addWidget(new SLabel(tr("Pulse Time,ms"), timers), 1, 3, Qt::AlignCenter);
@@ -161,11 +161,11 @@ void K2TabSensors2::build()
         timerGrid->addWidget(name, row, 0, cell);
         timerEnabled[k] = new QCheckBox(timers);
         timerGrid->addWidget(timerEnabled[k], row, 1, cell);
-        timerPin[k] = spinBox(0, MaxInput, timers);
+        timerPin[k] = sensors2SpinBox(0, Sensors2MaxInput, timers);
         timerGrid->addWidget(timerPin[k], row, 2, cell);
-        timerPulse[k] = spinBox(1, 30000, timers);
+        timerPulse[k] = sensors2SpinBox(1, 30000, timers);
         timerGrid->addWidget(timerPulse[k], row, 3, cell);
-        timerPause[k] = spinBox(1, 30000, timers);
+        timerPause[k] = sensors2SpinBox(1, 30000, timers);
         timerGrid->addWidget(timerPause[k], row, 4, cell);
     }
     timerGrid->setColumnStretch(5, 1);
@@ -181,7 +181,7 @@ void K2TabSensors2::init()
     for (int k = 0; k < Triggers; ++k) {
         KXmlItem *item = k == 0 ? cnc->getItem(QLatin1String(OldTriggerItem)) : nullptr;
         if (!item)
-            item = cnc->getItem(triggerItem(k + 1));
+            item = cnc->getItem(sensors2TriggerItem(k + 1));
         // A row without its item keeps what it showed.
         if (!item)
             continue;
@@ -242,7 +242,7 @@ void K2TabSensors2::accept()
     cnc->removeItem(QLatin1String(OldTriggerItem));
     cnc->clearTriggers();
     for (int k = 0; k < Triggers; ++k) {
-        const QString name = triggerItem(k + 1);
+        const QString name = sensors2TriggerItem(k + 1);
         cnc->removeItem(name);
         if (!triggerEnabled[k]->isChecked())
             continue;

@@ -16,13 +16,13 @@
 namespace
 {
 
-const char AxisLetters[] = "XYZABCUV";
+const char UpperAxisLetters[] = "XYZABCUV";
 
 } // namespace
 
 QString K2TabSettings::homingPageName(int axis)
 {
-    return QStringLiteral("Homing ") + QLatin1Char(AxisLetters[axis]);
+    return QStringLiteral("Homing ") + QLatin1Char(UpperAxisLetters[axis]);
 }
 
 K2TabSettings::K2TabSettings(QWidget *parent) : KTreeSettings(parent)

@@ -8,11 +8,13 @@
 #include <settings/k2tab2multidev.h>
 #include <settings/k2tab2rimlaser.h>
 #include <settings/k2tab3dprinter.h>
+#include <settings/k2tab3dvisualisation.h>
 #include <settings/k2tabaxisplus.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabadcmapping.h>
 #include <settings/k2tabdrivescfg.h>
 #include <settings/k2tabatc.h>
+#include <settings/k2tabcamera.h>
 #include <settings/k2tabdebug.h>
 #include <settings/k2tabecservo.h>
 #include <settings/k2tabethercat.h>
@@ -211,7 +213,8 @@ const Step Steps[] = {
      Step::MadeAtConstruction, Virtual, nullptr, -1},
     made(45, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Popup Messages"), Own,
          construct<K2TabPopup>),
-    placeholder(46, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "3D Visualisation"), Own),
+    made(46, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "3D Visualisation"), Own,
+         construct<K2Tab3DVisualisation>),
     made(47, Top, QT_TRANSLATE_NOOP("K2TabSettings", "Work Offsets"), Virtual,
          construct<K2TabOffsets>),
     made(48, Top, QT_TRANSLATE_NOOP("K2TabSettings", "Parking Coordinates"), Virtual,
@@ -241,7 +244,7 @@ const Step Steps[] = {
          construct<K2TabLaser>),
     made(62, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Tangential Knife"), Own,
          construct<K2TabKnife>),
-    placeholder(63, Top, QT_TRANSLATE_NOOP("K2TabSettings", "Camera"), Own),
+    made(63, Top, QT_TRANSLATE_NOOP("K2TabSettings", "Camera"), Own, construct<K2TabCamera>),
     group(64, NewSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Special Purpose")),
     named(64, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Flatbed Correction"), Own),
     made(65, InSubGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Height Map"), Own,

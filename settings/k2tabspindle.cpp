@@ -10,6 +10,7 @@
 #include <screen/slabel.h>
 #include <screen/splotwidget.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QDebug>
@@ -22,8 +23,6 @@
 
 namespace
 {
-
-using T = KSettingsText;
 
 // The inverters' enable G-variables, 7221 for inverter 0 to 7224 for inverter 3.
 constexpr int InverterEnableVariable = 7221;
@@ -47,11 +46,6 @@ ZelCNC *spindleCore()
     return dynamic_cast<ZelCNC *>(zelcnc);
 }
 
-QString gvariableItem(int n)
-{
-    return QStringLiteral("cnc-gvariable-%1").arg(n);
-}
-
 SLabel *caption(const QString &text, bool bold = false)
 {
     auto *label = new SLabel(text);
@@ -61,15 +55,6 @@ SLabel *caption(const QString &text, bool bold = false)
         label->setFont(font);
     }
     return label;
-}
-
-QSpinBox *spinBox(int minimum, int maximum, int width = 0)
-{
-    auto *box = new QSpinBox;
-    box->setRange(minimum, maximum);
-    if (width > 0)
-        box->setFixedWidth(width);
-    return box;
 }
 
 KomboBox *comboBox(const QStringList &entries, int width = 0)

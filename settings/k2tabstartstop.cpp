@@ -25,7 +25,7 @@ const QString CuttingOnItem = QStringLiteral("cnc-interface-cutting-on-M-list");
 const QString CuttingOffItem = QStringLiteral("cnc-interface-cutting-off-M-list");
 const QString BackToPathItem = QStringLiteral("cnc-controller-back-to-path-axes");
 const QString GotoPathItem = QStringLiteral("cnc-controller-goto-path-axes");
-const QString LiftHeightItem = QStringLiteral("cnc-gvariable-7020");
+const QString StartStopLiftHeightItem = QStringLiteral("cnc-gvariable-7020");
 const QString CurrentAsStartItem = QStringLiteral("cnc-controller-current-as-start");
 constexpr int LiftHeightVariable = 7020;
 constexpr double DefaultLiftHeight = 10;
@@ -54,7 +54,7 @@ QString codeListText(const QString &stored)
     return shown;
 }
 
-SLabel *rowLabel(const QString &text, QWidget *parent, bool wide)
+SLabel *startStopRowLabel(const QString &text, QWidget *parent, bool wide)
 {
     auto *label = new SLabel(text, parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -67,7 +67,7 @@ SLabel *rowLabel(const QString &text, QWidget *parent, bool wide)
 
 SLabel *noteLabel(const QString &text, QWidget *parent)
 {
-    SLabel *note = rowLabel(text, parent, false);
+    SLabel *note = startStopRowLabel(text, parent, false);
     QFont font = note->font();
     font.setItalic(true);
     note->setFont(font);
@@ -103,25 +103,25 @@ void K2TabStartStop::build()
     softStopTime = line(0);
     limitStopTime = line(0);
     liftHeight = line(0);
-    grid->addWidget(rowLabel(tr("Cutting ON commands"), page, true), 0, 0);
+    grid->addWidget(startStopRowLabel(tr("Cutting ON commands"), page, true), 0, 0);
     grid->addWidget(cuttingOn, 0, 1, 1, 6);
-    grid->addWidget(rowLabel(tr("Cutting OFF commands"), page, true), 1, 0);
+    grid->addWidget(startStopRowLabel(tr("Cutting OFF commands"), page, true), 1, 0);
     grid->addWidget(cuttingOff, 1, 1, 1, 6);
-    grid->addWidget(rowLabel(tr("Soft stop time,s"), page, true), 2, 0);
+    grid->addWidget(startStopRowLabel(tr("Soft stop time,s"), page, true), 2, 0);
     grid->addWidget(softStopTime, 2, 1, 1, 6);
-    grid->addWidget(rowLabel(tr("Limit stop time,s"), page, true), 3, 0);
+    grid->addWidget(startStopRowLabel(tr("Limit stop time,s"), page, true), 3, 0);
     grid->addWidget(limitStopTime, 3, 1, 1, 4);
     SLabel *stopNote = noteLabel(tr("Deceleration time, if \"Stop\" pressed"), page);
     stopNote->setFixedWidth(400);
     grid->addWidget(stopNote, 4, 0, 1, 2, Qt::AlignRight);
 
-    grid->addWidget(rowLabel(tr("After Stop Handler"), page, true), 5, 0);
+    grid->addWidget(startStopRowLabel(tr("After Stop Handler"), page, true), 5, 0);
     afterStop = new KomboBox(page);
     afterStop->setFixedWidth(250);
     afterStop->insertItems(0, {tr("Not defined"), tr("MoveUp, stop spindle (Development)")});
     grid->addWidget(afterStop, 5, 1);
 
-    auto *heading = rowLabel(tr("On Start"), page, false);
+    auto *heading = startStopRowLabel(tr("On Start"), page, false);
     QFont bold = heading->font();
     bold.setBold(true);
     bold.setItalic(true);
@@ -131,7 +131,8 @@ void K2TabStartStop::build()
 
     for (int i = 0; i < Boxes; ++i)
         boxes[size_t(i)] = new QCheckBox(page);
-    grid->addWidget(rowLabel(tr("Check Soft Limits for the full toolpath"), page, true), 7, 0);
+    grid->addWidget(startStopRowLabel(tr("Check Soft Limits for the full toolpath"), page, true), 7,
+                    0);
     grid->addWidget(boxes[SoftLimitsBox], 7, 1);
 
     const auto axisRow = [this](int first, int row) {
@@ -144,13 +145,13 @@ void K2TabStartStop::build()
         axes->addStretch(1);
         grid->addLayout(axes, row, 1, 1, 2);
     };
-    grid->addWidget(rowLabel(tr("Toolpath Position checking, axes"), page, true), 8, 0);
+    grid->addWidget(startStopRowLabel(tr("Toolpath Position checking, axes"), page, true), 8, 0);
     axisRow(0, 8);
     SLabel *checkNote =
         noteLabel(tr("Current position & Toolpath position should be equal in given axes"), page);
     checkNote->setFixedWidth(400);
     grid->addWidget(checkNote, 9, 1);
-    SLabel *gotoLabel = rowLabel(tr("Goto Toolpath Position for axes"), page, false);
+    SLabel *gotoLabel = startStopRowLabel(tr("Goto Toolpath Position for axes"), page, false);
     gotoLabel->setFixedWidth(400);
     grid->addWidget(gotoLabel, 10, 0);
     axisRow(GotoFirst, 10);
@@ -165,13 +166,15 @@ void K2TabStartStop::build()
                           {tr("Direct Move"), tr("Move On Top Height"), tr("Move On Lift Height")});
     grid->addWidget(gotoMove, 12, 1);
 
-    grid->addWidget(rowLabel(tr("Lift Height"), page, false), 13, 0);
+    grid->addWidget(startStopRowLabel(tr("Lift Height"), page, false), 13, 0);
     grid->addWidget(liftHeight, 13, 1);
-    grid->addWidget(rowLabel(tr("Current position as Start ((*)Disabled by default)"), page, false),
-                    14, 0);
+    grid->addWidget(
+        startStopRowLabel(tr("Current position as Start ((*)Disabled by default)"), page, false),
+        14, 0);
     grid->addWidget(boxes[CurrentAsStartBox], 14, 1);
     grid->addWidget(
-        rowLabel(tr("Reset work Position on \"Reset-NC\", \"Tie\" pressed."), page, false), 15, 0);
+        startStopRowLabel(tr("Reset work Position on \"Reset-NC\", \"Tie\" pressed."), page, false),
+        15, 0);
     grid->addWidget(boxes[ResetOnResetBox], 15, 1);
 
     for (int row : {4, 5, 6, 7, 8, 10, 11, 13, 14, 15})
@@ -185,7 +188,7 @@ void K2TabStartStop::fillLiftHeight()
     ZelCNC *cnc = startStopCore();
     if (!cnc || !liftHeight)
         return;
-    const KXmlItem *item = ZelSettingsReader(*cnc).item(LiftHeightItem);
+    const KXmlItem *item = ZelSettingsReader(*cnc).item(StartStopLiftHeightItem);
     liftHeight->setText(item ? shortNumber(item->Value) : shortNumber(DefaultLiftHeight));
 }
 
@@ -285,7 +288,7 @@ void K2TabStartStop::accept()
     double lift = DefaultLiftHeight;
     if (!readFiniteNumber(liftHeight->text(), lift))
         lift = DefaultLiftHeight;
-    cnc->addItem(LiftHeightItem, lift);
+    cnc->addItem(StartStopLiftHeightItem, lift);
     cnc->setGVariable(LiftHeightVariable, lift);
 
     cnc->addItem(AfterStopItem, afterStop->currentIndex());

@@ -1,6 +1,7 @@
 // The torch height control page: its rows, the enable state and the PID sync of its fields,
 // and the ratio copied to the custom screen. Load and store: k2tabthc_store.cpp.
 #include <settings/k2tabthc.h>
+#include <settings/settingsshared.h>
 
 #include <core/kxmlconfig.h>
 #include <core/kxmlitem.h>
@@ -20,34 +21,18 @@
 namespace
 {
 
-constexpr int LabelWidth = 280;
+constexpr int ThcLabelWidth = 280;
 constexpr int WideLabelWidth = 500;
 constexpr int WrappedLabelHeight = 50;
 constexpr int TallRowHeight = 60;
 constexpr int UnitFieldWidth = 120;
-constexpr int FieldWidth = 100;
+constexpr int ThcFieldWidth = 100;
 constexpr int GainFieldWidth = 60;
 // A gain field alone in its pair while the PID sync hides its partner.
 constexpr int SyncedGainFieldWidth = 125;
 
 constexpr Qt::Alignment LeftCentred = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment RightCentred = Qt::AlignRight | Qt::AlignVCenter;
-
-QLineEdit *lineEdit(int width)
-{
-    auto *edit = new QLineEdit;
-    edit->setFixedWidth(width);
-    return edit;
-}
-
-QSpinBox *spinBox(int minimum, int maximum, int width = 0)
-{
-    auto *box = new QSpinBox;
-    box->setRange(minimum, maximum);
-    if (width > 0)
-        box->setFixedWidth(width);
-    return box;
-}
 
 } // namespace
 
@@ -85,7 +70,7 @@ void K2TabTHC::build()
     // gives another width (0 for none). Labels of rows 1 to 20 join the switched list.
     int currentRow = 0;
     auto label = [this, &currentRow](const char *text, Qt::Alignment alignment = LeftCentred,
-                                     int width = LabelWidth) {
+                                     int width = ThcLabelWidth) {
         auto *l = new SLabel(tr(text));
         l->setAlignment(alignment);
         if (width > 0)
@@ -145,27 +130,28 @@ void K2TabTHC::build()
 
     currentRow = 3;
     SLabel *ratioLabel = label(QT_TR_NOOP("ADC/Voltage ratio"));
-    voltageRatio = lineEdit(FieldWidth);
+    voltageRatio = lineEdit(ThcFieldWidth);
     row(3, {ratioLabel, voltageRatio});
 
     currentRow = 4;
     SLabel *speedLabel = label(QT_TR_NOOP("THC Maximum Speed"));
-    maxSpeed = lineEdit(FieldWidth);
+    maxSpeed = lineEdit(ThcFieldWidth);
     SLabel *accelLabel = label(QT_TR_NOOP("Acceleration Ratio (20 by default)"), RightCentred);
-    accelRatio = lineEdit(FieldWidth);
+    accelRatio = lineEdit(ThcFieldWidth);
     row(4, {speedLabel, maxSpeed, accelLabel, accelRatio});
 
     currentRow = 6;
-    SLabel *lowSpeedLabel = wrapped(label(QT_TR_NOOP("THC Low Speed, [%] of Feedrate")), LabelWidth);
+    SLabel *lowSpeedLabel =
+        wrapped(label(QT_TR_NOOP("THC Low Speed, [%] of Feedrate")), ThcLabelWidth);
     lowSpeedLabel->setToolTip(tr("Height control is suspended, when current speed lower than "
                                  "given percentage of feedrate (cutting speed)"));
     lowSpeedEnabled = new QCheckBox;
-    lowSpeed = lineEdit(FieldWidth);
+    lowSpeed = lineEdit(ThcFieldWidth);
     row(6, {lowSpeedLabel, lowSpeedEnabled, lowSpeed}, true);
 
     currentRow = 7;
     SLabel *portLabel = label(QT_TR_NOOP("Hi/Lo event output port"));
-    lowSpeedPort = spinBox(0, 99, FieldWidth);
+    lowSpeedPort = spinBox(0, 99, ThcFieldWidth);
     SLabel *portNote = label(QT_TR_NOOP("(*)Default port value is 63"), LeftCentred, 0);
     QFont italic = portNote->font();
     italic.setItalic(true);
@@ -175,7 +161,7 @@ void K2TabTHC::build()
     currentRow = 8;
     SLabel *radiusLabel = wrapped(
         label(QT_TR_NOOP("THC OFF Radius (THC is OFF is radius smaller than)")), WideLabelWidth);
-    offRadius = lineEdit(FieldWidth);
+    offRadius = lineEdit(ThcFieldWidth);
     row(8, {radiusLabel, offRadius});
 
     currentRow = 9;
@@ -184,7 +170,7 @@ void K2TabTHC::build()
                                  "Measured Arc Voltage and Reference is more than given value, "
                                  "THC is suspended for \"THC delay\")")),
                 WideLabelWidth);
-    alarmDifference = lineEdit(FieldWidth);
+    alarmDifference = lineEdit(ThcFieldWidth);
     row(9, {alarmDifferenceLabel, alarmDifference});
 
     currentRow = 10;
@@ -192,14 +178,14 @@ void K2TabTHC::build()
                                               "Voltage Rise per 8ms is more than given value, "
                                               "THC is suspended for \"THC delay\"")),
                              WideLabelWidth);
-    alarmRise = lineEdit(FieldWidth);
+    alarmRise = lineEdit(ThcFieldWidth);
     row(10, {alarmRiseLabel, alarmRise});
 
     currentRow = 11;
     SLabel *startLabel = label(QT_TR_NOOP("THC start delay,s"));
-    startDelay = lineEdit(FieldWidth);
+    startDelay = lineEdit(ThcFieldWidth);
     SLabel *restartLabel = label(QT_TR_NOOP("THC restart delay,s"), RightCentred);
-    restartDelay = lineEdit(FieldWidth);
+    restartDelay = lineEdit(ThcFieldWidth);
     row(11, {startLabel, startDelay, restartLabel, restartDelay}, true);
 
     currentRow = 13;
@@ -214,10 +200,10 @@ void K2TabTHC::build()
 
     currentRow = 14;
     SLabel *thcPreOffLabel = label(QT_TR_NOOP("THC pre-off,s"));
-    thcPreOff = lineEdit(FieldWidth);
+    thcPreOff = lineEdit(ThcFieldWidth);
     SLabel *cuttingPreOffLabel = label(QT_TR_NOOP("Cutting pre-off,s"), RightCentred);
     cuttingPreOffLabel->setWordWrap(true);
-    cuttingPreOff = lineEdit(FieldWidth);
+    cuttingPreOff = lineEdit(ThcFieldWidth);
     row(14, {thcPreOffLabel, thcPreOff, cuttingPreOffLabel, cuttingPreOff});
 
     currentRow = 15;
@@ -227,7 +213,7 @@ void K2TabTHC::build()
 
     currentRow = 16;
     SLabel *jogRatioLabel = label(QT_TR_NOOP("THC Jog Speed Ratio,[%]"));
-    jogRatio = spinBox(10, 200, FieldWidth);
+    jogRatio = spinBox(10, 200, ThcFieldWidth);
     SLabel *ofLabel = label(QT_TR_NOOP("of"), RightCentred, 60);
     jogBase = new KomboBox;
     jogBase->setFixedWidth(300);
@@ -238,7 +224,7 @@ void K2TabTHC::build()
 
     currentRow = 17;
     SLabel *measureLabel = label(QT_TR_NOOP("THC Measure1V Step, [V]"));
-    measureStep = spinBox(1, 20, FieldWidth);
+    measureStep = spinBox(1, 20, ThcFieldWidth);
     row(17, {measureLabel, measureStep});
 
     currentRow = 18;

@@ -8,6 +8,7 @@
 #include <machine/zelcnc.h>
 #include <screen/kombobox.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QDebug>
@@ -19,8 +20,6 @@
 
 namespace
 {
-
-using T = KSettingsText;
 
 // The arc-voltage references of units 1 to 4 (not evenly spaced).
 constexpr int ReferenceVariables[K2TabTHC::Units] = {7011, 7014, 7016, 7018};
@@ -56,13 +55,8 @@ constexpr int MainBoard = 2;
 constexpr int CommandVariable = 147;
 
 const QString EnabledPItem = QStringLiteral("plc-var-thc-enabled");
-const QString EnabledItem = QStringLiteral("cnc-gvariable-5702");
-const QString ConfigItem = QStringLiteral("cnc-height-control-config");
-
-QString gvariableItem(int n)
-{
-    return QStringLiteral("cnc-gvariable-%1").arg(n);
-}
+const QString ThcStoreEnabledItem = QStringLiteral("cnc-gvariable-5702");
+const QString ThcStoreConfigItem = QStringLiteral("cnc-height-control-config");
 
 QString unitAttribute(int unit)
 {
@@ -87,7 +81,7 @@ bool readNumber(const QString &text, double &x)
 }
 
 // A number, 0 when the text is none.
-double numberOrZero(const QString &text)
+double thcStoreNumberOrZero(const QString &text)
 {
     double x = 0;
     return readNumber(text, x) ? x : 0.0;
@@ -165,7 +159,7 @@ void K2TabTHC::init()
     deadZone->setValue(cnc->thc_dead_zone);
     measureStep->setValue(cnc->getIVariable(MeasureStepVariable));
 
-    if (KXmlItem *config = cnc->getItem(ConfigItem)) {
+    if (KXmlItem *config = cnc->getItem(ThcStoreConfigItem)) {
         auto attribute = [cnc, config](const QString &name) {
             return attributeOf(cnc, config, name);
         };
@@ -223,7 +217,7 @@ void K2TabTHC::init()
 
     if (const KXmlItem *item = cnc->getPItem(EnabledPItem))
         thcEnabled->setChecked(iround(item->Value) != 0);
-    else if (const KXmlItem *item = cnc->getItem(EnabledItem))
+    else if (const KXmlItem *item = cnc->getItem(ThcStoreEnabledItem))
         thcEnabled->setChecked(iround(item->Value) != 0);
     else
         thcEnabled->setChecked(false);
@@ -254,7 +248,7 @@ void K2TabTHC::init()
             lowSpeedPort->setValue(port);
         // The text as stored, taken before G-variable 9796 writes the attribute anew.
         const QString radius = attributeOf(cnc, low, QStringLiteral("radius"));
-        const double r = numberOrZero(radius);
+        const double r = thcStoreNumberOrZero(radius);
         cnc->thc_low_speed_radius = r;
         cnc->setGVariable(OffRadiusVariable, r);
         offRadius->setText(radius);
@@ -318,7 +312,7 @@ void K2TabTHC::init()
         startDelay->setText(T::general(item->Value));
         const QString restart = T::simplified(attributeOf(cnc, item, QStringLiteral("restart")));
         restartDelay->setText(restart);
-        cnc->thc_restart_delay = numberOrZero(restart);
+        cnc->thc_restart_delay = thcStoreNumberOrZero(restart);
     } else {
         cnc->thc_on_delay = 0;
         startDelay->setText(T::general(0));
@@ -358,7 +352,7 @@ void K2TabTHC::accept()
 
     const int enabled = thcEnabled->isChecked() ? 1 : 0;
     cnc->setPItem(EnabledPItem, enabled);
-    cnc->setItem(EnabledItem, double(enabled));
+    cnc->setItem(ThcStoreEnabledItem, double(enabled));
     cnc->storeThcEnabled(enabled);
     cnc->removeItem(QStringLiteral("thc-enable"));
 
@@ -372,7 +366,7 @@ void K2TabTHC::accept()
     cnc->addItem(QStringLiteral("thc-arc-voltage-Kv"), ratio);
     cnc->thc_arc_voltage_kv = ratio;
 
-    KXmlItem *config = cnc->addItem(ConfigItem, 0.0);
+    KXmlItem *config = cnc->addItem(ThcStoreConfigItem, 0.0);
     const int dc = dcMotor->isChecked() ? 1 : 0;
     const int plus0 = axisPlus0->isChecked() ? 1 : 0;
     const int plus1 = axisPlus1->isChecked() ? 1 : 0;
@@ -416,7 +410,7 @@ void K2TabTHC::accept()
     cnc->addItem(QStringLiteral("cnc-variable-0x92"), 8000.0);
 
     // A speed with a decimal point is a speed: it is not cut to 0.
-    const double speed = numberOrZero(maxSpeed->text());
+    const double speed = thcStoreNumberOrZero(maxSpeed->text());
     cnc->thc_speed = speed;
     cnc->setGVariable(MaxSpeedVariable, speed);
     if (KXmlItem *item = cnc->getItem(QStringLiteral("cnc-height-control-speed"))) {
@@ -446,7 +440,7 @@ void K2TabTHC::accept()
     KXmlItem *low = cnc->addItem(QStringLiteral("thc-low-speed"), percent);
     writeAttribute(cnc, low, QStringLiteral("enabled"), T::yesNo(lowSpeedEnabled->isChecked()));
     writeAttribute(cnc, low, QStringLiteral("port"), lowSpeedPort->value());
-    const double radius = numberOrZero(offRadius->text());
+    const double radius = thcStoreNumberOrZero(offRadius->text());
     cnc->thc_low_speed_radius = radius;
     cnc->setGVariable(OffRadiusVariable, radius);
     writeAttribute(cnc, low, QStringLiteral("radius"), T::simplified(offRadius->text()));
@@ -503,7 +497,7 @@ void K2TabTHC::accept()
         KXmlItem *item = cnc->addItem(QStringLiteral("thc-turn-on-delay"), delay);
         const QString restart = T::simplified(restartDelay->text());
         writeAttribute(cnc, item, QStringLiteral("restart"), restart);
-        cnc->thc_restart_delay = numberOrZero(restart);
+        cnc->thc_restart_delay = thcStoreNumberOrZero(restart);
         cnc->sendTHC_OnDelay(delay);
         const QString minimum = attributeOf(cnc, item, QStringLiteral("min"));
         double m = 0;

@@ -8,6 +8,7 @@
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
 #include <settings/ktoolrowsgrid.h>
+#include <settings/settingsshared.h>
 
 #include <QDebug>
 #include <QGridLayout>
@@ -22,16 +23,8 @@
 namespace
 {
 
-using T = KSettingsText;
-
-constexpr Qt::Alignment Cell = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr int HeaderWidth = 100;
+constexpr int ToolLimitsHeaderWidth = 100;
 constexpr int ListRowHeight = 30;
-
-ZelCNC *limitsCore()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
 
 // The axis and side of each cell column, in screen order.
 struct LimitCell {
@@ -77,21 +70,21 @@ void K2TabToolLimits::build()
     grid->setRowMinimumHeight(0, ListRowHeight);
     auto *toolHeader = new SLabel(tr("Tool #"), page);
     toolHeader->setWordWrap(true);
-    grid->addWidget(toolHeader, 1, 0, Cell);
+    grid->addWidget(toolHeader, 1, 0, CellAlignment);
     const QStringList titles{tr("Min X"), tr("Max X"), tr("Min Y"),
                              tr("Max Y"), tr("Min Z"), tr("Max Z")};
     for (int c = 0; c < Cells; ++c) {
         auto *header = new SLabel(titles[c], page);
         header->setWordWrap(true);
-        header->setFixedWidth(HeaderWidth);
-        grid->addWidget(header, 1, c + 1, Cell);
+        header->setFixedWidth(ToolLimitsHeaderWidth);
+        grid->addWidget(header, 1, c + 1, CellAlignment);
         headers << header;
     }
 }
 
 QList<int> K2TabToolLimits::itemIndexes(bool repeats) const
 {
-    ZelCNC *cnc = limitsCore();
+    ZelCNC *cnc = zelCore();
     QList<int> indexes;
     if (!cnc)
         return indexes;
@@ -121,7 +114,7 @@ QList<int> K2TabToolLimits::itemIndexes(bool repeats) const
 
 void K2TabToolLimits::init()
 {
-    ZelCNC *cnc = limitsCore();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !rows)
         return;
     cnc->tool_limits.clear();
@@ -173,7 +166,7 @@ void K2TabToolLimits::loadLimits()
 
 void K2TabToolLimits::fillLine(QLineEdit *edit, int tool, int axis, int max)
 {
-    ZelCNC *cnc = limitsCore();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !edit)
         return;
     for (const tool_limit_t &record : cnc->tool_limits) {
@@ -186,7 +179,7 @@ void K2TabToolLimits::fillLine(QLineEdit *edit, int tool, int axis, int max)
 
 void K2TabToolLimits::accept()
 {
-    ZelCNC *cnc = limitsCore();
+    ZelCNC *cnc = zelCore();
     if (!cnc || !rows || !isVisible())
         return;
     // An index the profile holds twice is removed twice: no stale copy outlives the save.

@@ -1,4 +1,5 @@
 #include <settings/k2tabtools.h>
+#include <settings/settingsshared.h>
 
 #include <core/kxmlitem.h>
 #include <machine/ktool.h>
@@ -15,12 +16,9 @@
 namespace
 {
 
-using Reader = ZelSettingsReader;
-
 const char ToolsItem[] = "cnc-tools-config";
 const char ToolLiftItem[] = "cnc-gvariable-7020";
 constexpr int ToolLiftVariable = 7020;
-const Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
 
 QString toolText(double value)
 {
@@ -77,7 +75,7 @@ void K2TabTools::build()
     outer->addLayout(m_grid);
     outer->addStretch(1);
     const auto heading = [this](const QString &text, int row) {
-        m_grid->addWidget(new SLabel(text, page), row, 0, Left);
+        m_grid->addWidget(new SLabel(text, page), row, 0, CellAlignment);
     };
 
     heading(tr("Tool Lift"), 0);
@@ -156,7 +154,7 @@ void K2TabTools::loadTools()
     for (int i = 0; i < rowTools.size(); ++i) {
         const int row = FirstToolRow + i;
         auto *label = new SLabel(QStringLiteral("Tool #%1").arg(rowTools.at(i)), page);
-        m_grid->addWidget(label, row, 0, Left);
+        m_grid->addWidget(label, row, 0, CellAlignment);
         rowLabels << label;
         int column = 1;
         for (QList<QLineEdit *> *edits : {&lengths, &diameters, &xOffsets, &yOffsets, &cOffsets}) {

@@ -25,11 +25,6 @@
 namespace
 {
 
-ZelCNC *colorsCore()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 QString colorItemName(int n)
 {
     return QString::fromLatin1(K2TabVisualisationColors::ItemFormat).arg(n);
@@ -173,7 +168,7 @@ void K2TabVisualisationColors::init()
     addFixedRow(RulerBgKind, tr("Ruler Background"), "#A0A0A0", false);
     addFixedRow(BgHighlightKind, QStringLiteral("Background Highlight"), "#008080", false);
 
-    ZelCNC *cnc = colorsCore();
+    ZelCNC *cnc = zelCore();
     // Every stored row is read back, those past position 99 too, so none is lost. A row the
     // operator has not stored is the machine builder's (the factory rulers' colours are).
     std::unique_ptr<const ZelSettingsReader> reader;
@@ -225,7 +220,7 @@ void K2TabVisualisationColors::init()
 
 void K2TabVisualisationColors::accept()
 {
-    ZelCNC *cnc = colorsCore();
+    ZelCNC *cnc = zelCore();
     if (!isVisible() || !cnc)
         return;
     for (int n = 0; n < rows.size(); ++n) {

@@ -15,7 +15,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 
-static const QString ItemPrefix = QStringLiteral("cnc-xsensor-cfg-");
+static const QString XSensorsItemPrefix = QStringLiteral("cnc-xsensor-cfg-");
 
 // An attribute as a decimal integer; 0 when it is not one.
 static int decimalAttribute(const KXmlItem *item, const QString &name)
@@ -70,7 +70,7 @@ void K2TabXSensors::init()
         return;
     auto *core = dynamic_cast<ZelCNC *>(zelcnc);
     const QList<KXmlItem *> items =
-        core ? KRowList::itemsWithPrefix(*core, ItemPrefix) : QList<KXmlItem *>();
+        core ? KRowList::itemsWithPrefix(*core, XSensorsItemPrefix) : QList<KXmlItem *>();
     m_rowList.clear();
     qDeleteAll(rows);
     rows.clear();
@@ -142,11 +142,7 @@ ktabxsensor_item_t *K2TabXSensors::appendRow()
 
 void K2TabXSensors::removeHItem(QAbstractButton *b)
 {
-    const int index = m_rowList.indexOf(b);
-    if (index < 0)
-        return;
-    m_rowList.removeAt(index);
-    delete rows.takeAt(index);
+    m_rowList.removeRowOf(b, rows);
 }
 
 void K2TabXSensors::accept()
@@ -154,10 +150,10 @@ void K2TabXSensors::accept()
     auto *core = dynamic_cast<ZelCNC *>(zelcnc);
     if (!isVisible() || !core)
         return;
-    KRowList::removeItemsWithPrefix(*core, ItemPrefix);
+    KRowList::removeItemsWithPrefix(*core, XSensorsItemPrefix);
     for (int i = 0; i < rows.size(); ++i) {
         const ktabxsensor_item_t *row = rows.at(i);
-        const QString name = ItemPrefix + QString::asprintf("%03d", i + 1);
+        const QString name = XSensorsItemPrefix + QString::asprintf("%03d", i + 1);
         KXmlItem *item = core->addItem(name, QString(), QStringLiteral("item"));
         if (!item)
             continue;

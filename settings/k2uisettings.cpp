@@ -8,6 +8,7 @@
 #include <screen/nwidget.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,8 +23,6 @@
 
 namespace
 {
-
-using T = KSettingsText;
 
 const char Experimental[] = "==Experimental== ";
 constexpr int SizeMin = 10;
@@ -144,7 +143,7 @@ SLabel *lineLabel(const QString &text, int width, Qt::Alignment alignment)
     return label;
 }
 
-KFrame *panel(QVBoxLayout *column)
+KFrame *uiSettingsPanel(QVBoxLayout *column)
 {
     auto *frame = new KFrame;
     frame->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
@@ -198,7 +197,7 @@ void K2UISettings::build()
 
     // Panels 1 and 2: wide labels in a grid.
     auto wideGrid = [&column]() {
-        auto *grid = new QGridLayout(panel(column));
+        auto *grid = new QGridLayout(uiSettingsPanel(column));
         grid->setColumnStretch(1, 1);
         return grid;
     };
@@ -231,7 +230,7 @@ void K2UISettings::build()
 
     // Panels 3 to 5: lines of one or two label-and-control pairs.
     QVBoxLayout *lines = nullptr;
-    auto linesPanel = [&column, &lines]() { lines = new QVBoxLayout(panel(column)); };
+    auto linesPanel = [&column, &lines]() { lines = new QVBoxLayout(uiSettingsPanel(column)); };
     auto line = [&lines](const QString &first, QList<QWidget *> firstControls,
                          const QString &second = QString(), QList<QWidget *> secondControls = {}) {
         auto *row = new QHBoxLayout;

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 static const char RecordTag[] = "PanelKey;";
-static const int RecordFields = 9;
+static const int KeyExchangeRecordFields = 9;
 
 static QString flag(bool on)
 {
@@ -45,7 +45,7 @@ QList<keypanel_row_t> KeyExchangeFile::read(const QByteArray &bytes)
         if (!text.startsWith(QLatin1String(RecordTag)))
             continue;
         const QStringList fields = text.split(QLatin1Char(';'));
-        if (fields.size() != RecordFields)
+        if (fields.size() != KeyExchangeRecordFields)
             continue;
         keypanel_row_t row;
         bool ok = false;

@@ -43,7 +43,7 @@ static bool replaceWithCopy(const QString &source, const QString &target)
     return out.commit();
 }
 
-static SLabel *headerLabel(const QString &text, QWidget *parent, Qt::Alignment alignment)
+static SLabel *mixListHeaderLabel(const QString &text, QWidget *parent, Qt::Alignment alignment)
 {
     auto *label = new SLabel(text, parent);
     QFont font = label->font();
@@ -81,20 +81,21 @@ void KMixList::loadList()
     factoryFolder = kglobal.factoryProfilesFolder + QLatin1Char('/') + kglobal.currentProfile;
     workingFolder = kglobal.profilesRoot + QLatin1Char('/') + kglobal.currentProfile;
 
-    grid->addWidget(headerLabel(tr("\"Factory Defaults\" configuration."), page,
-                                Qt::AlignLeft | Qt::AlignVCenter),
+    grid->addWidget(mixListHeaderLabel(tr("\"Factory Defaults\" configuration."), page,
+                                       Qt::AlignLeft | Qt::AlignVCenter),
                     0, 1);
-    grid->addWidget(headerLabel(tr("\"Working\" configuration."), page,
-                                Qt::AlignRight | Qt::AlignVCenter),
+    grid->addWidget(mixListHeaderLabel(tr("\"Working\" configuration."), page,
+                                       Qt::AlignRight | Qt::AlignVCenter),
                     0, 3);
     factoryHeaderTick = new QCheckBox(page);
     workingHeaderTick = new QCheckBox(page);
     connect(factoryHeaderTick, &QCheckBox::stateChanged, this, &KMixList::box1Changed);
     connect(workingHeaderTick, &QCheckBox::stateChanged, this, &KMixList::box2Changed);
     grid->addWidget(factoryHeaderTick, 1, 0);
-    grid->addWidget(headerLabel(tr("Apply all."), page, Qt::AlignLeft | Qt::AlignVCenter), 1, 1);
-    grid->addWidget(headerLabel(tr("Apply all."), page, Qt::AlignRight | Qt::AlignVCenter), 1,
-                    3);
+    grid->addWidget(mixListHeaderLabel(tr("Apply all."), page, Qt::AlignLeft | Qt::AlignVCenter), 1,
+                    1);
+    grid->addWidget(mixListHeaderLabel(tr("Apply all."), page, Qt::AlignRight | Qt::AlignVCenter),
+                    1, 3);
     grid->addWidget(workingHeaderTick, 1, 4);
     saveAllButton = new KSvgButton(page, QStringLiteral("save-all"), 32);
     saveAllButton->setFixedSize(96, 32);

@@ -4,6 +4,7 @@
 #include <machine/servo_pid_cfg_t.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -14,8 +15,6 @@
 
 namespace
 {
-
-using T = KSettingsText;
 
 // The board's fixed-point scale of the loop's output stage; not the operator's to set.
 constexpr int Param6 = 1023;
@@ -28,7 +27,7 @@ QLineEdit *gainEdit()
     return edit;
 }
 
-QSpinBox *spinBox(int low, int high, int width)
+QSpinBox *pidRowsSpinBox(int low, int high, int width)
 {
     auto *box = new QSpinBox;
     box->setRange(low, high);
@@ -118,10 +117,10 @@ void KPidRows::build(QGridLayout *grid, const char *context)
         row.ki = gainEdit();
         row.summMax = gainEdit();
         const int wide = analogue ? 0 : 80;
-        row.encoder = spinBox(0, 11, wide);
-        row.deadZone = spinBox(0, 99, analogue ? 60 : 80);
-        row.ferror = spinBox(50, 5000, 80);
-        row.servoOn = spinBox(0, analogue ? 48 : 199, analogue ? 60 : 80);
+        row.encoder = pidRowsSpinBox(0, 11, wide);
+        row.deadZone = pidRowsSpinBox(0, 99, analogue ? 60 : 80);
+        row.ferror = pidRowsSpinBox(50, 5000, 80);
+        row.servoOn = pidRowsSpinBox(0, analogue ? 48 : 199, analogue ? 60 : 80);
         grid->addWidget(row.motor, r, 0, Qt::AlignCenter);
         grid->addWidget(row.enable, r, 1, Qt::AlignCenter);
         if (analogue) {
@@ -130,7 +129,7 @@ void KPidRows::build(QGridLayout *grid, const char *context)
             row.take->setFixedWidth(30);
             row.tuning = new SLabel;
             row.tuning->setFixedWidth(30);
-            row.dacOffset = spinBox(0, 4095, 80);
+            row.dacOffset = pidRowsSpinBox(0, 4095, 80);
             grid->addWidget(row.k, r, 2, Qt::AlignCenter);
             grid->addWidget(row.take, r, 3, Qt::AlignCenter);
             grid->addWidget(row.tuning, r, 4, Qt::AlignCenter);

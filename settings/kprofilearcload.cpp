@@ -1,15 +1,17 @@
 #include <settings/kprofilearcload.h>
 
+#include <core/kmessage.h>
 #include <core/profilearchive.h>
 #include <screen/slabel.h>
 #include <settings/profiledialogbuttons.h>
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-static const int TableWidth = 730;
-enum Column { NameColumn = 0, DateColumn = 1, CommentColumn = 2, ColumnCount = 3 };
+static const int ArcLoadTableWidth = 730;
+enum ArcLoadColumn { NameColumn = 0, DateColumn = 1, ArcLoadCommentColumn = 2, ColumnCount = 3 };
 
 KProfileArcLoad::KProfileArcLoad(QWidget *parent) : KWidget(parent, true)
 {
@@ -23,11 +25,11 @@ KProfileArcLoad::KProfileArcLoad(QWidget *parent) : KWidget(parent, true)
     bold.setBold(true);
     title->setFont(bold);
     title->setAlignment(Qt::AlignCenter);
-    title->setFixedWidth(TableWidth);
+    title->setFixedWidth(ArcLoadTableWidth);
     layout->addWidget(title);
 
     table = new QTableWidget(0, ColumnCount, this);
-    table->setFixedWidth(TableWidth);
+    table->setFixedWidth(ArcLoadTableWidth);
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -42,7 +44,13 @@ KProfileArcLoad::KProfileArcLoad(QWidget *parent) : KWidget(parent, true)
 void KProfileArcLoad::loadDB()
 {
     QList<archived_profile_t> rows;
-    readArchivedProfiles(&rows);
+    // No archive yet is no error: the first save makes it. One that is there, or whose folder
+    // is blocked by a file, and does not read is told to the operator.
+    const QFileInfo archive(ProfilesArchive);
+    const QFileInfo folder(archive.path());
+    if (!readArchivedProfiles(&rows) && (archive.exists() || (folder.exists() && !folder.isDir())))
+        kmessage(tr("Error Open Profiles Archive Database:") + QLatin1Char(' ') + ProfilesArchive,
+                 1);
     for (const archived_profile_t &row : qAsConst(rows)) {
         const int n = ids.size();
         ids.append(row.id);
@@ -77,7 +85,7 @@ void KProfileArcLoad::resizeEvent(QResizeEvent *event)
     KWidget::resizeEvent(event);
     table->setColumnWidth(NameColumn, 240);
     table->setColumnWidth(DateColumn, 100);
-    table->setColumnWidth(CommentColumn, 380);
+    table->setColumnWidth(ArcLoadCommentColumn, 380);
 }
 
 void KProfileArcLoad::showEvent(QShowEvent *event)

@@ -54,6 +54,17 @@ public:
     // Row `index` taken off the page: its widgets and lines deleted. Its remove button goes once
     // control is back in the event loop, since its own press may be what is being delivered.
     void removeAt(int index);
+    // The row of the remove button `button` taken off the page and its record, kept by the page
+    // at the same place of `records`, deleted; nothing when the button has no row.
+    template <class Record>
+    void removeRowOf(const QAbstractButton *button, QList<Record *> &records)
+    {
+        const int index = indexOf(button);
+        if (index < 0)
+            return;
+        removeAt(index);
+        delete records.takeAt(index);
+    }
     void clear();
     int count() const { return m_rows.size(); }
     int bound() const { return m_bound; }

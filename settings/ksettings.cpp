@@ -12,6 +12,7 @@
 #include <settings/ksettingsedit.h>
 #include <settings/kxmlsettingsitem.h>
 #include <settings/kxmlsettingsview.h>
+#include <settings/settingsshared.h>
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -24,17 +25,10 @@ namespace
 {
 
 constexpr int NumberColumn = 3;
-constexpr int ValueColumn = 2;
+constexpr int SettingsValueColumn = 2;
 constexpr int LoginWidth = 840;
-constexpr int LoginHeight = 350;
-constexpr int LockHeight = 400;
 // Below this width the tree keeps its column widths when the lock opens.
 constexpr int NarrowTree = 220;
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
 
 bool isGroupTag(const QString &tag)
 {
@@ -68,7 +62,7 @@ KSettings::KSettings(QWidget *parent, int id, int flag, int itemView)
     lockForm = new LockWidget(this);
     lockForm->hide();
 
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (cnc && !cnc->tabs_config.tab_bg_color.isEmpty()) {
         QPalette look = palette();
         look.setColor(QPalette::All, backgroundRole(), QColor(cnc->tabs_config.tab_bg_color));
@@ -142,7 +136,7 @@ KSettings::KSettings(QWidget *parent, int id, int flag, int itemView)
         connect(editButton, &QAbstractButton::pressed, this, &KSettings::editPressed);
     }
     connect(cancelButton, &QAbstractButton::pressed, this, [] {
-        if (ZelCNC *c = core())
+        if (ZelCNC *c = zelCore())
             c->slotShowWork();
     });
     connect(loginForm, &LoginWidget::passwordAccepted, this, &KSettings::showTree);
@@ -154,7 +148,7 @@ KSettings::KSettings(QWidget *parent, int id, int flag, int itemView)
 
 KSettings::~KSettings()
 {
-    // The popup is the core object's to delete; it must not tell a deleted editor.
+    // The popup is the zelCore object's to delete; it must not tell a deleted editor.
     if (m_popup)
         m_popup->disconnect(this);
 }
@@ -166,7 +160,7 @@ KSettingsEdit *KSettings::popup() const
 
 void KSettings::fillTree()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     KXmlConfig *document = nullptr;
@@ -201,7 +195,7 @@ void KSettings::fillXConfig(KXmlConfig *document, bool clear)
         }
     }
     if (document && document->Root) {
-        ZelCNC *cnc = core();
+        ZelCNC *cnc = zelCore();
         QMutexLocker lock(cnc ? cnc->registry().documentLock() : nullptr);
         for (KXmlItem *child : qAsConst(document->Root->Children)) {
             if (!tree) {
@@ -280,14 +274,14 @@ void KSettings::printValue(QTreeWidgetItem *row, KXmlItem *item)
     case KXmlItem::cfg_combonumpad: {
         const QString text = item->attribute(QStringLiteral("text"));
         if (text.isEmpty()) {
-            row->setText(ValueColumn, QString::number(item->Value, 'g', 6) + item->Suffix);
+            row->setText(SettingsValueColumn, QString::number(item->Value, 'g', 6) + item->Suffix);
             break;
         }
         const QStringList labels = text.split(text.at(0), Qt::SkipEmptyParts);
         const int index = iround(item->Value);
         // A value with no label leaves what the row showed.
         if (index >= 0 && index < labels.size())
-            row->setText(ValueColumn, labels.at(index));
+            row->setText(SettingsValueColumn, labels.at(index));
         break;
     }
     case KXmlItem::cfg_radiobutton:
@@ -295,9 +289,9 @@ void KSettings::printValue(QTreeWidgetItem *row, KXmlItem *item)
         const int index =
             item->Step > 0.01 ? iround(item->Value / item->Step) : iround(item->Value);
         if (index >= 0 && index < item->List.size())
-            row->setText(ValueColumn, item->List.at(index) + item->Suffix);
+            row->setText(SettingsValueColumn, item->List.at(index) + item->Suffix);
         else
-            row->setText(ValueColumn, QStringLiteral("XML Parsing Error!"));
+            row->setText(SettingsValueColumn, QStringLiteral("XML Parsing Error!"));
         break;
     }
     default:
@@ -307,7 +301,7 @@ void KSettings::printValue(QTreeWidgetItem *row, KXmlItem *item)
 
 bool KSettings::lockClosed() const
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     return m_flag && !(cnc && cnc->isPasswordAccepted());
 }
 
@@ -348,7 +342,7 @@ void KSettings::itemActivated(QTreeWidgetItem *row, int column)
 
 void KSettings::updateValue()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     KXmlItem *item = nullptr;
     if (m_id == PlcHardwareWidget || m_id == VariablesWidget || m_id == LibraryWidget) {
         item = m_document ? m_document->findItem(m_currentNumber) : nullptr;
@@ -440,7 +434,7 @@ void KSettings::step(bool up)
 
 void KSettings::save()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     switch (m_id) {
     case VariablesWidget:
         if (cnc && m_document) {
@@ -554,7 +548,7 @@ void KSettings::editPressed()
     if (!tree)
         return;
     if (QTreeWidgetItem *row = rowOrTop(2, 2))
-        itemActivated(row, ValueColumn);
+        itemActivated(row, SettingsValueColumn);
 }
 
 void KSettings::lockDisplay()
@@ -592,7 +586,7 @@ void KSettings::showTree()
 
 void KSettings::showLock()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!isVisible() || !cnc || !cnc->isPasswordAccepted())
         return;
     loginForm->hide();

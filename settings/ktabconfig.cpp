@@ -13,11 +13,6 @@
 
 #include <QKeyEvent>
 
-static ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 KTabConfig::KTabConfig(QWidget *parent)
     : ZelTabWidget(parent, 0, 1, true), m_buildTimer(this), m_retry(this)
 {
@@ -57,7 +52,7 @@ QWidget *KTabConfig::currentPage() const
 
 void KTabConfig::initTabConfig()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     switch (++m_step) {
     case 1:
         if (cnc)
@@ -170,7 +165,7 @@ void KTabConfig::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    if (ZelCNC *cnc = core(); cnc && cnc->checkHotKeys(event)) {
+    if (ZelCNC *cnc = zelCore(); cnc && cnc->checkHotKeys(event)) {
         event->accept();
         return;
     }

@@ -206,11 +206,7 @@ k2tabconnection_item_t *KTabConnection::appendRow()
 
 void KTabConnection::removeHItem(QAbstractButton *b)
 {
-    const int index = m_rowList.indexOf(b);
-    if (index < 0)
-        return;
-    m_rowList.removeAt(index);
-    delete rows.takeAt(index);
+    m_rowList.removeRowOf(b, rows);
 }
 
 void KTabConnection::accept()

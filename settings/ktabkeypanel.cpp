@@ -10,6 +10,7 @@
 #include <screen/slabel.h>
 #include <settings/keypanelroweditor.h>
 #include <settings/keypanelrowsview.h>
+#include <settings/settingsshared.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -30,8 +31,8 @@ static const char Fake[] = "fake";
 static const int DefaultBaudrate = ZelPanelCfg::DefaultBaudrate;
 static const int CodeNone = KeyPanelRowEditor::CodeNone;
 static const int CodeMax = KeyPanelRowEditor::CodeMax;
-static const int LabelWidth = 350;
-static const int FieldWidth = KeyPanelRowEditor::FieldWidth;
+static const int KeyPanelLabelWidth = 350;
+static const int KeyPanelFieldWidth = KeyPanelRowEditor::FieldWidth;
 static const int CodeWidth = KeyPanelRowEditor::CodeWidth;
 static const int BoxWidth = KeyPanelRowEditor::BoxWidth;
 static const int TableButtonSide = 32;
@@ -47,11 +48,6 @@ static bool isKeyRecord(KXmlItem *item)
 {
     return item->attribute(QStringLiteral("type")) == QLatin1String(RecordType) &&
            item->attribute(QStringLiteral("address")).isEmpty();
-}
-
-static QString yesNo(bool on)
-{
-    return on ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
 static void setFrameStyle(KFrame *frame)
@@ -105,7 +101,7 @@ void KTabKeyPanel::init1()
     auto *grid = new QGridLayout(settings);
     auto gridLabel = [settings](const QString &text) {
         auto *label = new SLabel(text, settings);
-        label->setFixedWidth(LabelWidth);
+        label->setFixedWidth(KeyPanelLabelWidth);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return label;
     };
@@ -115,7 +111,7 @@ void KTabKeyPanel::init1()
 
     grid->addWidget(gridLabel(tr("Serial Port")), 1, 0);
     portBox = new KomboBox(settings);
-    portBox->setFixedWidth(FieldWidth);
+    portBox->setFixedWidth(KeyPanelFieldWidth);
     if (m_core && m_core->zelpanel_cfg.port) {
         const ZelSerialPort &port = *m_core->zelpanel_cfg.port;
         for (const QString &location : port.availablePorts())
@@ -126,7 +122,7 @@ void KTabKeyPanel::init1()
 
     grid->addWidget(gridLabel(tr("Serial Speed")), 2, 0);
     speedBox = new KomboBox(settings);
-    speedBox->setFixedWidth(FieldWidth);
+    speedBox->setFixedWidth(KeyPanelFieldWidth);
     for (qint32 rate : QSerialPortInfo::standardBaudRates())
         speedBox->addItem(QString::number(rate));
     grid->addWidget(speedBox, 2, 1);
@@ -138,7 +134,7 @@ void KTabKeyPanel::init1()
     auto *controls = new QVBoxLayout;
     auto controlButton = [settings, controls](const QString &caption) {
         auto *button = new QPushButton(caption, settings);
-        button->setFixedWidth(FieldWidth);
+        button->setFixedWidth(KeyPanelFieldWidth);
         controls->addWidget(button);
         return button;
     };
@@ -148,13 +144,13 @@ void KTabKeyPanel::init1()
     controls->addStretch(1);
     exportButton = controlButton(QStringLiteral("Export Keys to file"));
     exportPath = new QLineEdit(settings);
-    exportPath->setFixedWidth(FieldWidth);
+    exportPath->setFixedWidth(KeyPanelFieldWidth);
     controls->addWidget(exportPath);
     importButton = controlButton(QStringLiteral("Import Keys from file"));
     grid->addLayout(controls, 3, 2, 3, 1, Qt::AlignLeft | Qt::AlignTop);
 
     sendField = new QLineEdit(settings);
-    sendField->setFixedWidth(LabelWidth);
+    sendField->setFixedWidth(KeyPanelLabelWidth);
     grid->addWidget(sendField, 4, 0);
     sendButton = new QPushButton(tr("Send"), settings);
     grid->addWidget(sendButton, 4, 1);
@@ -185,9 +181,10 @@ void KTabKeyPanel::init1()
     const struct {
         const char *text;
         int width;
-    } columns[] = {{QT_TR_NOOP("Key Number"), CodeWidth}, {QT_TR_NOOP("Pressed"), BoxWidth},
-                   {QT_TR_NOOP("Released"), BoxWidth},    {QT_TR_NOOP("Shift"), BoxWidth},
-                   {QT_TR_NOOP("Slot"), FieldWidth},      {QT_TR_NOOP("Parameters"), FieldWidth}};
+    } columns[] = {
+        {QT_TR_NOOP("Key Number"), CodeWidth},    {QT_TR_NOOP("Pressed"), BoxWidth},
+        {QT_TR_NOOP("Released"), BoxWidth},       {QT_TR_NOOP("Shift"), BoxWidth},
+        {QT_TR_NOOP("Slot"), KeyPanelFieldWidth}, {QT_TR_NOOP("Parameters"), KeyPanelFieldWidth}};
     for (const auto &column : columns) {
         auto *label = new SLabel(tr(column.text), table);
         label->setFont(boldItalic);

@@ -3,6 +3,7 @@
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QDebug>
 #include <QGridLayout>
@@ -11,7 +12,6 @@
 
 namespace
 {
-constexpr Qt::Alignment Cell = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr int RefreshSize = 32;
 } // namespace
 
@@ -22,7 +22,7 @@ KToolRowsGrid::KToolRowsGrid(QWidget *content, QGridLayout *grid, int listRow, i
 {
     listLabel = new SLabel(tr("Tool List"), content);
     listLabel->setWordWrap(true);
-    m_grid->addWidget(listLabel, listRow, 0, Cell);
+    m_grid->addWidget(listLabel, listRow, 0, CellAlignment);
     auto *line = new QHBoxLayout;
     listEdit = new QLineEdit(content);
     refreshButton = new KSvgButton(content, nullptr);
@@ -77,11 +77,11 @@ void KToolRowsGrid::setRows(const QList<int> &tools)
     m_tools = tools;
     for (int i = 0; i < tools.size(); ++i) {
         auto *label = new SLabel(QString::asprintf("Tool #%d", tools[i]), m_content);
-        m_grid->addWidget(label, firstToolRow + i, 0, Cell);
+        m_grid->addWidget(label, firstToolRow + i, 0, CellAlignment);
         m_labels.append(label);
         for (int c = 0; c < columns; ++c) {
             auto *edit = new QLineEdit(m_content);
-            m_grid->addWidget(edit, firstToolRow + i, c + 1, Cell);
+            m_grid->addWidget(edit, firstToolRow + i, c + 1, CellAlignment);
             m_cells[c].append(edit);
         }
     }

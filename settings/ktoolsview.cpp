@@ -29,11 +29,6 @@ static constexpr int SidePanelWidth = 250;
 // G-variable 4008 holding this: the length compensation is off.
 static constexpr int LengthCompensationOff = 49;
 
-static ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 int KToolsView::integerOr(const QString &text, int fallback)
 {
     int value = 0;
@@ -78,7 +73,7 @@ void KToolsView::initToolsView()
     if (initialised)
         return;
     initialised = true;
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
 
     buttonWidth = buttonHeight = 60;
     customized = screenAttribute("customized") == QLatin1String("yes");
@@ -150,7 +145,7 @@ void KToolsView::fillRows(ZelCNC *cnc)
 
 void KToolsView::showEvent(QShowEvent *event)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (cnc) {
         cnc->setGVariable(7513, 0);
         cnc->setGVariable(7514, 0);
@@ -182,7 +177,7 @@ void KToolsView::timerEvent(QTimerEvent *event)
 
 void KToolsView::tick()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cnc)
         return;
     const int c = cnc->getIVariable(5400);
@@ -258,7 +253,7 @@ static void unbound(ZelCNC *cnc, const QString &name)
 
 void KToolsView::accept()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!isVisible() || !cnc)
         return;
     const int c = cnc->getIVariable(5400);
@@ -357,7 +352,7 @@ void KToolsView::toolPressed(int n)
 
 void KToolsView::doAction(QString action)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (action.isEmpty() || !cnc)
         return;
     static const QString DirectRun = QStringLiteral("direct-run:");

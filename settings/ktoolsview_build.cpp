@@ -26,7 +26,7 @@ static constexpr int DefaultLedAddress = 6900;
 static constexpr int DefaultToolButtonSide = 20;
 
 // The kinds of the columns.
-enum Column {
+enum ToolsViewColumn {
     ColumnLength,
     ColumnDiameter,
     ColumnOffsetX,

@@ -14,7 +14,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 
-static constexpr int CaptionWidth = 250;
+static constexpr int XmlSettingsCaptionWidth = 250;
 static constexpr int ValueWidth = 100;
 static constexpr int PairHeight = 40;
 
@@ -75,7 +75,7 @@ void KXmlSettingsView::showItem(int i)
     }
     QHBoxLayout *row = i % 2 == 0 ? entry->row : items.at(i - 1)->row;
     entry->caption = new SLabel(entry->text);
-    entry->caption->setFixedSize(CaptionWidth, PairHeight);
+    entry->caption->setFixedSize(XmlSettingsCaptionWidth, PairHeight);
     entry->caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     KXmlItem *item = entry->item;

@@ -7,6 +7,7 @@
 #include <screen/slabel.h>
 #include <screen/splotwidget.h>
 #include <settings/ksettingstext.h>
+#include <settings/settingsshared.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,8 +26,6 @@ QX5Scope *qx5scope = nullptr;
 
 namespace
 {
-
-using T = KSettingsText;
 
 // The core object's scope record: the two masks, the word sent with the speed mask, the
 // period in milliseconds.

@@ -1,7 +1,7 @@
 #include <cam/gui/libtablewidget.h>
 
 #include <screen/zelsvgwidget.h>
-#include <settings/k2libsettings_item_t.h>
+#include <machine/k2libsettings_item_t.h>
 
 #include <QDir>
 #include <QHeaderView>

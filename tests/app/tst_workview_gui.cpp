@@ -186,7 +186,7 @@ void TstWorkViewGui::factoryLayoutOnScreen()
         // The operate panel's controls as the profile writes them: every one shown, inside the
         // panel and the window, none over another.
         const QStringList titles = {"Zero X",      "Zero Y", "Zero Z",   "Zero all",  "Go to zero",
-                                    "Centring",    "\u2212", "+",        "Rows/Cols", "Image",
+                                    "Centring",    "mm/inch", "\u2212", "+",       "Rows/Cols", "Image",
                                     "Flip/Rotate", "Align",  "3 points", "Saw",       "Saw list",
                                     "Open",        "Start",  "Pause",    "Stop",      "Step",
                                     "From line",   "MDI",    "Cont.",    "0.01",      "0.1",
@@ -455,8 +455,8 @@ void TstWorkViewGui::badScreenItemOpensTheRest()
             n += button->isVisible() && !button->geometry().isEmpty() ? 1 : 0;
         return n;
     };
-    // The profile's 34 keys, the one with the missing picture among them.
-    QTRY_COMPARE(visibleKeys(), 34);
+    // The profile's 35 keys, the one with the missing picture among them.
+    QTRY_COMPARE(visibleKeys(), 35);
     QVERIFY2(startLog.contains(logged), qPrintable(logged));
 }
 

@@ -7,7 +7,7 @@
 #include "importrig.h"
 
 #include <core/kxmlitem.h>
-#include <settings/k2libsettings_item_t.h>
+#include <machine/k2libsettings_item_t.h>
 #include <support/testfiles.h>
 
 #include <QDir>

@@ -1,4 +1,5 @@
 #include <core/fileutils.h>
+#include <support/debugcollector.h>
 #include <support/messagecollector.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
@@ -32,6 +33,10 @@ private slots:
     void replaceRemovesOnlyItsOwnLeftovers_data();
     void replaceRemovesOnlyItsOwnLeftovers();
     void replaceOntoAFolderKeepsIt();
+    void copyFileReplacesTheDestination();
+    void copyFileKeepsTheDestination_data();
+    void copyFileKeepsTheDestination();
+    void copyFileIntoAMissingFolderFails();
 
 private:
     QString path(const QString &relative) const { return m_dir->filePath(relative); }
@@ -297,6 +302,69 @@ void TstFileUtils::replaceOntoAFolderKeepsIt()
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo(path("project.ucam/inside")).isDir());
     QVERIFY(!QFileInfo::exists(path("project.ucam.AbCdEf")));
+}
+
+static const QFileDevice::Permissions CopiedFileMode =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+    QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+void TstFileUtils::copyFileReplacesTheDestination()
+{
+    QVERIFY(writeTestFile(path("src/vst-jog.xml"), "<jog step=\"0.1\"/>"));
+    QVERIFY(writeTestFile(path("VESTRUM/vst-jog.xml"), "<jog step=\"1.0\"/> and more"));
+    // Any mode the old file had, the copy is the owner's to write and everyone's to read only.
+    QVERIFY(QFile::setPermissions(path("VESTRUM/vst-jog.xml"),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    DebugCollector log;
+    copyFile(path("src/vst-jog.xml"), path("VESTRUM/vst-jog.xml"));
+    QCOMPARE(readTestFile(path("VESTRUM/vst-jog.xml")), QByteArray("<jog step=\"0.1\"/>"));
+    QCOMPARE(QFile::permissions(path("VESTRUM/vst-jog.xml")), CopiedFileMode);
+    QCOMPARE(QDir(path("VESTRUM")).entryList(QDir::Files | QDir::Hidden), QStringList{"vst-jog.xml"});
+    QVERIFY(log.lines().isEmpty());
+
+    // A new destination in an existing folder.
+    copyFile(path("src/vst-jog.xml"), path("VESTRUM/copy.xml"));
+    QCOMPARE(readTestFile(path("VESTRUM/copy.xml")), QByteArray("<jog step=\"0.1\"/>"));
+    QCOMPARE(QFile::permissions(path("VESTRUM/copy.xml")), CopiedFileMode);
+}
+
+void TstFileUtils::copyFileKeepsTheDestination_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("missing source") << "src/none.xml"
+                                    << "copyFile::source not found::%1";
+    // A folder in place of the file: it exists, yet cannot be copied.
+    QTest::newRow("folder as source")
+        << "src/folder.xml"
+        << "Error::copyFile:: Probably destination is wrong::%2 source::%1 true";
+}
+
+void TstFileUtils::copyFileKeepsTheDestination()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, line);
+    QVERIFY(QDir().mkpath(path("src/folder.xml")));
+    QVERIFY(writeTestFile(path("VESTRUM/vst-jog.xml"), "operator's panel"));
+    DebugCollector log;
+    copyFile(path(source), path("VESTRUM/vst-jog.xml"));
+    QCOMPARE(readTestFile(path("VESTRUM/vst-jog.xml")), QByteArray("operator's panel"));
+    QCOMPARE(QDir(path("VESTRUM")).entryList(QDir::Files | QDir::Hidden), QStringList{"vst-jog.xml"});
+    line.replace(QLatin1String("%1"), path(source));
+    line.replace(QLatin1String("%2"), path("VESTRUM/vst-jog.xml"));
+    QCOMPARE(log.lines(), QStringList{line});
+}
+
+void TstFileUtils::copyFileIntoAMissingFolderFails()
+{
+    QVERIFY(writeTestFile(path("src/vst-jog.xml"), "<jog/>"));
+    DebugCollector log;
+    copyFile(path("src/vst-jog.xml"), path("VESTRUM/vst-jog.xml"));
+    QVERIFY(!QFileInfo::exists(path("VESTRUM")));
+    QCOMPARE(log.lines(), QStringList{QStringLiteral("Error::copyFile:: Probably destination is "
+                                                     "wrong::%1 source::%2 false")
+                                          .arg(path("VESTRUM/vst-jog.xml"), path("src/vst-jog.xml"))});
 }
 
 ZEL_TEST(TstFileUtils)

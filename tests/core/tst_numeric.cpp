@@ -13,6 +13,8 @@ class TstNumeric : public QObject
 private slots:
     void roundsHalvesAwayFromZero_data();
     void roundsHalvesAwayFromZero();
+    void roundsToAStep_data();
+    void roundsToAStep();
     void signs();
     void squares();
     void twelveBit_data();
@@ -49,6 +51,33 @@ void TstNumeric::roundsHalvesAwayFromZero()
     QCOMPARE(iround(value), rounded);
     if (std::fabs(value) < 1e6 && value == double(float(value)))
         QCOMPARE(iround(float(value)), rounded);
+}
+
+void TstNumeric::roundsToAStep_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("rounded");
+    // 12.345 in of a G-variable times 25 is 308.625: tenths on the way to millimetres.
+    QTest::newRow("308.625 to tenths") << 308.625 << 10.0 << 308.6;
+    QTest::newRow("half up") << 2.5 << 1.0 << 3.0;
+    QTest::newRow("half down below zero") << -2.5 << 1.0 << -3.0;
+    // 308.63 mm / 25 is 12.3452: hundredths on the way to inches.
+    QTest::newRow("308.63 / 25 to hundredths") << 308.63 / 25 << 100.0 << 12.35;
+    // 2263 steps per inch / 25.4 to four decimals, and back.
+    QTest::newRow("steps per millimetre") << 2263 / 25.4 << 10000.0 << 89.0945;
+    QTest::newRow("steps per inch") << 89.0945 * 25.4 << 10000.0 << 2263.0003;
+    QTest::newRow("48 in to millimetre tenths") << 48 * 25.4 << 10.0 << 1219.2;
+    QTest::newRow("1219.2 mm to inch hundredths") << 1219.2 / 25.4 << 100.0 << 48.0;
+    QTest::newRow("negative limit to tenths") << -12.5 * 25.4 << 10.0 << -317.5;
+}
+
+void TstNumeric::roundsToAStep()
+{
+    QFETCH(double, value);
+    QFETCH(double, scale);
+    QFETCH(double, rounded);
+    QCOMPARE(round_to(value, scale), rounded);
 }
 
 void TstNumeric::signs()

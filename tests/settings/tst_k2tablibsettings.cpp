@@ -7,7 +7,7 @@
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <screen/ksvgbutton.h>
-#include <settings/k2libsettings_item_t.h>
+#include <machine/k2libsettings_item_t.h>
 #include <settings/k2tablibsettings.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>

@@ -42,6 +42,8 @@
 #include <settings/k2tabxmodbus.h>
 #include <settings/k2tabxsensors.h>
 #include <settings/k2tab3dprinter.h>
+#include <settings/k2tab3dvisualisation.h>
+#include <settings/k2tabcamera.h>
 #include <settings/k2tabsawcutting.h>
 #include <settings/k2tabvisualisationcolors.h>
 #include <settings/k2tabsettings.h>
@@ -471,6 +473,11 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
                              << int(K2TabSettings::OwnAccept);
     QTest::newRow("3D Printer") << "3D Printer" << K2Tab3DPrinter::staticMetaObject.className()
                                 << int(K2TabSettings::OwnAccept);
+    QTest::newRow("3D Visualisation")
+        << "3D Visualisation" << K2Tab3DVisualisation::staticMetaObject.className()
+        << int(K2TabSettings::OwnAccept);
+    QTest::newRow("Camera") << "Camera" << K2TabCamera::staticMetaObject.className()
+                            << int(K2TabSettings::OwnAccept);
     QTest::newRow("Circular Saw") << "Circular Saw"
                                   << K2TabSawCutting::staticMetaObject.className()
                                   << int(K2TabSettings::OwnAccept);
@@ -539,7 +546,6 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
     QTest::newRow("QX15 saves not") << "QX15" << placeholder << int(K2TabSettings::NoSave);
-    QTest::newRow("Camera") << "Camera" << placeholder << int(K2TabSettings::OwnAccept);
     QTest::newRow("Network") << "Network" << placeholder << int(K2TabSettings::FactoryAccept);
     QTest::newRow("Hardware PLC") << "Hardware PLC" << placeholder << int(K2TabSettings::NoSave);
     QTest::newRow("Homing U") << "Homing U" << placeholder << int(K2TabSettings::OwnAccept);

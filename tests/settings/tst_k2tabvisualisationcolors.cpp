@@ -19,6 +19,7 @@
 #include <QXmlStreamReader>
 #include <QPointer>
 #include <QSpinBox>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
 
@@ -98,6 +99,8 @@ private slots:
     void deleteButtonRemovesTheRowLater();
     void acceptWhileHiddenChangesNothing();
     void pageEndLeavesTheTable();
+    void startColoursHoldUntilThePageFills();
+    void rowWithoutItsOptionalWidgetLeavesNoChild();
 };
 
 void TstK2TabVisualisationColors::profileWithoutColorItems()
@@ -394,6 +397,38 @@ void TstK2TabVisualisationColors::pageEndLeavesTheTable()
     QCOMPARE(getColor2D(3, w)->name(), QStringLiteral("#ff0000"));
     QCOMPARE(w, 2.0);
     QCOMPARE(QColor(VisColorBg), QColor(0, 128, 128));
+}
+
+// Before the page first fills the table, the special colours are the start state's, so that the
+// views never draw with invalid colours; the rows of a profile do not count until then.
+void TstK2TabVisualisationColors::startColoursHoldUntilThePageFills()
+{
+    ColorTableScope scope;
+    ColorsPageRig rig(visColorItem(1, "id=\"1\" tool=\"Fill\" color0=\"#808080\" alfa0=\"255\""));
+    loadVisualisationColors();
+    QCOMPARE(QColor(VisColorBg), QColor(24, 28, 36));
+    QCOMPARE(QColor(VisColorBgHighlight), QColor(40, 48, 62));
+    QCOMPARE(QColor(VisColorFill), QColor(0, 150, 255, 64));
+    QCOMPARE(QColor(VisColorG0), QColor(150, 150, 150));
+    QCOMPARE(QColor(RulerColor), QColor(211, 215, 207));
+    QCOMPARE(QColor(RulerBgColor), QColor(46, 52, 54));
+    QVERIFY(Colors.isEmpty());
+    rig.show();
+    QCOMPARE(QColor(VisColorFill).name(), QStringLiteral("#808080"));
+}
+
+void TstK2TabVisualisationColors::rowWithoutItsOptionalWidgetLeavesNoChild()
+{
+    QWidget parent;
+    auto *box = new QVBoxLayout(&parent);
+    VisualisationColorLine *row = VisualisationColorLine::makeFixedRow(
+        0, QStringLiteral("Background"), "#008080", false);
+    QVERIFY(!row->alpha);
+    box->addLayout(row->layout);
+    QVERIFY(!parent.findChildren<QWidget *>().isEmpty());
+    delete row;
+    QVERIFY(parent.findChildren<QWidget *>().isEmpty());
+    QCOMPARE(box->count(), 0);
 }
 
 ZEL_TEST(TstK2TabVisualisationColors)

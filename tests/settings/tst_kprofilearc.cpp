@@ -2,8 +2,12 @@
 
 #include <core/kglobal.h>
 #include <core/profilearchive.h>
+#include <core/profilearchivefile.h>
 #include <machine/zelguineighbours.h>
+#include <core/kxmlitem.h>
 #include <screen/kprofiledialogbase.h>
+#include <screen/kmessageboxcontent.h>
+#include <screen/kradiobox.h>
 #include <screen/ksvgbutton.h>
 #include <screen/zelscreenengine.h>
 #include <screen/zelviewfactories.h>
@@ -11,6 +15,7 @@
 #include <settings/kprofilearcload.h>
 #include <settings/kprofilearcsave.h>
 #include <settings/krestartbox.h>
+#include <support/logcapture.h>
 #include <support/messagecollector.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
@@ -21,6 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
@@ -40,16 +48,25 @@ private slots:
     void loadDialogListsTheArchiveOnce();
     void loadDialogHandsOnTheRow_data();
     void loadDialogHandsOnTheRow();
+    void loadDialogTellsAnArchiveThatDoesNotOpen_data();
+    void loadDialogTellsAnArchiveThatDoesNotOpen();
     void saveDialogStoresTheCurrentProfile();
     void saveDialogRefusals_data();
     void saveDialogRefusals();
     void restartBoxRequestsTheProfile_data();
     void restartBoxRequestsTheProfile();
     void profilePageHoldsTheRegisteredEditor();
+    void archiveWritersTakeTheWalk();
+    void saveKeysTheEntryByNameDateAndComment();
+    void failedInsertKeepsTheEntrysFiles();
+    void radioChoiceChangesTheProfile_data();
+    void radioChoiceChangesTheProfile();
 
 private:
     QString work(const QString &relative) const { return m_dir->filePath("work/" + relative); }
     void writeThreeProfiles(const QString &extraSql = QString());
+    // The save dialog opened, filled as the operator types it and accepted with OK.
+    void saveAs(const QString &name, const QString &comment, const QDate &date);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScopedHomeAndWorkingDir> m_scope;
@@ -192,7 +209,12 @@ void TstProfileArchiveDialogs::loadDialogHandsOnTheRow_data()
         << true
         << "INSERT INTO Profiles (id, ProfileName, Comment, CreateDate) VALUES (30, '../plasma', "
            "'', '2024-05-31');"
-        << 3 << "The profile was not restored: \"../plasma\" is no profile name" << QString() << 0;
+        << 3 << "Profile name not allowed: ../plasma" << QString() << 0;
+    QTest::newRow("name with a control character")
+        << true
+        << "INSERT INTO Profiles (id, ProfileName, Comment, CreateDate) VALUES (31, "
+           "'pla' || char(7) || 'sma', '', '2024-05-31');"
+        << 3 << QString::fromUtf8("Profile name not allowed: pla\x07sma") << QString() << 0;
 }
 
 void TstProfileArchiveDialogs::loadDialogHandsOnTheRow()
@@ -229,6 +251,33 @@ void TstProfileArchiveDialogs::loadDialogHandsOnTheRow()
     }
     // The dialog reads the archive only: without one it makes none.
     QCOMPARE(QFileInfo::exists(work("db")), archive);
+}
+
+void TstProfileArchiveDialogs::loadDialogTellsAnArchiveThatDoesNotOpen_data()
+{
+    QTest::addColumn<QString>("blocker"); // "file": a file "db", "folder": a folder archive
+    QTest::newRow("file db in the working directory") << "file";
+    QTest::newRow("folder in place of the archive") << "folder";
+}
+
+void TstProfileArchiveDialogs::loadDialogTellsAnArchiveThatDoesNotOpen()
+{
+    QFETCH(QString, blocker);
+    if (blocker == "file")
+        QVERIFY(writeTestFile(work("db"), "not a folder\n"));
+    else
+        QVERIFY(QDir().mkpath(work("db/profiles.sqlite")));
+    const QStringList before = listTree(m_dir->path());
+    QSignalSpy restore(m_core.get(), &ZelCNC::signalRestoreProfile);
+    m_core->loadProfile();
+    auto *dialog = qobject_cast<KProfileArcLoad *>(m_core->loadProfilePopup);
+    QVERIFY(dialog);
+    QCOMPARE(m_messages->texts(),
+             QStringList({"Error Open Profiles Archive Database: db/profiles.sqlite"}));
+    QTest::mousePress(dialog->okButton, Qt::LeftButton);
+    QCOMPARE(m_messages->texts().last(), QString("Error while restore profile from Archive"));
+    QCOMPARE(restore.count(), 0);
+    QCOMPARE(listTree(m_dir->path()), before);
 }
 
 void TstProfileArchiveDialogs::saveDialogStoresTheCurrentProfile()
@@ -276,15 +325,20 @@ void TstProfileArchiveDialogs::saveDialogRefusals_data()
     QTest::addColumn<bool>("escape");
     QTest::addColumn<bool>("archiveFolder");
     QTest::addColumn<QString>("message"); // empty: none
-    QTest::newRow("escape") << "plasma" << true << false << QString();
+    QTest::addColumn<bool>("dbFile"); // a regular file "db" in the working directory
+    QTest::newRow("escape") << "plasma" << true << false << QString() << false;
     QTest::newRow("name leading out")
         << "../plasma" << false << false
-        << "The profile was not stored in the archive: \"../plasma\" is no profile name";
+        << "The profile was not stored in the archive: \"../plasma\" is no profile name" << false;
     QTest::newRow("folder name with a slash")
         << "plasma/old" << false << false
-        << "The profile was not stored in the archive: \"plasma/old\" is no profile name";
+        << "The profile was not stored in the archive: \"plasma/old\" is no profile name" << false;
     QTest::newRow("folder in place of the archive")
-        << "plasma" << false << true << "Error Open Profiles Archive Database: db/profiles.sqlite";
+        << "plasma" << false << true << "Error Open Profiles Archive Database: db/profiles.sqlite"
+        << false;
+    QTest::newRow("file in place of the archive's folder")
+        << "plasma" << false << false << "Error Open Profiles Archive Database: db/profiles.sqlite"
+        << true;
 }
 
 void TstProfileArchiveDialogs::saveDialogRefusals()
@@ -293,8 +347,11 @@ void TstProfileArchiveDialogs::saveDialogRefusals()
     QFETCH(bool, escape);
     QFETCH(bool, archiveFolder);
     QFETCH(QString, message);
+    QFETCH(bool, dbFile);
     if (archiveFolder)
         QVERIFY(QDir().mkpath(work("db/profiles.sqlite")));
+    if (dbFile)
+        QVERIFY(writeTestFile(work("db"), "not a folder\n"));
     const QStringList before = listTree(m_dir->path());
     m_core->saveProfile();
     auto *dialog = qobject_cast<KProfileArcSave *>(m_core->saveProfilePopup);
@@ -319,18 +376,25 @@ void TstProfileArchiveDialogs::restartBoxRequestsTheProfile_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("requested"); // the request on the restart; "-": no restart
-    QTest::newRow("emptied: the current profile") << "" << "";
-    QTest::newRow("another profile") << "router" << "router";
-    QTest::newRow("blanks around") << "  router " << "router";
-    QTest::newRow("name leading out") << "../router" << "-";
-    QTest::newRow("backslash") << "..\\router" << "-";
-    QTest::newRow("profile that does not exist") << "laser" << "-";
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("emptied: the current profile") << "" << "" << QString();
+    QTest::newRow("another profile") << "router" << "router" << QString();
+    QTest::newRow("blanks around") << "  router " << "router" << QString();
+    QTest::newRow("typed Mill") << "Mill" << "Mill" << QString();
+    QTest::newRow("name leading out") << "../router" << "-"
+                                      << "Profile name not allowed: ../router";
+    QTest::newRow("dot dot") << ".." << "-" << "Profile name not allowed: ..";
+    QTest::newRow("backslash") << "..\\router" << "-" << "Profile name not allowed: ..\\router";
+    QTest::newRow("profile that does not exist") << "laser" << "-"
+                                                 << "The interface was not restarted: ";
 }
 
 void TstProfileArchiveDialogs::restartBoxRequestsTheProfile()
 {
     QFETCH(QString, typed);
     QFETCH(QString, requested);
+    QFETCH(QString, refusal);
+    QVERIFY(QDir().mkpath(kglobal.profileFolder("Mill")));
     QSignalSpy change(m_core.get(), &ZelCNC::signalChangeProfile);
     m_core->reloadProfile();
     QPointer<KRestartBox> box = qobject_cast<KRestartBox *>(m_core->reloadProfilePopup);
@@ -349,8 +413,9 @@ void TstProfileArchiveDialogs::restartBoxRequestsTheProfile()
         QVERIFY(m_messages->texts().isEmpty());
     } else {
         QTRY_COMPARE(m_messages->texts().size(), 1);
-        QVERIFY2(m_messages->texts().first().startsWith("The interface was not restarted: "),
+        QVERIFY2(m_messages->texts().first().startsWith(refusal),
                  qPrintable(m_messages->texts().first()));
+        QCOMPARE(m_messages->messages().first().level, 1);
         QCOMPARE(change.count(), 0);
         QCOMPARE(kglobal.pendingProfile, QString());
     }
@@ -377,6 +442,202 @@ void TstProfileArchiveDialogs::profilePageHoldsTheRegisteredEditor()
         QVERIFY(page.metaObject()->indexOfMethod("accept()") >= 0);
     }
     ZelViewFactories::setFactory(K2TabProfile::XmlEditorName, nullptr);
+}
+
+void TstProfileArchiveDialogs::saveAs(const QString &name, const QString &comment,
+                                      const QDate &date)
+{
+    m_core->saveProfile();
+    auto *dialog = qobject_cast<KProfileArcSave *>(m_core->saveProfilePopup);
+    QVERIFY(dialog);
+    dialog->nameEdit->clear();
+    QTest::keyClicks(dialog->nameEdit, name);
+    QTest::keyClicks(dialog->commentEdit, comment);
+    dialog->calendar->setSelectedDate(date);
+    QTest::mousePress(dialog->okButton, Qt::LeftButton);
+    QVERIFY(!m_core->saveProfilePopup);
+}
+
+void TstProfileArchiveDialogs::archiveWritersTakeTheWalk()
+{
+    const QString p = kglobal.profileFolder("p");
+    const QByteArray config = "<CNC units=\"mm\">\n  <value name=\"cnc-kerf\" value=\"1.6\"/>\n</CNC>\n";
+    QVERIFY(writeTestFile(p + "/a.xml", config));
+    QVERIFY(writeTestFile(p + "/a.xml.bk0", "<old/>\n"));
+    QVERIFY(writeTestFile(p + "/a.xml.sync", config + config));
+    QVERIFY(writeTestFile(p + "/B/c.xml", "<screen name=\"work\"/>\n"));
+    QVERIFY(writeTestFile(p + "/.h", "hidden\n"));
+    QVERIFY(writeTestFile(m_dir->filePath("elsewhere/M421.nc"), "G91 G38.2 Z-50 F300\n"));
+    QVERIFY(QFile::link(p + "/a.xml", p + "/d.xml"));
+    QVERIFY(QFile::link(m_dir->filePath("elsewhere"), p + "/E"));
+    const QStringList paths = {"/p/a.xml", "/p/a.xml.sync", "/p/B/c.xml", "/p/E/M421.nc"};
+    const QList<QByteArray> contents = {config, config + config, "<screen name=\"work\"/>\n",
+                                        "G91 G38.2 Z-50 F300\n"};
+
+    // The ".prf" archive: one record per file, in walk order, each read back whole.
+    QByteArray archive;
+    QVERIFY(m_core->profile2ba(p, &archive));
+    const ProfileArchiveFile::Contents read = ProfileArchiveFile::read(archive);
+    QVERIFY(read.complete);
+    QCOMPARE(read.records.size(), paths.size());
+    int offset = 0;
+    for (int i = 0; i < paths.size(); ++i) {
+        QCOMPARE(read.records.at(i).path, paths.at(i));
+        QCOMPARE(read.records.at(i).data, contents.at(i));
+        const QByteArray packed = qCompress(contents.at(i), 9);
+        QCOMPARE(archive.mid(offset, 8), QByteArray::number(paths.at(i).size()).rightJustified(8, ' '));
+        QCOMPARE(archive.mid(offset + 8 + paths.at(i).size() + 8, packed.size()), packed);
+        offset += 16 + paths.at(i).size() + packed.size();
+    }
+    QCOMPARE(offset, archive.size());
+
+    // The database rows: the same paths, FileSize uncompressed, Content lower-case hex.
+    const QString db = work("rows.sqlite");
+    QCOMPARE(CutchartFixture::runSql(db, "CREATE TABLE Profiles_Content (id integer, FileName "
+                                         "nvarchar(256), Path nvarchar(256), Content "
+                                         "varbinary(256000), FileSize int );"),
+             QString());
+    {
+        QSqlDatabase rows = QSqlDatabase::addDatabase("QSQLITE", "tst_prf_rows");
+        rows.setDatabaseName(db);
+        QVERIFY(rows.open());
+        QVERIFY(m_core->profile2DB(p, 12, &rows));
+        // An empty profile folder gives no rows and no bytes.
+        QVERIFY(QDir().mkpath(kglobal.profileFolder("empty")));
+        QVERIFY(m_core->profile2DB(kglobal.profileFolder("empty"), 13, &rows));
+        rows.close();
+    }
+    QSqlDatabase::removeDatabase("tst_prf_rows");
+    QStringList expected;
+    for (int i = 0; i < paths.size(); ++i)
+        expected << QString("12|%1|%1|%2|%3")
+                        .arg(paths.at(i), QString::fromLatin1(qCompress(contents.at(i), 9).toHex()))
+                        .arg(contents.at(i).size());
+    QCOMPARE(CutchartFixture::rows(db, "SELECT id, FileName, Path, Content, FileSize FROM "
+                                       "Profiles_Content"),
+             expected);
+    QByteArray empty;
+    QVERIFY(m_core->profile2ba(kglobal.profileFolder("empty"), &empty));
+    QCOMPARE(empty.size(), 0);
+}
+
+void TstProfileArchiveDialogs::saveKeysTheEntryByNameDateAndComment()
+{
+    const QString db = work("db/profiles.sqlite");
+    const QDate may31(2024, 5, 31);
+    saveAs("Mill", "c1", may31);
+    saveAs("Mill", "c1", may31);
+    QCOMPARE(CutchartFixture::rows(db, "SELECT id, ProfileName, Comment, CreateDate FROM Profiles"),
+             QStringList({"1|Mill|c1|2024-05-31"}));
+    QCOMPARE(CutchartFixture::rows(db, "SELECT id, FileName FROM Profiles_Content"),
+             QStringList({"1|/plasma/cnc-config.xml", "1|/plasma/macros/M421.nc"}));
+    // The tables were made by the exact statements.
+    QCOMPARE(CutchartFixture::rows(db, "SELECT sql FROM sqlite_master WHERE type = 'table' "
+                                       "ORDER BY name"),
+             QStringList({"CREATE TABLE Profiles (id integer primary key, ProfileName nchar, "
+                          "Comment nchar, CreateDate Date )",
+                          "CREATE TABLE Profiles_Content (id integer, FileName nvarchar(256), "
+                          "Path nvarchar(256), Content varbinary(256000), FileSize int )"}));
+
+    saveAs("Mill", "c2", may31);
+    // A typed name other than the current profile still stores the current profile's folder.
+    saveAs("Other", "before the nozzle change", QDate(2026, 3, 2));
+    QCOMPARE(CutchartFixture::rows(db, "SELECT id, ProfileName, Comment FROM Profiles"),
+             QStringList({"1|Mill|c1", "2|Mill|c2", "3|Other|before the nozzle change"}));
+    QCOMPARE(CutchartFixture::rows(db, "SELECT id, FileName FROM Profiles_Content WHERE id = 3"),
+             QStringList({"3|/plasma/cnc-config.xml", "3|/plasma/macros/M421.nc"}));
+    QVERIFY(m_messages->texts().isEmpty());
+
+    // Restored, it makes the folder of the typed name, byte for byte.
+    QVERIFY(DB2profile(3, "Other"));
+    QSqlDatabase::removeDatabase("db_profiles");
+    QCOMPARE(listTree(kglobal.profileFolder("Other")),
+             QStringList({"cnc-config.xml", "macros/", "macros/M421.nc"}));
+    QCOMPARE(readTestFile(kglobal.profileFolder("Other") + "/cnc-config.xml"),
+             QByteArray("<CNC/>\n"));
+    QCOMPARE(readTestFile(kglobal.profileFolder("Other") + "/macros/M421.nc"),
+             QByteArray("G91 G38.2 Z-50\n"));
+}
+
+void TstProfileArchiveDialogs::failedInsertKeepsTheEntrysFiles()
+{
+    // The entry as an earlier save left it, and a database that refuses the row of "b.xml".
+    QVERIFY(writeTestFile(kglobal.profileFolder("plasma") + "/b.xml", "<b/>\n"));
+    QVERIFY(QDir().mkpath(work("db")));
+    const QString db = work("db/profiles.sqlite");
+    QCOMPARE(CutchartFixture::runSql(
+                 db, "CREATE TABLE Profiles (id integer primary key, ProfileName nchar, "
+                     "Comment nchar, CreateDate Date );"
+                     "CREATE TABLE Profiles_Content (id integer, FileName nvarchar(256), Path "
+                     "nvarchar(256), Content varbinary(256000), FileSize int );"
+                     "INSERT INTO Profiles VALUES (5, 'Mill', 'c1', '2024-05-31');"
+                     "INSERT INTO Profiles_Content VALUES (5, '/plasma/old-a.xml', "
+                     "'/plasma/old-a.xml', '00000000', 0);"
+                     "INSERT INTO Profiles_Content VALUES (5, '/plasma/old-b.xml', "
+                     "'/plasma/old-b.xml', '00000000', 0);"),
+             QString());
+    {
+        // A trigger holds a ";" inside, so it goes in as one statement.
+        QSqlDatabase fixture = QSqlDatabase::addDatabase("QSQLITE", "tst_prf_trigger");
+        fixture.setDatabaseName(db);
+        QVERIFY(fixture.open());
+        QSqlQuery trigger(fixture);
+        QVERIFY(trigger.exec("CREATE TRIGGER refuse_b BEFORE INSERT ON Profiles_Content WHEN "
+                             "NEW.FileName LIKE '%/b.xml' BEGIN SELECT RAISE(ABORT, 'refused'); "
+                             "END"));
+        trigger.finish();
+        fixture.close();
+    }
+    QSqlDatabase::removeDatabase("tst_prf_trigger");
+    LogCapture log;
+    saveAs("Mill", "c1", QDate(2024, 5, 31));
+    QCOMPARE(CutchartFixture::rows(db, "SELECT id, FileName FROM Profiles_Content"),
+             QStringList({"5|/plasma/old-a.xml", "5|/plasma/old-b.xml"}));
+    QCOMPARE(log.count("(4)SQL-ERROR:"), 1);
+    // The walk went on past the refused file.
+    QVERIFY(log.contains("/plasma/macros/M421.nc"));
+    QCOMPARE(m_messages->texts().size(), 1);
+    QVERIFY2(m_messages->texts().first().startsWith("The profile was not stored in the archive: "),
+             qPrintable(m_messages->texts().first()));
+    QVERIFY(!QSqlDatabase::contains("db_profiles"));
+}
+
+void TstProfileArchiveDialogs::radioChoiceChangesTheProfile_data()
+{
+    QTest::addColumn<QString>("choices");
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<QString>("next"); // empty: refused
+    QTest::newRow("Mill") << "router;Mill" << 1 << "Mill";
+    QTest::newRow("leading out") << "router;../plasma" << 1 << QString();
+}
+
+void TstProfileArchiveDialogs::radioChoiceChangesTheProfile()
+{
+    QFETCH(QString, choices);
+    QFETCH(int, clicked);
+    QFETCH(QString, next);
+    KXmlItem item;
+    item.setAttribute("name", "profile-choice");
+    item.setAttribute("text", choices);
+    item.Messages << "Profile";
+    item.parseAttributes();
+    QSignalSpy change(m_core.get(), &ZelCNC::signalChangeProfile);
+    m_core->confirmRadioBox(&item);
+    QPointer<KRadioBox> box = m_core->radioBox;
+    QVERIFY(box && box->isVisible());
+    box->choices().at(clicked)->click();
+    KMessageBox::Content_CancelOk.okButton->click();
+    QVERIFY(!m_core->radioBox);
+    QTRY_VERIFY(!box);
+    if (next.isEmpty()) {
+        QCOMPARE(change.count(), 0);
+        QCOMPARE(kglobal.pendingProfile, QString());
+        QCOMPARE(m_messages->texts(), QStringList({"Profile name not allowed: ../plasma"}));
+    } else {
+        QCOMPARE(change.count(), 1);
+        QCOMPARE(kglobal.pendingProfile, next);
+        QVERIFY(m_messages->texts().isEmpty());
+    }
 }
 
 ZEL_TEST(TstProfileArchiveDialogs)

@@ -452,6 +452,12 @@ private slots:
                                    << "12" << 27 << QVector<float>{12};
         QTest::newRow("unreadable width") << "width-line-g0"
                                           << "x" << 25 << QVector<float>{0};
+        // A colour or width that is not finite would reach the drawing as NaN or infinity.
+        QTest::newRow("nan and inf give 0") << "color-current-pointer"
+                                            << "nan;inf;0.5;-inf" << 16
+                                            << QVector<float>{0, 0, 0.5f, 0};
+        QTest::newRow("past the float range gives 0") << "width-line-g123"
+                                                      << "1e39" << 26 << QVector<float>{0};
     }
 
     void appearanceRecord()

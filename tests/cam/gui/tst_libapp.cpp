@@ -23,7 +23,7 @@
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
 #include <screen/zelsvgwidget.h>
-#include <settings/k2libsettings_item_t.h>
+#include <machine/k2libsettings_item_t.h>
 #include <settings/kxmlsettingsitem.h>
 #include <settings/kxmlsettingsview.h>
 #include <support/messagecollector.h>

@@ -1,4 +1,4 @@
-#include <settings/k2libsettings_item_t.h>
+#include <machine/k2libsettings_item_t.h>
 
 #include <core/kitemregistry.h>
 #include <core/kxmlconfig.h>
