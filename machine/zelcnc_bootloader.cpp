@@ -1,6 +1,7 @@
 #include <machine/zelcnc.h>
 
 #include <core/crc.h>
+#include <core/kmessage.h>
 
 #include <QDateTime>
 #include <QDebug>
@@ -209,6 +210,22 @@ void ZelCNC::updateKFirmware()
     }
     qDebug().noquote() << m_loaderSilence << "UPDATE-FIRMWARE::"
                        << bootloaderHex(FUploader.R_BoardModel) << "??" << m_loaderModel;
+    // The operator learns on the screen that nothing was flashed.
+    const auto notAvailable = [this] {
+        kmessage(tr("The firmware update is not available: the board's firmware was not changed."),
+                 1);
+    };
+    // Without the image of the board's model nothing is flashed: the board is not sent
+    // into its loader, where it would wait with nothing to take.
+    const QString name = loaderImageName(FUploader.R_BoardModel);
+    if (name.isEmpty() || !QFile::exists(name)) {
+        if (name.isEmpty())
+            qDebug().noquote() << "(2)UNKNOWN FIRMWARE ID:" << bootloaderHex(FUploader.R_BoardModel);
+        else
+            qDebug().noquote() << "Cannot find firmware built-in:" << name;
+        notAvailable();
+        return;
+    }
     if (m_loaderSilence > 1) {
         // The board runs its application: it restarts into its loader, whose first
         // announcement brings the flashing back here.
@@ -216,14 +233,10 @@ void ZelCNC::updateKFirmware()
         m_loaderReflashPending = 1;
         return;
     }
-    const QString name = loaderImageName(FUploader.R_BoardModel);
-    if (name.isEmpty()) {
-        qDebug().noquote() << "(2)UNKNOWN FIRMWARE ID:" << bootloaderHex(FUploader.R_BoardModel);
-        return;
-    }
     QFile image(name);
     if (!image.open(QIODevice::ReadOnly)) {
         qDebug().noquote() << "Cannot find firmware built-in:" << name;
+        notAvailable();
         return;
     }
     const QDateTime stamp = QFileInfo(name).lastModified().toLocalTime();

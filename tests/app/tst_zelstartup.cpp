@@ -358,14 +358,13 @@ void TstZelStartUp::profileKeys_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("toContainer");
-    // The operator message the key leaves, "=" + the class of the profile dialog it opens,
-    // "+flash" for a firmware flashing request, or empty for nothing.
+    // The operator message the key leaves, "=" + the class of the profile dialog it opens, or
+    // empty for nothing.
     QTest::addColumn<QString>("expected");
     const QString restore = "=KProfileArcLoad";
     const QString store = "=KProfileArcSave";
-    // A flashing request leaves no operator message: it takes the loader's model (none yet,
-    // taken as 0x700) for the image.
-    const QString flash = "+flash";
+    const QString firmware =
+        "The firmware update is not available: the board's firmware was not changed.";
     const QString reload = "=KRestartBox";
     const int ctrl = int(Qt::ControlModifier);
     const int shift = int(Qt::ShiftModifier);
@@ -376,7 +375,7 @@ void TstZelStartUp::profileKeys_data()
     QTest::newRow("Ctrl+X") << int(Qt::Key_X) << ctrl << false << reload;
     QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << ctrl << false << store;
     QTest::newRow("Ctrl+Alt+Z") << int(Qt::Key_Z) << (ctrl | alt) << false << store;
-    QTest::newRow("Shift+Y") << int(Qt::Key_Y) << shift << false << flash;
+    QTest::newRow("Shift+Y") << int(Qt::Key_Y) << shift << false << firmware;
     QTest::newRow("Ctrl+Shift+Y") << int(Qt::Key_Y) << (ctrl | shift) << false << "";
     QTest::newRow("W") << int(Qt::Key_W) << 0 << false << "";
     // The screen container's own handler, for a key that reaches it first.
@@ -393,13 +392,11 @@ void TstZelStartUp::profileKeys()
     QFETCH(QString, expected);
     QString last;
     QStringList dialogs;
-    quint32 flashedModel = 0;
     const int result = startAndRun([&](ZelCNCApp *window, ZelCNC *core) {
         kmessage("before the key", 0);
         QWidget *target = toContainer ? static_cast<QWidget *>(window->mainView()) : window;
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         last = kmessage_last();
-        flashedModel = core->uploader().R_BoardModel;
         for (KWidget *popup : {core->loadProfilePopup, core->saveProfilePopup,
                                core->reloadProfilePopup})
             if (popup)
@@ -407,9 +404,8 @@ void TstZelStartUp::profileKeys()
         return true;
     });
     QCOMPARE(result, 0);
-    const bool noMessage = expected.startsWith('=') || expected.startsWith('+') || expected.isEmpty();
-    QCOMPARE(last, noMessage ? QStringLiteral("before the key") : expected);
-    QCOMPARE(flashedModel, expected == QLatin1String("+flash") ? 0x700u : 0u);
+    QCOMPARE(last, expected.startsWith('=') || expected.isEmpty() ? QStringLiteral("before the key")
+                                                                  : expected);
     QCOMPARE(dialogs, expected.startsWith('=') ? QStringList{expected.mid(1)} : QStringList());
 }
 

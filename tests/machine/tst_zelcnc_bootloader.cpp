@@ -7,6 +7,7 @@
 #include <core/crc.h>
 #include <support/fakeboard.h>
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 
 #include <QtTest>
 
@@ -149,6 +150,7 @@ private slots:
     void requestsForModels();
     void noImageNoSectorAndNoStepBelowZero();
     void silentBoardIsSentIntoItsLoader();
+    void boardWithoutItsImageStaysInItsApplication();
 };
 
 void TstZelCNCBootloader::crcAndShortDatagrams()
@@ -423,6 +425,35 @@ void TstZelCNCBootloader::silentBoardIsSentIntoItsLoader()
     QTRY_COMPARE(link.board.loaderDatagrams().size(), 1);
     QCOMPARE(link.board.loaderDatagrams()[0].bytes, expectedSector(0, 204800));
     QCOMPARE(link.board.mailbox().count(enter), 1);
+}
+
+// A running board of a model whose image the program does not carry is not restarted into
+// its loader (it would wait there with nothing to take); the operator reads why.
+void TstZelCNCBootloader::boardWithoutItsImageStaysInItsApplication()
+{
+    BoardLinkRig<> link;
+    LogCapture log;
+    QVERIFY(link.board.listenAsLoader(QHostAddress::LocalHost));
+    QTRY_VERIFY_WITH_TIMEOUT(link.linkUp(), LinkUpMs);
+    QByteArray qx9 = announcement(0x900, 0, 0, 0xFFFFFFFF);
+    link.cnc.handlerZelLoader(reinterpret_cast<unsigned char *>(qx9.data()));
+    QTRY_VERIFY(link.cnc.loaderSilence() >= 3);
+    MessageCollector messages;
+    link.cnc.updateKFirmware();
+    QCOMPARE(messages.texts(),
+             QStringList{"The firmware update is not available: the board's firmware was not "
+                         "changed."});
+    QVERIFY(log.contains("Cannot find firmware built-in: :/firmware/qx9.bin"));
+    QVERIFY(!link.cnc.loaderReflashPending());
+    QCOMPARE(link.cnc.loaderSector(), 0);
+    // The flashing of a model whose image is carried still goes through the loader.
+    QByteArray qx7 = announcement(0x700, 0, 0, 0xFFFFFFFF);
+    link.cnc.handlerZelLoader(reinterpret_cast<unsigned char *>(qx7.data()));
+    QTRY_VERIFY(link.cnc.loaderSilence() >= 3);
+    link.cnc.updateKFirmware();
+    const QVector<quint16> enter{16777, quint16(quint32(ZEL_LOADER_GUARD) & 0xFFFF),
+                                 quint16(quint32(ZEL_LOADER_GUARD) >> 16)};
+    QTRY_COMPARE(link.board.mailbox().count(enter), 1);
 }
 
 ZEL_TEST(TstZelCNCBootloader)
