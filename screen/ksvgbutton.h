@@ -107,7 +107,9 @@ public:
     // action text to a slot of the core object, of the button, of a named panel or of a new hot
     // dispatcher of `item`, by the first name that matches (case-sensitive). True when the
     // action was recognised, also where it binds nothing. A binding already made is not made
-    // again, so a second call adds no connection. `item` and the core object must exist.
+    // again, so a second call adds no connection to the core, the button or a panel; a
+    // dispatcher binding makes a new dispatcher each time. `item` and the core object must
+    // exist.
     bool parseAction(QString action, KXmlItem *item);
     // The names after the toggle keys: PLC and direct runs, modes, board, VM, device and
     // G-variables, items and keypads, system commands, the generic suffixes and the screen
