@@ -130,8 +130,7 @@ bool KSvgButton::parseActionVariables(QString action, KXmlItem *item)
     const auto toDispatcherByRule = [&] {
         KHotDispatcher *dispatcher = core->appendHotItem(item);
         if (!bindDispatcherEvent(dispatcher, event))
-            bindAction(event == QLatin1String("released") ? "released" : "pressed", dispatcher,
-                       "dispatch");
+            bindAction(actiontext::signalOnlyWhenReleased(event), dispatcher, "dispatch");
     };
     // The screen commands and the toggle names may follow the run state.
     const auto withRunState = [&] {
