@@ -20,6 +20,7 @@ private slots:
     void lineJoinsTheGridWhenTheNextKeyComes_data();
     void lineJoinsTheGridWhenTheNextKeyComes();
     void pointsInFallingXEndInRisingX();
+    void clearListsKeepsTheOpenLine();
     void stationsRunFromTheExtremeNearerTheMiddle_data();
     void stationsRunFromTheExtremeNearerTheMiddle();
     void lineTooShort_data();
@@ -134,6 +135,26 @@ void TstCScanPolygon::pointsInFallingXEndInRisingX()
     // The heights travel with their positions: the highest point came first, at 620.
     QCOMPARE(grid.lines().at(0)->points().last()->z, 0.0);
     QCOMPARE(grid.lines().at(0)->points().first()->z, 11.0);
+}
+
+void TstCScanPolygon::clearListsKeepsTheOpenLine()
+{
+    CScanPolygon grid;
+    buildQueryGrid(grid, 1000, 2000, 3000);
+    for (int k = 0; k < 11; ++k)
+        grid.AddScanPoint(10000 + 100 * k, 3000, 1500.0);
+    grid.ClearLists();
+    QVERIFY(grid.lines().isEmpty());
+    QVERIFY(grid.positions().isEmpty());
+    QCOMPARE(grid.currentLine()->points().size(), 11);
+    // Key 3000 is still the current key: its next point goes on the open line, and the next key
+    // makes it the only line of the grid.
+    grid.AddScanPoint(11100, 3000, 1500.0);
+    QCOMPARE(grid.currentLine()->points().size(), 12);
+    grid.AddScanPoint(0, 3100, 0.0);
+    QCOMPARE(grid.lines().size(), 1);
+    QCOMPARE(grid.positions(), QList<double>({30.0}));
+    QCOMPARE(grid.lines().at(0)->points().size(), 12);
 }
 
 void TstCScanPolygon::stationsRunFromTheExtremeNearerTheMiddle_data()
