@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 // The STL reader and mesh slicer: both file forms read into the same facets, the failures of
 // reading, the raster path over a cube worked out by hand, and the steps of one pass (clipping
@@ -26,6 +27,7 @@ class TstCSTLReader : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void asciiAndBinaryGiveTheSameCentredCube();
     void cubePathPassByPass();
     void unreadableFiles_data();
@@ -52,6 +54,11 @@ private slots:
     void orderingTakesSegmentsFarAway();
     void passEnds();
     void shortLinesDeleted();
+
+private:
+    // The core object of a 3-axis machine (axes configuration 0): the rotation turns nothing.
+    FakeCoreBase m_core;
+    std::unique_ptr<ScopedCoreObject> m_coreScope;
 };
 
 namespace
@@ -188,7 +195,14 @@ Q_DECLARE_METATYPE(StlFacets)
 
 void TstCSTLReader::init()
 {
+    m_core.axesConfig = 0;
+    m_coreScope = std::make_unique<ScopedCoreObject>(&m_core);
     CPrgItem::Current = X3Point();
+}
+
+void TstCSTLReader::cleanup()
+{
+    m_coreScope.reset();
 }
 
 void TstCSTLReader::asciiAndBinaryGiveTheSameCentredCube()
