@@ -323,9 +323,11 @@ struct cmd2core_t;
 extern QString forced_server_port;
 extern QString forced_lan_address;
 extern QString forced_lan_interface;
-// The graphics library's version texts, recorded by the 3D program view.
+// The graphics library's version texts, empty at start, and whether they have been filled
+// (false at start; the OpenGL probe widget fills them).
 extern QString Version_GL;
 extern QString Version_GLSL;
+extern bool Version_GL_Ready;
 
 // One string variable of the core object: its number and its text.
 struct text_variable_t {

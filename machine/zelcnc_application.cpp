@@ -15,6 +15,7 @@
 
 QString Version_GL;
 QString Version_GLSL;
+bool Version_GL_Ready = false;
 
 // Overlay messages of the screen items take numbers above the view's own.
 static const int ScreenMessageBase = 128;

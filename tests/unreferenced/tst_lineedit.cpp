@@ -1,3 +1,5 @@
+#include "widgetfixtures.h"
+
 #include <screen/kprogressbar.h>
 #include <support/zeltestregistry.h>
 #include <unreferenced/gui/lineedit.h>
@@ -41,17 +43,6 @@ private slots:
 };
 
 namespace {
-
-// The field's parent, shown, keeping the keys that reach it.
-class LineEditParent : public QWidget
-{
-public:
-    LineEditParent() { resize(300, 100); }
-    QList<int> keys;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override { keys << event->key(); }
-};
 
 using LineEditKeys = QList<int>;
 
@@ -109,7 +100,7 @@ void TstLineEdit::stepKeys()
     QFETCH(QString, text);
     QFETCH(int, emitted);
     QFETCH(LineEditKeys, passed);
-    LineEditParent parent;
+    KeyKeepingParent parent;
     LineEdit edit(&parent, lineEditFont(), start, min, max, step);
     parent.show();
     QSignalSpy changed(&edit, &LineEdit::itemChanged);
@@ -123,7 +114,7 @@ void TstLineEdit::stepKeys()
 
 void TstLineEdit::typedDigitsShiftInFromTheRight()
 {
-    LineEditParent parent;
+    KeyKeepingParent parent;
     LineEdit edit(&parent, lineEditFont(), 7.5, 2);
     parent.show();
     QCOMPARE(edit.text(), QStringLiteral("7.50"));
@@ -149,7 +140,7 @@ void TstLineEdit::typedDigitsShiftInFromTheRight()
 
 void TstLineEdit::maximumHoldsAtEveryDigit()
 {
-    LineEditParent parent;
+    KeyKeepingParent parent;
     LineEdit edit(&parent, lineEditFont(), 40, 0, 100, 1);
     parent.show();
     QTest::keyClick(&edit, Qt::Key_Insert);
@@ -176,7 +167,7 @@ void TstLineEdit::escapeAndDeleteRestoreTheValue_data()
 void TstLineEdit::escapeAndDeleteRestoreTheValue()
 {
     QFETCH(int, key);
-    LineEditParent parent;
+    KeyKeepingParent parent;
     LineEdit edit(&parent, lineEditFont(), 12.5, -50.0, 50.0, 0.1);
     parent.show();
     QCOMPARE(edit.text(), QStringLiteral("12.5"));
@@ -194,7 +185,7 @@ void TstLineEdit::escapeAndDeleteRestoreTheValue()
 
 void TstLineEdit::signKeysInEditMode()
 {
-    LineEditParent parent;
+    KeyKeepingParent parent;
     LineEdit edit(&parent, lineEditFont(), 20, 0, 100, 1);
     parent.show();
     QSignalSpy changed(&edit, &LineEdit::itemChanged);
@@ -229,7 +220,7 @@ void TstLineEdit::listChoices()
     QFETCH(double, start);
     QFETCH(LineEditKeys, keys);
     QFETCH(QStringList, shown);
-    LineEditParent parent;
+    KeyKeepingParent parent;
     LineEdit edit(&parent, lineEditFont(), start, QStringList{"A", "B", "C"});
     parent.show();
     QVERIFY(edit.isListMode());
@@ -245,7 +236,7 @@ void TstLineEdit::listChoices()
 
 void TstLineEdit::emptyListShowsNothingAndIgnoresSteps()
 {
-    LineEditParent parent;
+    KeyKeepingParent parent;
     LineEdit edit(&parent, lineEditFont(), 2.0, QStringList{});
     parent.show();
     QCOMPARE(edit.text(), QString());
@@ -268,7 +259,7 @@ void TstLineEdit::upAndDownLeaveEditModeForTheParent_data()
 void TstLineEdit::upAndDownLeaveEditModeForTheParent()
 {
     QFETCH(int, key);
-    LineEditParent parent;
+    KeyKeepingParent parent;
     LineEdit edit(&parent, lineEditFont(), 3.0, 0.0, 250.0, 0.5);
     parent.show();
     QTest::keyClick(&edit, Qt::Key_Insert);
@@ -302,7 +293,7 @@ void TstLineEdit::keysPassOn()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(bool, hidden);
-    LineEditParent parent;
+    KeyKeepingParent parent;
     LineEdit edit(&parent, lineEditFont(), 5, 0, 10, 1);
     parent.show();
     if (hidden)
@@ -401,7 +392,7 @@ void TstLineEdit::decimalsConstructor()
 
 void TstLineEdit::companionBarFollowsTheField()
 {
-    LineEditParent parent;
+    KeyKeepingParent parent;
     LineEdit edit(&parent, lineEditFont(), 9, 0, 10, 1);
     parent.show();
     KProgressBar *bar = edit.companionBar();
@@ -439,7 +430,7 @@ void TstLineEdit::companionBarGoesWithTheField()
 
 void TstLineEdit::developerDiagnostics()
 {
-    LineEditParent parent;
+    KeyKeepingParent parent;
     LineEdit plain(QStringLiteral("--"), &parent);
     QVERIFY(plain.isReadOnly());
     QTest::ignoreMessage(QtDebugMsg, "unknown type of LineEdit-type_var (-1)");

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QList>
 #include <QResizeEvent>
 #include <QString>
 #include <QWidget>
@@ -18,6 +20,17 @@ inline QImage renderOnMagenta(QWidget &widget)
     widget.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
     return shot;
 }
+
+// A parent for a key-driven widget, keeping the keys that reach it (shown by the test).
+class KeyKeepingParent : public QWidget
+{
+public:
+    KeyKeepingParent() { resize(300, 100); }
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { keys << event->key(); }
+};
 
 // Resizes the widget (within its size limits) and hands it the resize event at once, as a
 // shown widget gets it.

@@ -1,0 +1,5 @@
+#include <unreferenced/kssh.h>
+
+KSsh::KSsh(QObject *parent) : QObject(parent) {}
+
+KSsh::~KSsh() = default;
