@@ -25,22 +25,29 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QtTest>
+#include <csignal>
 
 namespace
 {
 
-// Two pseudo-terminals with descriptions, in place of the system's ports.
+// Two pseudo-terminals with descriptions, or none, in place of the system's ports.
 class SupportListedPorts : public ZelSystemSerialPort
 {
 public:
+    explicit SupportListedPorts(bool none = false) : m_none(none) {}
     QStringList availablePorts() const override
     {
+        if (m_none)
+            return {};
         return {QStringLiteral("/dev/pts/7"), QStringLiteral("/dev/pts/8")};
     }
     QString description(const QString &location) const override
     {
         return location.endsWith(QLatin1Char('7')) ? QStringLiteral("A") : QStringLiteral("B");
     }
+
+private:
+    bool m_none;
 };
 
 QByteArray supportItem(const char *attributes)
@@ -51,12 +58,12 @@ QByteArray supportItem(const char *attributes)
 // The page over a profile holding `items`, in a parent of 1000 x 800, not shown yet; the
 // current profile's name is "plasma-3015" while the rig lives.
 struct SupportPageRig {
-    explicit SupportPageRig(const QByteArray &items = QByteArray())
+    explicit SupportPageRig(const QByteArray &items = QByteArray(), bool noPorts = false)
         : settings(items, RigHome::Temporary), savedProfile(kglobal.currentProfile)
     {
         kglobal.currentProfile = QStringLiteral("plasma-3015");
         parent.resize(1000, 800);
-        page = new KTabSupport(&parent, std::make_unique<SupportListedPorts>());
+        page = new KTabSupport(&parent, std::make_unique<SupportListedPorts>(noPorts));
         page->resize(1000, 800);
     }
     ~SupportPageRig()
@@ -125,6 +132,8 @@ private slots:
     void showFollowsTheItemAgain();
     void returnAndEscapeKeepTheBlocks_data();
     void returnAndEscapeKeepTheBlocks();
+    void noSerialPort();
+    void tunnelsEndWithThePage();
 };
 
 void TstKTabSupport::layoutOfTheBlocks()
@@ -459,6 +468,33 @@ void TstKTabSupport::returnAndEscapeKeepTheBlocks()
     QVERIFY(edit->isVisible());
     if (key != Qt::Key_Escape)
         QCOMPARE(finished.count(), 1);
+}
+
+void TstKTabSupport::noSerialPort()
+{
+    SupportPageRig rig(supportItem("host=\"h.test\" enabled=\"yes\""), true);
+    rig.show();
+    QCOMPARE(rig.page->serialPortBox->count(), 0);
+    QVERIFY(rig.page->serialPorts.isEmpty());
+    QCOMPARE(rig.page->controllerUIDField->text(), QStringLiteral("ffffffffffffffff"));
+    QCOMPARE(rig.page->baudRate->currentText(), QStringLiteral("115200"));
+}
+
+void TstKTabSupport::tunnelsEndWithThePage()
+{
+    SupportPageRig rig;
+    // A client that runs until it is ended: it reads its input, which never ends.
+    rig.page->sshProcess->start(QStringLiteral("cat"), QStringList());
+    rig.page->noMachineProcess->start(QStringLiteral("cat"), QStringList());
+    QVERIFY(rig.page->sshProcess->waitForStarted());
+    QVERIFY(rig.page->noMachineProcess->waitForStarted());
+    const qint64 ssh = rig.page->sshProcess->processId();
+    const qint64 noMachine = rig.page->noMachineProcess->processId();
+    QVERIFY(::kill(pid_t(ssh), 0) == 0);
+    delete rig.page;
+    rig.page = nullptr;
+    QCOMPARE(::kill(pid_t(ssh), 0), -1);
+    QCOMPARE(::kill(pid_t(noMachine), 0), -1);
 }
 
 ZEL_TEST(TstKTabSupport)
