@@ -40,6 +40,7 @@ set(ZEL_FOLDER_ORDER
     tube/solid
     tube
     unreferenced
+    unreferenced/gui
     app)
 
 # _zel_folder_pattern(out): a regular expression whose first group is the folder of

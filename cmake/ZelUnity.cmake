@@ -68,6 +68,14 @@ set(ZEL_UNITY_LIBRARY_LIST
     zel_machine
     zel_screen
     zel_settings
+    zel_tube
+    zel_tube_model
+    zel_tube_solid
+    zel_measure
+    zel_measure_capture
+    zel_measure_engine
+    zel_measure_macrogen
+    zel_measure_wizards
 )
 
 # zel_unity_libraries(): the libraries of ZEL_UNITY_LIBRARY_LIST compile in batches (called once

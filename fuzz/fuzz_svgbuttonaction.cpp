@@ -1,6 +1,6 @@
 // Fuzz target: the skinned button's own action binding, one button per line: the action text,
-// then optionally tab-separated "event", "number", "data", "source", "action2" and "SHWOP"
-// attributes. Each button is a KSvgButton of an offscreen parent made from an item with those
+// then optionally tab-separated "event", "number", "data", "source", "action2", "SHWOP" and
+// "type" attributes (the type "combo-numpad" makes the item a numeric-keypad item). Each button is a KSvgButton of an offscreen parent made from an item with those
 // attributes and bound with KSvgButton::parseAction. Every recorded binding must have a
 // receiver and be live, and no connection may be made that was not recorded (but the hold
 // delay's own press handler).
@@ -20,7 +20,9 @@ static constexpr size_t MaxInputBytes = 4096;
 namespace
 {
 
-const char *const svgFuzzAttributes[] = {"event", "number", "data", "source", "action2", "SHWOP"};
+const char *const svgFuzzAttributes[] = {"event",   "number", "data", "source",
+                                         "action2", "SHWOP",  "type"};
+constexpr int svgFuzzAttributeCount = int(sizeof svgFuzzAttributes / sizeof *svgFuzzAttributes);
 
 } // namespace
 
@@ -41,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         item.Tag = QStringLiteral("value");
         item.Attributes.append(QStringLiteral("name"), QStringLiteral("fuzz"));
         item.Attributes.append(QStringLiteral("action"), fields.at(0));
-        for (int i = 1; i < fields.size() && i <= 6; ++i)
+        for (int i = 1; i < fields.size() && i <= svgFuzzAttributeCount; ++i)
             item.Attributes.append(QLatin1String(svgFuzzAttributes[i - 1]), fields.at(i));
         item.parseAttributes();
         items.append(item);

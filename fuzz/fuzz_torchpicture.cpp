@@ -7,11 +7,9 @@
 
 #include <process/gui/ktorchview.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 
 static constexpr size_t MaxInputBytes = 1 << 20;
 
@@ -28,15 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return made;
     }();
     const QByteArray bytes = zelFuzzBytes(data, size);
-    // Pictures that claim a huge size cost memory, not coverage.
-    {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        QImageReader reader(&buffer);
-        const QSize claimed = reader.size();
-        if (claimed.width() > 4096 || claimed.height() > 4096)
-            return 0;
-    }
+    if (zelFuzzPictureTooLarge(bytes))
+        return 0;
     QFile file(QStringLiteral("art/torches/fuzz.pic"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         zelFuzzFail("the picture file cannot be written", file.fileName());

@@ -6,6 +6,9 @@
 #include "fuzzsupport.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
 #include <QSize>
 
 #include <memory>
@@ -25,4 +28,15 @@ std::unique_ptr<Page> zelFuzzShownPage(const QSize &size = QSize(800, 600))
     page->resize(size);
     page->show();
     return page;
+}
+
+// Whether the picture in `bytes` claims more than `side` pixels a side in its header: such
+// pictures cost memory, not coverage. The picture is not decoded.
+inline bool zelFuzzPictureTooLarge(const QByteArray &bytes, int side = 4096)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize claimed = reader.size();
+    return claimed.width() > side || claimed.height() > side;
 }

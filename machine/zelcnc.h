@@ -181,8 +181,11 @@
 //   zelcnc_cutprocess.cpp       Cut process variables: a process record published into the 7600
 //                               block
 //   zelcnc_softplc.cpp          Soft PLC: the compiled programs, their machines and starts
+//   zelcnc_bootloader.cpp       Board boot-loader flashing: announcements, sectors, replies
 //   (moc)                       Signals: the signals, whose bodies moc generates
 
+#include <QHostAddress>
+#include <QUdpSocket>
 #include <QJsonObject>
 #include <QPointF>
 #include <core/gui/czelcolorcode.h>
@@ -2381,10 +2384,6 @@ public slots:
 
     // ==== Profile keys (zelcnc_profilekeys.cpp) ====
 public:
-    // The board's firmware update (Shift+Y). With EtherCAT enabled it is the master program's
-    // installation (updateCATFirmware); the board's own update is not built: the operator is
-    // told that nothing was done (zelcnc_profilekeys.cpp).
-    void updateKFirmware();
     QList<KHotDispatcher *> hotDispatchers;
 
     // ==== EtherCAT master program installation (zelcnc_ecatinstall.cpp) ====
@@ -3123,11 +3122,52 @@ public:
     QTimer *configureTimer() { return &m_configureTimer; }
     QTimer *dncLineTimer() { return &m_dncLineTimer; }
 
-    // A loader answer of a board (32 bytes). Until the updates service is built it is kept:
-    // the last one and the number received.
+    // ==== Board boot-loader flashing (zelcnc_bootloader.cpp) ====
+    // The boards' boot loader announces itself in 32-byte datagrams on the link's socket (the
+    // link reader hands them here); everything sent to it and its replies go through the
+    // loader socket, bound to the controller address, port 4243, and sending to its port 4242.
+    // Announcement (code 0x33): model, identifiers and stamp kept, G-variables 9880 to 9882,
+    // then startUpdateFirmware. While sending, 0xA0 with status 0 sends the next sector 30 ms
+    // later and 0xA9 with status 0 ends the flashing (no reboot datagram on this path).
     void handlerZelLoader(unsigned char *datagram) override;
-    QByteArray lastLoaderAnswer() const { return m_loaderAnswer; }
-    int loaderAnswerCount() const { return m_loaderAnswers; }
+    // On each announcement of a known model: nothing, the reboot datagram that starts the
+    // board's application (a stamp and two identifiers), or a flashing (a pending request, or
+    // more than 300 announcements counted without a reply read).
+    void startUpdateFirmware(unsigned stamp);
+    struct LoaderImage {
+        quint32 R_BoardModel = 0;
+        quint32 date = 0; // year * 10000 + month * 100 + day
+        quint32 time = 0; // hour * 10000 + minute * 100 + second
+    };
+    static constexpr quint16 LoaderLocalPort = 4243;
+    static constexpr quint16 LoaderBoardPort = 4242;
+    // The built-in image of a model code, empty for a code with none.
+    static QString loaderImageName(quint32 model);
+    const LoaderImage &uploader() const { return FUploader; }
+    quint32 loaderModel() const { return m_loaderModel; }
+    qint32 loaderSector() const { return m_loaderSector; }
+    qint32 loaderAnnouncements() const { return m_loaderAnnouncements; }
+    qint32 loaderSilence() const { return m_loaderSilence; }
+    bool loaderReflashPending() const { return m_loaderReflashPending != 0; }
+    QUdpSocket *loaderSocket() const { return m_loaderSocket.get(); }
+public slots:
+    // The operator's flashing request (Shift+Y, the update prompt). With EtherCAT enabled it is
+    // the master program's installation (updateCATFirmware). A board that runs its
+    // application (no announcement for two 200 ms ticks) is sent the enter-loader command
+    // and flashed on its next announcement; otherwise its image goes out, the first sector
+    // 10 ms later.
+    void updateKFirmware();
+    // Sends the current sector (1024 image bytes, zeros past the end) and advances the number.
+    void sendKFirmwareSector();
+    // Steps the number back (not below 0) and sends that sector again 30 ms later.
+    void reSendKFirmwareSector();
+    // The reboot datagram; with `app` not 0 it carries the image's date and time.
+    void sendKFirmwareReboot(int app);
+    // The model datagram with `model` (the board-name functions use it).
+    void sendKFirmwareModel(int model);
+    // Reads the loader socket's replies; only datagrams from the controller address count.
+    void slotLoaderReply();
+public:
 private:
     // The drain's handlers of core records (0x9300) and progress records (0x9400, 50).
     void coreRecord(const cmd2core_t &record);
@@ -3303,7 +3343,7 @@ public:
     static constexpr int SensorErrorVariable = 9300;
     void setSenError(unsigned code) override;
     void clearSenError(unsigned code) override;
-    // Counts the 200 ms ticks (the firmware loader reads it).
+    // Counts the 200 ms ticks.
     quint32 tick200Count = 0;
     // The power-supply link kind of the plasma process; 3 polls the serial link.
     int plasma_control = 0;
@@ -4242,8 +4282,24 @@ public:
     // A block of the program went to the board again.
     void countResentBlock() override { ++linkCounters.resentBlocks; }
 private:
-    QByteArray m_loaderAnswer;
-    int m_loaderAnswers = 0;
+    // Boot-loader flashing (zelcnc_bootloader.cpp); every start value 0.
+    void makeLoaderSocket();
+    void sendLoaderDatagram(const QByteArray &datagram);
+    QByteArray loaderSectorDatagram() const;
+    std::unique_ptr<QUdpSocket> m_loaderSocket;
+    quint16 m_loaderPort = LoaderLocalPort;
+    QHostAddress m_loaderAddress;
+    LoaderImage FUploader;
+    quint32 m_loaderModel = 0;
+    quint32 m_loaderId1 = 0;
+    quint32 m_loaderId2 = 0;
+    quint32 m_loaderStamp = 0;
+    qint32 m_loaderSector = 0;
+    QByteArray m_loaderImage;
+    qint32 m_loaderReflashPending = 0;
+    qint32 m_loaderAnnouncements = 0;
+    // 200 ms ticks since the last loader announcement (the tick adds one).
+    qint32 m_loaderSilence = 0;
     // Run control (zelcnc_run.cpp).
     // Sends the board control code `code` (device command 0, payload code, 0).
     void sendControlCode(unsigned char code);

@@ -20,8 +20,6 @@ static const quint16 C_slave_silent = 0x7773;
 static const int DncLineMs = 50;
 // Core state 1: the link objects exist and the board waits for its configuration.
 static const int CoreWaitsForConfiguration = 1;
-// A loader answer of a board.
-static const int LoaderAnswerSize = 32;
 
 static bool progressIgnored(int playerMode)
 {
@@ -130,9 +128,3 @@ void ZelCNC::changeCoreStatus(const quint8 *data)
     m_coreState = state;
 }
 
-void ZelCNC::handlerZelLoader(unsigned char *datagram)
-{
-    // A copy: the reader's buffer takes its next datagram.
-    m_loaderAnswer = QByteArray(reinterpret_cast<const char *>(datagram), LoaderAnswerSize);
-    ++m_loaderAnswers;
-}

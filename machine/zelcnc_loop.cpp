@@ -60,6 +60,7 @@ void ZelCNC::timerEvent(QTimerEvent *event)
             m_hyperthermCom->hprCheck();
     } else if (id == m_timer200) {
         ++tick200Count;
+        ++m_loaderSilence;
         if (!m_notConfigured) {
             checkJoyJogEvents();
             checkADCItems();

@@ -5,13 +5,3 @@
 
 #include <QDebug>
 
-void ZelCNC::updateKFirmware()
-{
-    qDebug() << "ZelCNC::updateKFirmware()";
-    // On EtherCAT the motion goes through the master program: its installation is the update.
-    if (ecat_enabled) {
-        updateCATFirmware();
-        return;
-    }
-    kmessage(tr("The firmware update is not available: the board's firmware was not changed."), 1);
-}

@@ -15,7 +15,7 @@ namespace
 
 constexpr int Width = 650;
 constexpr int Height = 550;
-constexpr int ButtonSide = 60;
+constexpr int ReportButtonSide = 60;
 constexpr int Margin = 30;
 
 QString pair(double a, double b)
@@ -60,10 +60,10 @@ CameraReportWidget::CameraReportWidget(QWidget *parent) : KWidget(parent, true)
     }
     grid->setRowMinimumHeight(r, Margin);
     grid->setRowStretch(r + 1, 1);
-    cancelButton = new KSvgButton(this, QStringLiteral("_cancel"), ButtonSide);
-    okButton = new KSvgButton(this, QStringLiteral("camera/camera-ok"), ButtonSide);
+    cancelButton = new KSvgButton(this, QStringLiteral("_cancel"), ReportButtonSide);
+    okButton = new KSvgButton(this, QStringLiteral("camera/camera-ok"), ReportButtonSide);
     for (KSvgButton *button : {cancelButton, okButton})
-        button->setFixedSize(ButtonSide, ButtonSide);
+        button->setFixedSize(ReportButtonSide, ReportButtonSide);
     grid->addWidget(cancelButton, r + 2, 1, 1, 2, Qt::AlignCenter);
     grid->addWidget(okButton, r + 2, 3, 1, 2, Qt::AlignCenter);
     grid->setRowMinimumHeight(r + 3, Margin);

@@ -17,7 +17,7 @@ namespace
 {
 
 constexpr int StartDelayMs = 2000;
-constexpr int RepaintMs = 200;
+constexpr int CameraRepaintMs = 200;
 constexpr int DefaultCircleSize = 20;
 constexpr int MinimumWidth = 320;
 constexpr int MinimumHeight = 240;
@@ -180,7 +180,7 @@ void CameraView::init(const QString &showRoi, const QString &centerLines,
 
 void CameraView::init()
 {
-    repaintTimer.start(RepaintMs);
+    repaintTimer.start(CameraRepaintMs);
 }
 
 void CameraView::paintEvent(QPaintEvent *)

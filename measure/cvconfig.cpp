@@ -19,7 +19,7 @@
 namespace
 {
 
-constexpr int ButtonSide = 60;
+constexpr int ConfigButtonSide = 60;
 constexpr int JogLabelWidth = 200;
 
 ZelCNC *core()
@@ -74,11 +74,11 @@ CVConfig::CVConfig(QWidget *parent) : NWidget(parent)
         side->addLayout(sizeRow);
 
         auto *buttons = new QHBoxLayout;
-        setup.savePattern = new KSvgButton(this, QStringLiteral("camera/camera-dot"), ButtonSide);
+        setup.savePattern = new KSvgButton(this, QStringLiteral("camera/camera-dot"), ConfigButtonSide);
         setup.calibrate =
-            new KSvgButton(this, QStringLiteral("camera/camera-calibrate"), ButtonSide);
+            new KSvgButton(this, QStringLiteral("camera/camera-calibrate"), ConfigButtonSide);
         for (KSvgButton *button : {setup.savePattern, setup.calibrate}) {
-            button->setFixedSize(ButtonSide, ButtonSide);
+            button->setFixedSize(ConfigButtonSide, ConfigButtonSide);
             buttons->addWidget(button);
         }
         buttons->addStretch();

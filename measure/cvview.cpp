@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr int RepaintMs = 50;
+constexpr int VisionRepaintMs = 50;
 }
 
 CVView::CVView(QWidget *parent, QXmlStreamAttributes &attributes) : NWidget(parent)
@@ -18,7 +18,7 @@ CVView::CVView(QWidget *parent, QXmlStreamAttributes &attributes) : NWidget(pare
     const int value = attributes.value(QLatin1String("channel")).toString().toInt(&ok, 10);
     channel = ok ? value : -1;
     connect(&repaintTimer, &QTimer::timeout, this, [this] { update(); });
-    repaintTimer.start(RepaintMs);
+    repaintTimer.start(VisionRepaintMs);
 }
 
 void CVView::paintEvent(QPaintEvent *event)

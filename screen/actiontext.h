@@ -21,6 +21,17 @@ inline bool releasedOnlyWhenReleased(const QString &event)
     return event == QLatin1String("released");
 }
 
+// The two rules above as the name of the signal to bind.
+inline const char *signalUnlessPressed(const QString &event)
+{
+    return releasedUnlessPressed(event) ? "released" : "pressed";
+}
+
+inline const char *signalOnlyWhenReleased(const QString &event)
+{
+    return releasedOnlyWhenReleased(event) ? "released" : "pressed";
+}
+
 // Every occurrence of `word` taken out, not only the first: an action may repeat it.
 inline QString withoutEvery(QString text, const char *word)
 {

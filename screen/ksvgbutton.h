@@ -102,13 +102,19 @@ public:
     KXmlItem *attachedItem() const { return m_attached; }
 
     // Action binding (ksvgbutton_parseaction.cpp, the editor to toggle names in
-    // ksvgbutton_parseaction_editor.cpp): connects this button's press signals for the action
-    // text to a slot of the core object, of the button, of a named panel or of a new hot
+    // ksvgbutton_parseaction_editor.cpp, the dispatcher, variable, item and screen-command names
+    // in ksvgbutton_parseaction_variables.cpp): connects this button's press signals for the
+    // action text to a slot of the core object, of the button, of a named panel or of a new hot
     // dispatcher of `item`, by the first name that matches (case-sensitive). True when the
-    // action was recognised, also where it binds nothing. Connections are only ever added, so a
-    // second call binds the same slots again. `item` and the core object must exist.
+    // action was recognised, also where it binds nothing. A binding already made is not made
+    // again, so a second call adds no connection to the core, the button or a panel; a
+    // dispatcher binding makes a new dispatcher each time. `item` and the core object must
+    // exist.
     bool parseAction(QString action, KXmlItem *item);
-    // The names after the toggle keys; an unknown action is reported and gives false.
+    // The names after the toggle keys: PLC and direct runs, modes, board, VM, device and
+    // G-variables, items and keypads, system commands, the generic suffixes and the screen
+    // commands (some also join the core object's run-state lists by the item's "SHWOP"). An
+    // empty target binds nothing; an unknown action is reported and gives false.
     bool parseActionVariables(QString action, KXmlItem *item);
     // One binding as parseAction made it: signal and slot names without arguments.
     struct ActionBinding {
@@ -205,8 +211,17 @@ protected:
 
 private:
     // `signal` of this button to `slot` of `receiver`, both named without arguments; an
-    // automatic connection.
-    void bindAction(const char *signal, QObject *receiver, const char *slot);
+    // automatic connection, not made when it exists already unless `again` (a second
+    // connection the action itself asks for). True when the connection was made.
+    bool bindAction(const char *signal, QObject *receiver, const char *slot, bool again = false);
+    // The hold rule of `event`: false when it is no "pressed-delay-" event; else true, with
+    // `signal` "delayedPressed" and the hold delay set when its milliseconds read, "pressed"
+    // when they do not.
+    bool holdSignal(const QString &event, const char *&signal);
+    // The dispatcher's bindings that `event` names itself: "both" (dispatch() on the press,
+    // dispatch2() on the release), a hold event and "pressed"; false, nothing bound, for any
+    // other event.
+    bool bindDispatcherEvent(QObject *dispatcher, const QString &event);
     // The editor, file, view, panel and machine names: false when `action` is none of them,
     // else `result` is parseAction's result.
     bool parseEditorAction(const QString &action, KXmlItem *item, bool &result);

@@ -102,29 +102,20 @@ const SvgOverrideKey svgOverrideKeys[] = {
 const char *const svgOverridePrefixes[] = {"motion-overspeed-", "spindle-speed-",
                                            "spindle-overspeed-"};
 
-const char *svgEventRuleA(const QString &event)
-{
-    return actiontext::releasedUnlessPressed(event) ? "released" : "pressed";
-}
-
-const char *svgEventRuleB(const QString &event)
-{
-    return actiontext::releasedOnlyWhenReleased(event) ? "released" : "pressed";
-}
-
 } // namespace
 
-void KSvgButton::bindAction(const char *signal, QObject *receiver, const char *slot)
+bool KSvgButton::bindAction(const char *signal, QObject *receiver, const char *slot, bool again)
 {
     const QByteArray signalText = QByteArray("2") + signal + "()";
     const QByteArray slotText = QByteArray("1") + slot + "()";
     // A binding made once is not made again: an action parsed a second time for the same
-    // button must not make one press run its slot twice.
+    // button must not make one press run its slot twice. Only a second binding that the action
+    // itself asks for (`again`) is added beside the first.
     if (QObject::connect(this, signalText.constData(), receiver, slotText.constData(),
-                         Qt::UniqueConnection)) {
+                         again ? Qt::AutoConnection : Qt::UniqueConnection)) {
         if (m_bindingRecord)
             m_bindingRecord->append({QByteArray(signal), receiver, QByteArray(slot)});
-        return;
+        return true;
     }
     const bool exists =
         metaObject()->indexOfSignal(QByteArray(QByteArray(signal) + "()").constData()) >= 0 &&
@@ -133,6 +124,22 @@ void KSvgButton::bindAction(const char *signal, QObject *receiver, const char *s
         qDebug().noquote() << "KSvgButton::parseAction: already bound" << signal << "to" << slot;
     else
         qWarning().noquote() << "KSvgButton::parseAction: cannot bind" << signal << "to" << slot;
+    return false;
+}
+
+bool KSvgButton::holdSignal(const QString &event, const char *&signal)
+{
+    bool isHold = false;
+    bool ok = false;
+    const int ms = actiontext::holdDelay(event, isHold, ok);
+    if (!isHold)
+        return false;
+    signal = "pressed";
+    if (ok) {
+        setDelayPressEvent(ms);
+        signal = "delayedPressed";
+    }
+    return true;
 }
 
 bool KSvgButton::parseAction(QString action, KXmlItem *item)
@@ -145,31 +152,18 @@ bool KSvgButton::parseAction(QString action, KXmlItem *item)
     const auto toSelf = [&](const char *signal, const char *slot) {
         bindAction(signal, this, slot);
     };
-    // The hold rule: true when the event has the hold form (then `signal` is the one to use).
-    const auto holdSignal = [&](const char *&signal) {
-        bool isHold = false;
-        bool ok = false;
-        const int ms = actiontext::holdDelay(event, isHold, ok);
-        if (!isHold)
-            return false;
-        signal = "pressed";
-        if (ok) {
-            setDelayPressEvent(ms);
-            signal = "delayedPressed";
-        }
-        return true;
-    };
+    const auto holdSignal = [&](const char *&signal) { return this->holdSignal(event, signal); };
     const auto toNewDispatcher = [&](const char *signal, const char *slot) {
         bindAction(signal, core->appendHotItem(item), slot);
     };
 
     // Configuration runs.
     if (action == QLatin1String("advanced-config")) {
-        toCore(svgEventRuleA(event), "runAdvancedConfig");
+        toCore(actiontext::signalUnlessPressed(event), "runAdvancedConfig");
         return true;
     }
     if (action == QLatin1String("basic-config")) {
-        toCore(svgEventRuleA(event), "runBasicConfig");
+        toCore(actiontext::signalUnlessPressed(event), "runBasicConfig");
         return true;
     }
 
@@ -215,7 +209,7 @@ bool KSvgButton::parseAction(QString action, KXmlItem *item)
             if (holdSignal(signal))
                 toNewDispatcher(signal, "dispatch");
             else
-                toCore(svgEventRuleB(event), "playerPlay");
+                toCore(actiontext::signalOnlyWhenReleased(event), "playerPlay");
             return true;
         }
         for (const SvgPlayerKey &key : svgPlayerPressKeys)
@@ -245,8 +239,8 @@ bool KSvgButton::parseAction(QString action, KXmlItem *item)
             const QByteArray text(coded);
             const QByteArray rule = text.left(text.indexOf(':'));
             const QByteArray slot = text.mid(text.indexOf(':') + 1);
-            const char *signal = rule == "A"   ? svgEventRuleA(event)
-                                 : rule == "B" ? svgEventRuleB(event)
+            const char *signal = rule == "A"   ? actiontext::signalUnlessPressed(event)
+                                 : rule == "B" ? actiontext::signalOnlyWhenReleased(event)
                                                : "pressed";
             toCore(signal, slot.constData());
         };
@@ -274,7 +268,7 @@ bool KSvgButton::parseAction(QString action, KXmlItem *item)
             }
         if (action == QLatin1String("play-back")) {
             if (!holdSignal(signal))
-                signal = svgEventRuleB(event);
+                signal = actiontext::signalOnlyWhenReleased(event);
             toCore(signal, "playerPlayBack");
             return true;
         }
@@ -303,14 +297,14 @@ bool KSvgButton::parseAction(QString action, KXmlItem *item)
     }
     // MDI and the web link.
     if (action == QLatin1String("mdi-play")) {
-        const char *signal = svgEventRuleA(event);
+        const char *signal = actiontext::signalUnlessPressed(event);
         toCore(signal, "mdiPlay");
         if (qstrcmp(signal, "pressed") == 0)
             qWarning("-----MDI-PLAY------");
         return true;
     }
     if (action == QLatin1String("mdi-open")) {
-        toCore(svgEventRuleA(event), "mdiPlay2");
+        toCore(actiontext::signalUnlessPressed(event), "mdiPlay2");
         return true;
     }
     if (action == QLatin1String("weblink-open")) {
@@ -401,10 +395,4 @@ bool KSvgButton::parseAction(QString action, KXmlItem *item)
     if (parseEditorAction(action, item, result))
         return result;
     return parseActionVariables(action, item);
-}
-
-bool KSvgButton::parseActionVariables(QString action, KXmlItem *)
-{
-    qDebug().noquote() << "ZelItemsWidget:Unknown action=" + action;
-    return false;
 }

@@ -84,11 +84,6 @@ constexpr int UpdateDelayMs = 100;
 constexpr int DesignWidth = 1366;
 constexpr int DesignHeight = 768;
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 } // namespace
 
 CAD3D::CAD3D(QWidget *parent, KXmlItem *item_) : ZelItemsWidget(parent, QStringLiteral("CAD-3D"))
@@ -438,7 +433,7 @@ void CAD3D::showEvent(QShowEvent *event)
 void CAD3D::hideEvent(QHideEvent *event)
 {
     ZelItemsWidget::hideEvent(event);
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!zelcnc)
         return;
     // The screen had the keyboard (it takes it when shown); hidden, it would leave it to
@@ -506,7 +501,7 @@ void CAD3D::takeJobView()
 void CAD3D::restoreJobView()
 {
     auto *panel = qobject_cast<ZelItemsWidget *>(job_view_parent);
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!panel || View3d || !cnc || !cnc->workview)
         return;
     QWidget *view = cnc->workview->appendView3d(panel, job_view_item);

@@ -24,11 +24,6 @@ namespace
 
 const QString LineEnd = QStringLiteral("\r\n");
 
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
 // The pieces of a ';'-separated header or footer setting, one line each.
 void appendUserLines(QStringList &lines, const QString &setting)
 {
@@ -195,7 +190,7 @@ void CAD3D::copyPrintData(KPart3d *part, const cad3d_settings_t &s)
 
 void CAD3D::generateConfig()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     writeTubeItem(cnc);
     KPart3d *part = widget3d ? widget3d->getTubePart() : nullptr;
     if (!part)
@@ -294,7 +289,7 @@ void CAD3D::loadCAD3DProject()
 
 QString CAD3D::generateTubePlasma()
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!widget3d || !cnc)
         return QString();
     const cad3d_settings_t &s = cad3d_settings;

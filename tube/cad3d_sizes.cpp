@@ -1,6 +1,7 @@
 // The tube CAD screen's size tables, the sizes chosen in its profile picker and its link to
 // the cut charts.
 #include <tube/cad3d.h>
+#include <tube/tubeshared.h>
 
 #include <core/tubesettings.h>
 #include <machine/ccutprocessdata.h>
@@ -23,15 +24,8 @@
 namespace
 {
 
-constexpr int CurrentText = 7675;
 constexpr int ThicknessText = 7602;
-constexpr double LeastOutsideKerf = 0.0004;
 const QString ThicknessItem = QStringLiteral("cnc-plasma-cutchart-material-thickness");
-
-ZelCNC *core()
-{
-    return dynamic_cast<ZelCNC *>(zelcnc);
-}
 
 } // namespace
 
@@ -87,7 +81,7 @@ void CAD3D::setRootValue(int code, double value)
 
 void CAD3D::takeCutchartThickness(const QString &thickness)
 {
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = zelCore();
     if (!cutchart_view || !cnc)
         return;
     cnc->setSVariable(ThicknessText, thickness);
@@ -119,7 +113,7 @@ void CAD3D::updateSizeRound(double diameter, double thickness)
     qDebug() << "updateSizeRound(" << diameter << thickness << ")";
     leaveModelModes();
     const QString current = cad3d_settings.tube_cutchart_current;
-    if (ZelCNC *cnc = core(); cnc && cnc->getSVariable(CurrentText) != current) {
+    if (ZelCNC *cnc = zelCore(); cnc && cnc->getSVariable(CurrentText) != current) {
         cnc->setSVariable(CurrentText, current);
         cutchartChanged();
     }
@@ -143,7 +137,7 @@ void CAD3D::updateSizeRect()
     qDebug() << "CAD3D::updateSizeRect()::" << settings.rect_shape_sizea
              << settings.rect_shape_sizeb << settings.rect_shape_thickness;
     leaveModelModes();
-    if (ZelCNC *cnc = core();
+    if (ZelCNC *cnc = zelCore();
         cnc && cnc->getSVariable(CurrentText) != settings.tube_cutchart_current)
         cnc->setSVariable(CurrentText, settings.tube_cutchart_current);
     setRootValue(tube_type, 1);
@@ -184,7 +178,7 @@ void CAD3D::updateSizeACH(int type, double size1, double size2, double thick)
         part->filletRadius = shape.k1;
         part->cornerRadius = shape.corner_radius;
     }
-    if (ZelCNC *cnc = core(); cnc && !cnc->getSVariable(CurrentText).isEmpty()) {
+    if (ZelCNC *cnc = zelCore(); cnc && !cnc->getSVariable(CurrentText).isEmpty()) {
         cnc->setSVariable(CurrentText, QString());
         cutchartChanged();
     }

@@ -1,4 +1,5 @@
 #include <tube/cad3dschedule.h>
+#include <tube/tubeshared.h>
 
 #include <core/tubesettings.h>
 #include <core/zelcncbase.h>
@@ -24,7 +25,6 @@ constexpr int ButtonSide = 32;
 constexpr int ButtonY = 30;
 constexpr int PanelWidth = 700;
 constexpr int PanelHeight = 400;
-constexpr double MillimetresPerInch = 25.4;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include <tube/cad3dscheduleround.h>
+#include <tube/tubeshared.h>
 
 #include <core/tubesettings.h>
 #include <core/zelcncbase.h>
@@ -15,7 +16,6 @@
 namespace
 {
 
-constexpr double MillimetresPerInch = 25.4;
 constexpr int ButtonWidth = 60;
 constexpr int ButtonHeight = 40;
 constexpr int SizesPerRow = 11;

@@ -1,4 +1,5 @@
 #include <tube/usecutchart.h>
+#include <tube/tubeshared.h>
 
 #include <core/numeric.h>
 #include <core/tubesettings.h>
@@ -13,16 +14,14 @@
 namespace
 {
 
-constexpr double Change = 0.001;
+constexpr double ChangeTolerance = 0.001;
 constexpr int CutProcessText = 7684;
 constexpr int MaterialText = 7681;
-constexpr int CurrentText = 7675;
 constexpr int CurrentVariable = 7675;
-constexpr double LeastOutsideKerf = 0.0004;
 
 bool changed(double before, double after)
 {
-    return std::fabs(after - before) > Change;
+    return std::fabs(after - before) > ChangeTolerance;
 }
 
 } // namespace

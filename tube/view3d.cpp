@@ -1,4 +1,5 @@
 #include <tube/view3d.h>
+#include <tube/tubeshared.h>
 
 #include <core/kxmlitem.h>
 #include <core/qcmdrec.h>
@@ -37,15 +38,9 @@ namespace
 {
 
 // The view's colours and materials, as the modelling library numbers them.
-constexpr int TubeColour = 202;
-constexpr int BackgroundColour = 152;
-constexpr int GreenColour = 230;
-constexpr int RedColour = 407;
-constexpr int LightColour = 508;
+constexpr int TraceTubeColour = 202;
 constexpr int PlasticMaterial = 6;
-constexpr int SteelMaterial = 8;
 constexpr double TraceWidth = 2.0;
-constexpr double FitMargin = 0.01;
 // Reports closer together than this are drawn by the position timer.
 constexpr qint64 ReportIntervalMs = 50;
 // A shown axis that moved less than this is not drawn again.
@@ -57,11 +52,6 @@ constexpr double LoadedProgress = 0.999;
 constexpr int JobTryLockMs = 10;
 // Trace edges shorter than this are dropped.
 constexpr double ShortestEdge = 1e-7;
-
-Quantity_Color namedColour(int colour)
-{
-    return Quantity_Color(static_cast<Quantity_NameOfColor>(colour));
-}
 
 Graphic3d_MaterialAspect material(int m)
 {
@@ -255,7 +245,7 @@ void View3D::createGeometry()
             showChuck(0.0, part->maxX, TubeModel3D::acrossX(TubeShape));
             if (!shape.IsNull()) {
                 tubeObject = new AIS_Shape(shape);
-                tubeObject->SetColor(namedColour(TubeColour));
+                tubeObject->SetColor(namedColour(TraceTubeColour));
                 tubeObject->SetMaterial(material(SteelMaterial));
                 tubeObject->SetTransparency(0.0);
                 tubeObject->SetDisplayMode(AIS_Shaded);

@@ -1,4 +1,5 @@
 #include <tube/widget3d.h>
+#include <tube/tubeshared.h>
 
 #include <core/tubesettings.h>
 #include <screen/zelitemswidget.h>
@@ -28,17 +29,9 @@ namespace
 {
 
 // The view's colours and materials, as the modelling library numbers them.
-constexpr int BackgroundColour = 152;
 constexpr int TriedronColour = 122;
-constexpr int LightColour = 508;
-constexpr double FitMargin = 0.01;
 constexpr double ViewSlotSeconds = 0.4;
 constexpr int AnimationPeriodMs = 50;
-
-Quantity_Color namedColour(int colour)
-{
-    return Quantity_Color(static_cast<Quantity_NameOfColor>(colour));
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include <tube/widget3d.h>
+#include <tube/tubeshared.h>
 
 #include <core/tubesettings.h>
 #include <tube/model/kpart3d.h>
@@ -24,14 +25,9 @@
 namespace
 {
 
-constexpr int BackgroundColour = 152;
-constexpr int TubeColour = 467;
+constexpr int ModelTubeColour = 467;
 constexpr int NestingColour = 301;
-constexpr int SteelMaterial = 8;
-constexpr int RedColour = 407;
-constexpr int GreenColour = 230;
 constexpr int BlueColour = 22;
-constexpr double FitMargin = 0.01;
 
 const gp_Ax1 &verticalAxis()
 {
@@ -155,7 +151,7 @@ void Widget3D::showPartGeometry()
                                    ? rotateShape(TubeShape, verticalAxis(), M_PI / 2)
                                    : TubeShape;
     showAxisLines();
-    presentTube(shown, TubeColour);
+    presentTube(shown, ModelTubeColour);
     Bnd_Box box;
     BRepBndLib::Add(TubeShape, box);
     double xmin = 0, ymin = 0, zmin = 0, xmax = 0, ymax = 0, zmax = 0;

@@ -1,8 +1,8 @@
 #include <views/glmesh.h>
 
+#include <core/t_stlfaset.h>
 #include <views/cshader.h>
 #include <views/lathering.h>
-#include <views/t_stlfaset.h>
 
 #include <QByteArray>
 #include <QDebug>

@@ -1,5 +1,6 @@
 #include <measure/engine/zelcorrection.h>
 
+#include <measure/engine/measureengineshared.h>
 #include <measure/engine/zelcameradata.h>
 #include <measure/engine/zelsurfacecorrection.h>
 
@@ -34,9 +35,6 @@ constexpr int CameraStartCode = 2397;
 constexpr int CameraStopCode = 2398;
 // The vision test value that corrects over the built-in test markers.
 constexpr int BuiltInMarkersTest = 99;
-// Markers and job extents are kept within this distance of the origin: the triangulation's
-// rectangle is an int rectangle and its points are single precision.
-constexpr double FarOut = 1e6;
 // A triangle's corner belongs to the first marker this near in both axes.
 constexpr double CornerTolerance = 0.001;
 

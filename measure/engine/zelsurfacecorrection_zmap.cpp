@@ -1,5 +1,6 @@
 #include <measure/engine/zelsurfacecorrection.h>
 
+#include <measure/engine/measureengineshared.h>
 #include <core/fileutils.h>
 #include <core/numeric.h>
 #include <core/qcmdrec.h>
@@ -25,10 +26,6 @@
 namespace
 {
 
-// Beyond this distance from the origin (in units) a job point or a probed point is refused:
-// the triangulation's bounds must stay an int rectangle and keep float precision, and the grid
-// scan steps in float.
-constexpr double FarOut = 1e6;
 // A probing grid of more positions than this is refused (a job of absurd extents).
 constexpr double MaxGridPositions = 1e7;
 // A line is cut into at most this many segments.

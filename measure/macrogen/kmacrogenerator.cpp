@@ -12,7 +12,7 @@ KMacroGenerator kgenerator;
 namespace
 {
 
-void add(QString &text, std::initializer_list<const char *> lines)
+void addLines(QString &text, std::initializer_list<const char *> lines)
 {
     for (const char *line : lines) {
         text += QLatin1String(line);
@@ -44,7 +44,7 @@ void addEdge(QString &text, void (KMacroGenerator::*probe)(QString &) const,
              const KMacroGenerator &generator, const char *zero, const char *rebound)
 {
     (generator.*probe)(text);
-    add(text, {zero, "G04 P0.2(Pause)", rebound, "M109(Sensor Protection)"});
+    addLines(text, {zero, "G04 P0.2(Pause)", rebound, "M109(Sensor Protection)"});
 }
 
 // The lines that differ between the two faces an internal corner probes.
@@ -66,7 +66,7 @@ const char *const IntYPlusZero = "G90 G10L70 P#5220 Y[-1*[#7075/2+#7506+#7504]]"
 
 void addIntCorner(QString &text, const CornerFace &y, const CornerFace &x)
 {
-    add(text,
+    addLines(text,
         {"G10 L81 P101 Q5021 (Store X position in reg 101)",
          "G10 L81 P102 Q5022 (Store Y position in reg 102)", y.comment, y.probe, y.zero,
          "G04 P0.2(Pause)", y.moveOut, "M109(Sensor Protection)",
@@ -102,13 +102,13 @@ const char *const PastXUp = "G91 G0 X[-1*#50/100-#7075/2] F#20";
 
 void addExtCorner(QString &text, const ExtCorner &corner, const KMacroGenerator &generator)
 {
-    add(text, {"G10 L81 P101 Q5021 (Store X position in reg 101)",
+    addLines(text, {"G10 L81 P101 Q5021 (Store X position in reg 101)",
                "G10 L81 P102 Q5022 (Store Y position in reg 102)"});
     generator.addHeight(text);
-    add(text, {"(Y axis)"});
+    addLines(text, {"(Y axis)"});
     if (corner.secondProtection)
-        add(text, {"M109(Sensor Protection)"});
-    add(text, {corner.pastY,
+        addLines(text, {"M109(Sensor Protection)"});
+    addLines(text, {corner.pastY,
                "G91 G0 Z[-1*[#27+#28]] F#22",
                corner.y.comment,
                corner.y.probe,
@@ -134,7 +134,7 @@ void addExtCorner(QString &text, const ExtCorner &corner, const KMacroGenerator 
 // The pause and the line that makes the current position the work zero of the selected axes.
 void addCentreZero(QString &text, const bool *axes)
 {
-    add(text, {"G04 P0.2(Pause)"});
+    addLines(text, {"G04 P0.2(Pause)"});
     text += QLatin1String("G90 G10L70 P#5220 ");
     if (axes[0])
         text += QLatin1String("X0");
@@ -160,47 +160,47 @@ void KMacroGenerator::addSensor(QString &text) const
 {
     text += QStringLiteral("#10= %1 (Sensor Nr)\r\n").arg(m_sensorNumber);
     if (m_sensorType == 0)
-        add(text, {"#11=1 (Sensor Normally opened)", "#12=0 (Sensor Normally opened)"});
+        addLines(text, {"#11=1 (Sensor Normally opened)", "#12=0 (Sensor Normally opened)"});
     else
-        add(text, {"#11=0 (Sensor Normally closed)", "#12=1 (Sensor Normally closed)"});
+        addLines(text, {"#11=0 (Sensor Normally closed)", "#12=1 (Sensor Normally closed)"});
 }
 
 void KMacroGenerator::addSpeeds(QString &) const {}
 
 void KMacroGenerator::addHeight(QString &text) const
 {
-    add(text, {"M288 P4 L1 (Probe Z-)", "G91 G0 Z#28 F#20 (Lift)", "M109 (Sensor Protection)"});
+    addLines(text, {"M288 P4 L1 (Probe Z-)", "G91 G0 Z#28 F#20 (Lift)", "M109 (Sensor Protection)"});
 }
 
 void KMacroGenerator::addHeightZero(QString &text) const
 {
-    add(text, {"M288 P4 L1 (Probe Z-)", "G10L70 P#5220 Z (Zero Z)", "G4 P0.3 (Pause)",
+    addLines(text, {"M288 P4 L1 (Probe Z-)", "G10L70 P#5220 Z (Zero Z)", "G4 P0.3 (Pause)",
                "G91 G0 Z#28 F#20 (Lift)", "M109 (Sensor Protection)"});
 }
 
 void KMacroGenerator::addProbeXPlus(QString &text) const
 {
-    add(text, {"(X Plus)", "M288 P1 L0 (Axis X+)"});
+    addLines(text, {"(X Plus)", "M288 P1 L0 (Axis X+)"});
 }
 
 void KMacroGenerator::addProbeXMinus(QString &text) const
 {
-    add(text, {"(X Minus)", "M288 P1 L1 (Axis X-)"});
+    addLines(text, {"(X Minus)", "M288 P1 L1 (Axis X-)"});
 }
 
 void KMacroGenerator::addProbeYPlus(QString &text) const
 {
-    add(text, {"(Y Plus)", "M288 P2 L0 (Axis Y+)"});
+    addLines(text, {"(Y Plus)", "M288 P2 L0 (Axis Y+)"});
 }
 
 void KMacroGenerator::addProbeYMinus(QString &text) const
 {
-    add(text, {"(Y Minus)", "M288 P2 L1 (Axis Y-)"});
+    addLines(text, {"(Y Minus)", "M288 P2 L1 (Axis Y-)"});
 }
 
 void KMacroGenerator::addProbeZMinus(QString &text) const
 {
-    add(text, {"(Z Minus)", "M288 P4 L1 (Axis Z-)"});
+    addLines(text, {"(Z Minus)", "M288 P4 L1 (Axis Z-)"});
 }
 
 void KMacroGenerator::generateXMinus(QString &text, QString header, QString footer)
@@ -240,9 +240,9 @@ void KMacroGenerator::generateYPlus(QString &text, QString header, QString foote
 void KMacroGenerator::generateZMinus(QString &text, QString header, QString footer)
 {
     framed(*this, text, header, footer, [&] {
-        add(text, {"G10 L81 P103 Q5023 (Store Z position in reg 103)"});
+        addLines(text, {"G10 L81 P103 Q5023 (Store Z position in reg 103)"});
         addProbeZMinus(text);
-        add(text, {"G90 G10 L70 P#5220 Z0 (Assign Z=0)", "G04 P0.2 (Pause)",
+        addLines(text, {"G90 G10 L70 P#5220 Z0 (Assign Z=0)", "G04 P0.2 (Pause)",
                    "G91 G0 Z[#25/100] F#23(Rebound)", "M109(Sensor Protection)"});
     });
 }
@@ -317,11 +317,11 @@ void KMacroGenerator::generateExtCenter(QString &text, QString header, QString f
 {
     updateProbeParams();
     if (axes[0] && axes[1])
-        add(text, {"( Find External Center XY)"});
+        addLines(text, {"( Find External Center XY)"});
     else if (axes[1])
-        add(text, {"( Find External Center Y)"});
+        addLines(text, {"( Find External Center Y)"});
     else
-        add(text, {"( Find External Center X)"});
+        addLines(text, {"( Find External Center X)"});
     addField(text, header);
     addHeight(text);
     generateExtCenter2(text, axes);
@@ -333,7 +333,7 @@ void KMacroGenerator::generateExtCenter(QString &text, QString header, QString f
 void KMacroGenerator::generateExtCenter2(QString &text, bool *axes) const
 {
     if (axes[0])
-        add(text, {"G91 G0 X[-0.6*#50/100-#7075] F#20",
+        addLines(text, {"G91 G0 X[-0.6*#50/100-#7075] F#20",
                    "G91 G0 Z[-1*[#27+#28]] F#22",
                    "(X Plus)",
                    "M288 P1 L0 (Axis X+)",
@@ -356,7 +356,7 @@ void KMacroGenerator::generateExtCenter2(QString &text, bool *axes) const
                    "G04 P0.2(Pause)",
                    "G90 G28.9 X102 F#20 ( move to the middle X )"});
     if (axes[1])
-        add(text, {"( Y axis )",
+        addLines(text, {"( Y axis )",
                    "G91 G0 Y[-0.6*#51/100-#7075] F#20",
                    "G91 G0 Z[-1*[#27+#28]] F#22",
                    "(Y Plus)",
@@ -386,7 +386,7 @@ void KMacroGenerator::generateIntCenter(QString &text, QString header, QString f
 {
     addField(text, header);
     if (axes[1])
-        add(text, {"(Y Plus)", "M288 P2 L0 (Axis Y+)",
+        addLines(text, {"(Y Plus)", "M288 P2 L0 (Axis Y+)",
                    "G10 L81 P100 Q5022 ( store Y1 position in reg Nr100 )",
                    "G91 G0 Y[-1*[#25/100]] F#23 (Move away from the edge)", "(Y Minus)",
                    "M288 P2 L1 (Axis Y-)", "G10 L81 P101 Q5022 ( store Y2 position in reg Nr101 )",
@@ -395,7 +395,7 @@ void KMacroGenerator::generateIntCenter(QString &text, QString header, QString f
                    "G04 P0.2(Pause)", "G91 G0 Y[[#25/100]] F#23(Rebound)",
                    "M109(Sensor Protection)", "G90 G28.9 Y102 F#20 ( move to the middle Y )"});
     if (axes[0])
-        add(text, {"(X Plus)", "M288 P1 L0 (Axis X+)",
+        addLines(text, {"(X Plus)", "M288 P1 L0 (Axis X+)",
                    "G10 L81 P100 Q5021 ( store X1 position in reg Nr100 )",
                    "G91 G0 X[-1*[#25/100]] F#23(Rebound)", "(X Minus)", "M288 P1 L1 (Axis X-)",
                    "G10 L81 P101 Q5021 ( store X2 position in reg Nr101 )",

@@ -7,7 +7,7 @@
 namespace
 {
 
-void add(QString &text, const QString &line)
+void addLine(QString &text, const QString &line)
 {
     text += line + QStringLiteral("\r\n");
 }
@@ -15,22 +15,22 @@ void add(QString &text, const QString &line)
 void addAll(QString &text, const QStringList &lines)
 {
     for (const QString &line : lines)
-        add(text, line);
+        addLine(text, line);
 }
 
 void addSpeeds(QString &text, const ToolChangeMacro &macro)
 {
-    add(text, QStringLiteral("#100= %1 (XY speed)").arg(macro.speedXY));
-    add(text, QStringLiteral("#110= %1 (XY slow speed)").arg(macro.speedXYSlow));
-    add(text, QStringLiteral("#150= %1 (Z speed)").arg(macro.speedZ));
-    add(text, QStringLiteral("#160= %1 (Z slow speed)").arg(macro.speedZSlow));
+    addLine(text, QStringLiteral("#100= %1 (XY speed)").arg(macro.speedXY));
+    addLine(text, QStringLiteral("#110= %1 (XY slow speed)").arg(macro.speedXYSlow));
+    addLine(text, QStringLiteral("#150= %1 (Z speed)").arg(macro.speedZ));
+    addLine(text, QStringLiteral("#160= %1 (Z slow speed)").arg(macro.speedZSlow));
 }
 
 // The exits of the unload: a tool above the tool count goes by hand (N180) or is left in the
 // spindle.
 void addUnloadExit(QString &text, const ToolChangeMacro &macro)
 {
-    add(text, macro.manualChange
+    addLine(text, macro.manualChange
                   ? QStringLiteral("IF [ #5400 GT %1 ] 180 (manual toolchange)").arg(macro.tools)
                   : QStringLiteral("IF [ #5400 GT %1 ] 400 (exit, error)").arg(macro.tools));
 }
@@ -40,7 +40,7 @@ void addUnloadExit(QString &text, const ToolChangeMacro &macro)
 void addEarlyExit(QString &text, const ToolChangeMacro &macro)
 {
     if (!macro.manualChange)
-        add(text,
+        addLine(text,
             QStringLiteral("IF [ #5409 GT %1 ] 400 (exit if next tool>%1 )").arg(macro.tools));
 }
 
@@ -61,7 +61,7 @@ void addLoadStart(QString &text, const ToolChangeMacro &macro)
         addManualUnload(text);
     addAll(text, {QString(), QStringLiteral("N200"),
                   QStringLiteral("IF [ #5409 LE 0 ] 300 (exit if next tool<=0)")});
-    add(text,
+    addLine(text,
         macro.manualChange
             ? QStringLiteral("IF [ #5409 GT %1 ] 280 (manual change if next tool>%1 )")
                   .arg(macro.tools)
@@ -108,8 +108,8 @@ void ToolChangeMacro::appendLinear(QString &text) const
     const QStringList releaseLines = MacroText::splitLines(release);
     const QStringList clampLines = MacroText::splitLines(clamp);
     if (unitsHandler) {
-        add(text, QStringLiteral("G10 L81 P899 Q4006 (Store Currrent Unit in register 899)"));
-        add(text, inch ? QStringLiteral("G20 (Set default system units)")
+        addLine(text, QStringLiteral("G10 L81 P899 Q4006 (Store Currrent Unit in register 899)"));
+        addLine(text, inch ? QStringLiteral("G20 (Set default system units)")
                        : QStringLiteral("G21 (Set default system units)"));
     }
     appendHeader(text);
@@ -154,14 +154,14 @@ void ToolChangeMacro::appendLinear(QString &text) const
                   QStringLiteral("G90 G53 G0 Z [#5433 - 1.0 ] F#100")});
     if (manualChange) {
         addManualLoad(text);
-        add(text, QStringLiteral("G10 L81 P5400 Q5409(set current tool number)"));
+        addLine(text, QStringLiteral("G10 L81 P5400 Q5409(set current tool number)"));
     }
     addAll(text,
            {QString(), QStringLiteral("N300"),
             QStringLiteral("G10 L81 P5400 Q5409(set current tool number)"),
             QStringLiteral("G90 G53 G0 X#200 Y#201 F#100"), QString(), QStringLiteral("N400")});
     if (unitsHandler)
-        add(text, QStringLiteral("G[#899] (Restore Units)"));
+        addLine(text, QStringLiteral("G[#899] (Restore Units)"));
 }
 
 QString ToolChangeMacro::rotation(const char *toolVariable) const
@@ -196,14 +196,14 @@ void ToolChangeMacro::appendRotaryStepper(QString &text) const
     const char *unloadY = "Y[ #6102 + #5602] ";
     appendHeader(text);
     addSpeeds(text, *this);
-    add(text, QStringLiteral("#190= %1 (C/Rotation speed)").arg(speedC));
+    addLine(text, QStringLiteral("#190= %1 (C/Rotation speed)").arg(speedC));
     if (holderX && !holderXText.isEmpty())
-        add(text,
+        addLine(text,
             QStringLiteral("#6101= %1 (Tool Holder X Position)").arg(holderXText.simplified()));
     if (holderY && !holderYText.isEmpty())
-        add(text,
+        addLine(text,
             QStringLiteral("#6102= %1 (Tool Holder Y Position)").arg(holderYText.simplified()));
-    add(text, QStringLiteral("#6103= %1 (Tool Holder Z Position)").arg(holderZText.simplified()));
+    addLine(text, QStringLiteral("#6103= %1 (Tool Holder Z Position)").arg(holderZText.simplified()));
     addAll(text, {QStringLiteral("(Desired tool is the same as current)"),
                   QStringLiteral("IF [ #5400 EQ #5409 ] 400"), QStringLiteral("(Desired tool <0)"),
                   QStringLiteral("IF [ #5409 LT 0 ] 400")});

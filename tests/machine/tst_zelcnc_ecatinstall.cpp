@@ -156,6 +156,8 @@ void TstZelCNCEcatInstall::oneDownloadAtATime()
     QVERIFY(QTest::qWaitFor([&rig] { return !rig.cnc->catDownload(); }, 20000));
     QCOMPARE(rig.server.requests.size(), 2);
     QCOMPARE(rig.remoteStepNames().size(), 6);
+    // Nothing went to a boot loader: its socket was never made.
+    QVERIFY(!rig.cnc->loaderSocket());
 }
 
 void TstZelCNCEcatInstall::nothingInstalled_data()

@@ -40,7 +40,7 @@ private slots:
     void criticalStop();
     void criticalStopOnAnyTimerEvent();
     void constructorClearsTheStop();
-    void loaderAnswerKept();
+    void loaderAnswerRead();
 
 private:
     int m_live = 0;
@@ -242,19 +242,21 @@ void TstZelCNCFifo::constructorClearsTheStop()
     QCOMPARE(criticalCompilerStop(), 0);
 }
 
-void TstZelCNCFifo::loaderAnswerKept()
+void TstZelCNCFifo::loaderAnswerRead()
 {
     ZelCNC cnc;
+    cnc.controllerAddress = QStringLiteral("127.0.0.19");
     ZelCNCBase *seam = &cnc;
-    unsigned char datagram[32];
-    for (int k = 0; k < 32; ++k)
+    // The loader's header, then an announcement of model 0x700 with no identifiers.
+    unsigned char datagram[32] = {};
+    for (int k = 0; k < 16; ++k)
         datagram[k] = static_cast<unsigned char>(160 + 5 * k);
+    datagram[16] = 0x33;
+    datagram[17] = 0x07;
     seam->handlerZelLoader(datagram);
-    const QByteArray answer(reinterpret_cast<const char *>(datagram), 32);
-    // The reader's buffer takes the next datagram; the answer is the core object's own copy.
-    datagram[0] = 0;
-    QCOMPARE(cnc.lastLoaderAnswer(), answer);
-    QCOMPARE(cnc.loaderAnswerCount(), 1);
+    QCOMPARE(cnc.loaderModel(), 0x700u);
+    QCOMPARE(cnc.getFVariable(9880), 1792.0);
+    QCOMPARE(cnc.loaderSilence(), 0);
 }
 
 void TstZelCNCFifo::progressWhileNotConfiguredIsDropped()

@@ -208,6 +208,7 @@ void TstCReadMaster::loaderAnswerNotParsed_data()
     QTest::newRow("32 bytes: a loader answer") << 32 << -1 << true;
     QTest::newRow("31 bytes") << 31 << -1 << false;
     QTest::newRow("33 bytes") << 33 << -1 << false;
+    QTest::newRow("byte 7 off the pattern") << 32 << 7 << false;
     QTest::newRow("byte 15 off the pattern") << 32 << 15 << false;
     QTest::newRow("byte 0 off the pattern") << 32 << 0 << false;
 }

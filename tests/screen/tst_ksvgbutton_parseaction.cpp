@@ -1,3 +1,4 @@
+#include "actionbindings.h"
 #include "panelcore.h"
 
 #include <machine/khotdispatcher.h>
@@ -14,6 +15,7 @@ namespace
 {
 
 using panels::itemWith;
+using panels::describeBindings;
 using panels::NamedPanel;
 
 // A skinned button that tells how many connections a signal of it has, each duplicate counted.
@@ -23,27 +25,6 @@ public:
     ParseProbeButton(QWidget *parent, KXmlItem *item) : KSvgButton(parent, item) {}
     int connections(const char *signal) const { return receivers(signal); }
 };
-
-// The recorded bindings as "signal>receiver.slot", the receiver named core, button, dispatcher
-// (the newest hot dispatcher of the core), panel or "?" for another object.
-QStringList describeBindings(const QVector<KSvgButton::ActionBinding> &record, ZelCNC *core,
-                             KSvgButton *button, QObject *panel)
-{
-    QStringList out;
-    for (const KSvgButton::ActionBinding &b : record) {
-        QString receiver = QStringLiteral("?");
-        if (b.receiver == core)
-            receiver = QStringLiteral("core");
-        else if (b.receiver == button)
-            receiver = QStringLiteral("button");
-        else if (panel && b.receiver == panel)
-            receiver = QStringLiteral("panel");
-        else if (!core->hotDispatchers.isEmpty() && b.receiver == core->hotDispatchers.last())
-            receiver = QStringLiteral("dispatcher");
-        out << QString::fromLatin1(b.signal) + '>' + receiver + '.' + QString::fromLatin1(b.slot);
-    }
-    return out;
-}
 
 } // namespace
 

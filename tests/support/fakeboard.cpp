@@ -65,6 +65,34 @@ FakeBoard::FakeBoard(const QHostAddress &address, quint16 port)
 
 FakeBoard::~FakeBoard() = default;
 
+bool FakeBoard::listenAsLoader(const QHostAddress &address)
+{
+    m_loader = std::make_unique<QUdpSocket>();
+    m_loaderAddress = address;
+    if (!m_loader->bind(address, LoaderPort))
+        return false;
+    connect(m_loader.get(), &QUdpSocket::readyRead, this, [this] {
+        while (m_loader->hasPendingDatagrams()) {
+            LoaderDatagram d;
+            d.bytes.resize(int(m_loader->pendingDatagramSize()));
+            const qint64 n =
+                m_loader->readDatagram(d.bytes.data(), d.bytes.size(), &d.sender, &d.senderPort);
+            if (n < 0)
+                continue;
+            d.bytes.resize(int(n));
+            m_loaderDatagrams << d;
+            emit loaderDatagramReceived();
+        }
+    });
+    return true;
+}
+
+bool FakeBoard::sendLoaderReply(const QByteArray &reply)
+{
+    return m_loader &&
+           m_loader->writeDatagram(reply, m_loaderAddress, LoaderHostPort) == reply.size();
+}
+
 QList<QByteArray> FakeBoard::payloads() const
 {
     QList<QByteArray> out;

@@ -127,8 +127,22 @@ public:
     bool sendDatagram(const QByteArray &datagram);
     bool sendTo(const QByteArray &datagram, quint16 port);
 
+    // The board's boot loader: a second socket on port 4242 of `address` (a loopback address
+    // of the test's own, since the port is fixed), keeping every datagram with its sender.
+    // Replies go from it to port 4243 of the same address, where the core object listens.
+    struct LoaderDatagram {
+        QByteArray bytes;
+        QHostAddress sender;
+        quint16 senderPort = 0;
+    };
+    enum : quint16 { LoaderPort = 4242, LoaderHostPort = 4243 };
+    bool listenAsLoader(const QHostAddress &address);
+    const QList<LoaderDatagram> &loaderDatagrams() const { return m_loaderDatagrams; }
+    bool sendLoaderReply(const QByteArray &reply);
+
 signals:
     void datagramReceived();
+    void loaderDatagramReceived();
     // A long frame's payload, command byte first, once it is logged.
     void commandReceived(const QByteArray &payload);
 
@@ -150,4 +164,7 @@ private:
     std::optional<QByteArray> m_versionAnswer;
     std::optional<quint16> m_romCrcAnswer;
     std::vector<std::unique_ptr<QTimer>> m_periodic;
+    std::unique_ptr<QUdpSocket> m_loader;
+    QHostAddress m_loaderAddress;
+    QList<LoaderDatagram> m_loaderDatagrams;
 };

@@ -1,8 +1,8 @@
+#include <core/t_stlfaset.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 #include <views/glmesh.h>
 #include <views/lathering.h>
-#include <views/t_stlfaset.h>
 
 #include <QDir>
 #include <QFile>

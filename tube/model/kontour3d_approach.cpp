@@ -1,4 +1,5 @@
 #include <tube/model/kontour3d.h>
+#include <tube/model/tubemodelshared.h>
 
 #include <cam/camcore.h>
 #include <cam/ksequencepart.h>
@@ -14,12 +15,7 @@
 namespace
 {
 
-const QString LineEnd = QStringLiteral("\r\n");
 
-double inDegrees(double radians)
-{
-    return radians * 180.0 / M_PI;
-}
 
 } // namespace
 

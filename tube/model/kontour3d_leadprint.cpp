@@ -1,4 +1,5 @@
 #include <tube/model/kontour3d.h>
+#include <tube/model/tubemodelshared.h>
 
 #include <cam/ksequencepart.h>
 #include <core/planegeometry.h>
@@ -13,12 +14,7 @@
 namespace
 {
 
-const QString LineEnd = QStringLiteral("\r\n");
 
-double degrees(double radians)
-{
-    return radians * 180.0 / M_PI;
-}
 
 // The tube rotation that brings the section point (y, z) under the torch: 0 on top, pi/2 on
 // the +Y side.
@@ -125,13 +121,13 @@ void Kontour3d::printRoundLeadIn(QStringList &list, KLead3 *lead, double &A)
         list.append(printCoordinateS(QStringLiteral("(ROUND==MOVE)G90 G0 X"), o + P.x) +
                     printCoordinateS(QStringLiteral("Y"), -across) +
                     printCoordinateS(QStringLiteral("Z"), lift) +
-                    printCoordinateS(QStringLiteral("A"), degrees(aP)) + QStringLiteral("B0") +
+                    printCoordinateS(QStringLiteral("A"), inDegrees(aP)) + QStringLiteral("B0") +
                     LineEnd);
     } else if (orientation == 2) {
         list.append(printCoordinateS(QStringLiteral("(ROUND==MOVE)G90 G0 Y"), o + P.x) +
                     printCoordinateS(QStringLiteral("X"), across) +
                     printCoordinateS(QStringLiteral("Z"), lift) + QStringLiteral("A0") +
-                    printCoordinateS(QStringLiteral("B"), degrees(aP)) + LineEnd);
+                    printCoordinateS(QStringLiteral("B"), inDegrees(aP)) + LineEnd);
     } else {
         list.append(LineEnd);
     }
@@ -152,14 +148,14 @@ void Kontour3d::printRoundLeadIn(QStringList &list, KLead3 *lead, double &A)
         in = printCoordinateS(QStringLiteral("(in)G90 G1 X"), xIn) +
              printCoordinateS(QStringLiteral("Y"), -across) +
              printCoordinateS(QStringLiteral("Z"), height) +
-             printCoordinateS(QStringLiteral("A"), degrees(aC)) +
-             printCoordinateS(QStringLiteral("B"), degrees(bIn));
+             printCoordinateS(QStringLiteral("A"), inDegrees(aC)) +
+             printCoordinateS(QStringLiteral("B"), inDegrees(bIn));
     } else if (orientation == 2) {
         in = printCoordinateS(QStringLiteral("(in)G90 G1 Y"), xIn) +
              printCoordinateS(QStringLiteral("X"), across) +
              printCoordinateS(QStringLiteral("Z"), height) +
-             printCoordinateS(QStringLiteral("A"), degrees(bIn)) +
-             printCoordinateS(QStringLiteral("B"), degrees(aC));
+             printCoordinateS(QStringLiteral("A"), inDegrees(bIn)) +
+             printCoordinateS(QStringLiteral("B"), inDegrees(aC));
     }
     const double feed = cad3d_settings.AxisB != 0 ? d->cutSpeed / 2.0 : d->cutSpeed;
     list.append(in + printFeed(feed) + LineEnd);
@@ -236,7 +232,7 @@ void Kontour3d::printRectLeadIn(QStringList &list, double &A, bool)
     list.append(printCoordinateS(QStringLiteral("(RECT==MOVE)G90 G0 X"), o + lead.x0) +
                 printCoordinateS(QStringLiteral("Y"), y) +
                 printCoordinateS(QStringLiteral("Z"), d->diagonal / 2.0 + d->liftHeight) +
-                printCoordinateS(QStringLiteral("A"), degrees(aP)) + QStringLiteral("B0") +
+                printCoordinateS(QStringLiteral("A"), inDegrees(aP)) + QStringLiteral("B0") +
                 LineEnd);
 
     double aC = aContact;
@@ -249,8 +245,8 @@ void Kontour3d::printRectLeadIn(QStringList &list, double &A, bool)
     list.append(printCoordinateS(QStringLiteral("(in1)G90 G1 X"), o + lead.x2) +
                 printCoordinateS(QStringLiteral("Y"), yc) +
                 printCoordinateS(QStringLiteral("Z"), zc) +
-                printCoordinateS(QStringLiteral("A"), degrees(aC)) +
-                printCoordinateS(QStringLiteral("B"), degrees(bs)) + LineEnd);
+                printCoordinateS(QStringLiteral("A"), inDegrees(aC)) +
+                printCoordinateS(QStringLiteral("B"), inDegrees(bs)) + LineEnd);
 }
 
 void Kontour3d::printRectLeadOut(QStringList &list, double &)

@@ -1,4 +1,5 @@
 #include <tube/model/kontour3d.h>
+#include <tube/model/tubemodelshared.h>
 
 #include <cam/camcore.h>
 #include <cam/ksequencepart.h>
@@ -19,12 +20,7 @@
 namespace
 {
 
-const QString LineEnd = QStringLiteral("\r\n");
 
-double degrees(double radians)
-{
-    return radians * 180.0 / M_PI;
-}
 
 // The section point (y, z) turned with the tube by the rotation a.
 void turned(double y, double z, double a, double &Y, double &Z)
@@ -39,7 +35,7 @@ double webRise(double a, const part3d_print_data_t &d)
 {
     if (!(std::fabs(d.webAngle) > 1e-9))
         return 0.0;
-    return std::fabs(degrees(a)) * d.webRampUp / std::fabs(d.webAngle);
+    return std::fabs(inDegrees(a)) * d.webRampUp / std::fabs(d.webAngle);
 }
 
 } // namespace
@@ -53,14 +49,14 @@ void Kontour3d::addHLine(QStringList &list, double x, double y, double z, double
         line = printCoordinateS(QStringLiteral("G1 X"), x) +
                printCoordinateS(QStringLiteral(" Y"), y) +
                printCoordinateS(QStringLiteral(" Z"), z) +
-               printCoordinateS(QStringLiteral(" A"), degrees(a)) +
-               printCoordinateS(QStringLiteral(" B"), degrees(b)) + printFeed(feed);
+               printCoordinateS(QStringLiteral(" A"), inDegrees(a)) +
+               printCoordinateS(QStringLiteral(" B"), inDegrees(b)) + printFeed(feed);
     } else if (orientation == 2) {
         line = printCoordinateS(QStringLiteral("G1 Y"), x) +
                printCoordinateS(QStringLiteral(" X"), y) +
                printCoordinateS(QStringLiteral(" Z"), z) +
-               printCoordinateS(QStringLiteral(" A"), degrees(b)) +
-               printCoordinateS(QStringLiteral(" B"), degrees(a)) + printFeed(feed);
+               printCoordinateS(QStringLiteral(" A"), inDegrees(b)) +
+               printCoordinateS(QStringLiteral(" B"), inDegrees(a)) + printFeed(feed);
     }
     list.append(line + LineEnd);
 }
@@ -104,8 +100,8 @@ void Kontour3d::printRectContourForPlasma(QStringList &list, part3d_print_data_t
         list.append(printCoordinateS(QStringLiteral("G1 X"), d.xOffset + p.x) +
                     printCoordinateS(QStringLiteral(" Y"), Y) +
                     printCoordinateS(QStringLiteral(" Z"), Z) +
-                    printCoordinateS(QStringLiteral(" A"), degrees(rotation)) +
-                    printCoordinateS(QStringLiteral(" B"), degrees(p.b)) +
+                    printCoordinateS(QStringLiteral(" A"), inDegrees(rotation)) +
+                    printCoordinateS(QStringLiteral(" B"), inDegrees(p.b)) +
                     printFeed(s.cornerFlag ? d.cornerSpeed : d.cutSpeed) + LineEnd);
     }
 
@@ -245,8 +241,8 @@ void Kontour3d::printRectContourForBevelPlasma(KLead3 *, QStringList &list,
         list.append(printCoordinateS(QStringLiteral("G1 X"), d.xOffset + p.x) +
                     printCoordinateS(QStringLiteral(" Y"), Y + d.yOffset) +
                     printCoordinateS(QStringLiteral(" Z"), d.cutHeight + Z + d.zOffset) +
-                    printCoordinateS(QStringLiteral(" A"), degrees(rotation)) +
-                    printCoordinateS(QStringLiteral(" B"), degrees(p.u)) + LineEnd);
+                    printCoordinateS(QStringLiteral(" A"), inDegrees(rotation)) +
+                    printCoordinateS(QStringLiteral(" B"), inDegrees(p.u)) + LineEnd);
     }
 
     if (d.leadSize < 0.001 || d.process != 0) {
@@ -279,13 +275,13 @@ void Kontour3d::printHBeamCutoutForPlasma(QStringList &list, part3d_print_data_t
             line = printCoordinateS(QStringLiteral("G1 X"), d.xOffset + x) +
                    printCoordinateS(QStringLiteral(" Y"), Y) +
                    printCoordinateS(QStringLiteral(" Z"), Z) +
-                   printCoordinateS(QStringLiteral(" A"), degrees(rotation)) +
+                   printCoordinateS(QStringLiteral(" A"), inDegrees(rotation)) +
                    QStringLiteral(" B0") + printFeed(d.cutSpeed);
         } else if (orientation == 2) {
             line = printCoordinateS(QStringLiteral("G1 Y"), d.xOffset + x) +
                    printCoordinateS(QStringLiteral(" X"), Y) +
                    printCoordinateS(QStringLiteral(" Z"), Z) + QStringLiteral(" A0") +
-                   printCoordinateS(QStringLiteral(" B"), degrees(rotation)) +
+                   printCoordinateS(QStringLiteral(" B"), inDegrees(rotation)) +
                    printFeed(d.cutSpeed);
         }
         list.append(line + LineEnd);
@@ -382,7 +378,7 @@ void Kontour3d::printHBeamTopEndForPlasma(QStringList &list, part3d_print_data_t
     list.append(printCoordinateS(QStringLiteral("G0 X"), X0) +
                 printCoordinateS(QStringLiteral(" Y"), 0.0) +
                 printCoordinateS(QStringLiteral(" B"), 0.0) +
-                printCoordinateS(QStringLiteral("A"), degrees(base)) + LineEnd);
+                printCoordinateS(QStringLiteral("A"), inDegrees(base)) + LineEnd);
     list.append(QStringLiteral("M171") + LineEnd);
     list.append(QStringLiteral("G92 Z %1").arg(tubeHeightWord(H)) + LineEnd);
     list.append(QStringLiteral("G90 G0 Z %1").arg(tubeHeightWord(H + 3.0)) + LineEnd);
@@ -393,8 +389,8 @@ void Kontour3d::printHBeamTopEndForPlasma(QStringList &list, part3d_print_data_t
     list.append(printCoordinateS(QStringLiteral("G0 X"), X0) +
                 printCoordinateS(QStringLiteral(" Y"), Y) +
                 printCoordinateS(QStringLiteral(" Z"), Z + webRise(a0, d)) +
-                printCoordinateS(QStringLiteral(" A"), degrees(base + a0)) +
-                printCoordinateS(QStringLiteral(" B"), degrees(b0)) + LineEnd);
+                printCoordinateS(QStringLiteral(" A"), inDegrees(base + a0)) +
+                printCoordinateS(QStringLiteral(" B"), inDegrees(b0)) + LineEnd);
     printCuttingOn(list, d.process);
 
     for (const KSegment3d &s : qAsConst(segments)) {
@@ -476,11 +472,11 @@ void Kontour3d::printHBeamSideEndForPlasma(QStringList &list, part3d_print_data_
         if (orientation == 1)
             line = printCoordinateS(QStringLiteral("(EXTRA-OUT)G1 X"), X) +
                    printCoordinateS(QStringLiteral(" Y"), beyond) +
-                   printCoordinateS(QStringLiteral(" B"), degrees(B)) + printFeed(d.cutSpeed);
+                   printCoordinateS(QStringLiteral(" B"), inDegrees(B)) + printFeed(d.cutSpeed);
         else if (orientation == 2)
             line = printCoordinateS(QStringLiteral("(EXTRA-OUT)G1 Y"), X) +
                    printCoordinateS(QStringLiteral(" X"), beyond) +
-                   printCoordinateS(QStringLiteral(" A"), degrees(B)) + printFeed(d.cutSpeed);
+                   printCoordinateS(QStringLiteral(" A"), inDegrees(B)) + printFeed(d.cutSpeed);
         list.append(line + LineEnd);
     }
     printHBeamLeadOut(list);

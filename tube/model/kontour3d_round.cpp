@@ -1,4 +1,5 @@
 #include <tube/model/kontour3d.h>
+#include <tube/model/tubemodelshared.h>
 
 #include <cam/ksequencepart.h>
 #include <core/kmessage.h>
@@ -13,16 +14,11 @@
 namespace
 {
 
-const QString LineEnd = QStringLiteral("\r\n");
 
 // A tilt change between two segments from which the torch turns at the corner on a segment of
 // its own.
 constexpr double TiltStep = M_PI / 40.0;
 
-double inDegrees(double radians)
-{
-    return radians * 180.0 / M_PI;
-}
 
 // The tube rotation that brings the segment point p under the torch, u added, within half a
 // turn of the running rotation a, which it becomes.

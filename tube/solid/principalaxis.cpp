@@ -50,12 +50,14 @@ direction_array_t candidate(const gp_Dir &dir, double weight)
     return item;
 }
 
-TopoDS_Shape transformed(const TopoDS_Shape &shape, const gp_Trsf &trsf)
-{
-    return BRepBuilderAPI_Transform(shape, trsf, Standard_False).Shape();
-}
-
 } // namespace
+
+TopoDS_Shape transformed(const TopoDS_Shape &shape, const gp_Trsf &move)
+{
+    if (shape.IsNull())
+        return shape;
+    return BRepBuilderAPI_Transform(shape, move, Standard_False).Shape();
+}
 
 Bnd_Box shapeBox(const TopoDS_Shape &shape)
 {

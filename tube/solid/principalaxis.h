@@ -10,11 +10,16 @@ class TopoDS_Edge;
 class TopoDS_Face;
 class gp_Ax1;
 class gp_Dir;
+class gp_Trsf;
 struct face_item_t;
 
 // The geometry tests of the imported tube model's alignment and profile recognition: its
 // dominant direction, its axis of least inertia and the small face and edge measures. Plain
 // functions over OpenCASCADE shapes. GUI thread.
+
+// The shape moved by the transformation: a rigid move only places the shape anew, a scale
+// copies its geometry; a null shape stays null.
+TopoDS_Shape transformed(const TopoDS_Shape &shape, const gp_Trsf &move);
 
 // The shape's box (BRepBndLib::Add, triangulations used where present) without the kernel's
 // tolerance gap, so that a 600 long box measures 600. A null or empty shape gives a void box.

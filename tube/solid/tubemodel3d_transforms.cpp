@@ -1,22 +1,11 @@
 #include <tube/solid/tubemodel3d.h>
+#include <tube/solid/principalaxis.h>
 
 #include <BRepBuilderAPI_Transform.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
-
-namespace {
-
-// A rigid move only places the shape anew; a scale copies its geometry.
-TopoDS_Shape transformed(const TopoDS_Shape &shape, const gp_Trsf &move)
-{
-    if (shape.IsNull())
-        return shape;
-    return BRepBuilderAPI_Transform(shape, move, Standard_False).Shape();
-}
-
-} // namespace
 
 TopoDS_Shape TubeModel3D::rotateShape(const TopoDS_Shape &shape, const gp_Ax1 &axis, double angle)
 {
