@@ -68,6 +68,8 @@ private slots:
     void everyFactoryItemIsKnown();
     void hostModbusShipsDisabled_data();
     void hostModbusShipsDisabled();
+    void supportPageShips_data();
+    void supportPageShips();
 };
 
 void TstZelCNCFactoryProfile::startKeepsArcsAtTheAxesAcceleration()
@@ -177,6 +179,27 @@ void TstZelCNCFactoryProfile::hostModbusShipsDisabled()
     QVERIFY(item);
     QCOMPARE(item->attribute(QStringLiteral("enabled")), QStringLiteral("no"));
     QVERIFY(!enabled);
+    core.reset();
+}
+
+// The configuration screen of a factory machine shows the support page (software and firmware
+// updates, profile exchange), with the tabs and key sizes a profile without the item gets.
+void TstZelCNCFactoryProfile::supportPageShips_data()
+{
+    hostModbusShipsDisabled_data();
+}
+
+void TstZelCNCFactoryProfile::supportPageShips()
+{
+    QFETCH(QString, profile);
+    const QString factory = QStringLiteral(ZEL_TEST_DATA "/../../../resources/profiles/");
+    ProfileRig rig(profile, factory + profile);
+    QVERIFY(rig.files > 0);
+    std::unique_ptr<TestCore> core = startCore();
+    QCOMPARE(core->tabs_config.tab_support, 1);
+    QCOMPARE(core->tab_width, 60);
+    QCOMPARE(core->button_height, 60);
+    QCOMPARE(core->show_systab + core->show_plctab + core->show_stattab + core->show_charttab, 4);
     core.reset();
 }
 
