@@ -47,6 +47,9 @@
 #ifndef ZEL_ENDPOINT_SERVICE_PASSWORD
 #define ZEL_ENDPOINT_SERVICE_PASSWORD "plinthax"
 #endif
+#ifndef ZEL_ENDPOINT_OEM_CUTCHARTS_FOLDER
+#define ZEL_ENDPOINT_OEM_CUTCHARTS_FOLDER "/home/vst/vestrumCNC/Cutcharts"
+#endif
 #ifndef ZEL_ENDPOINT_REMOTE_STEP_TIMEOUT_MS
 #define ZEL_ENDPOINT_REMOTE_STEP_TIMEOUT_MS 60000
 #endif
@@ -81,7 +84,8 @@ ZelEndpoints::ZelEndpoints()
       ecatMasterAddress(QStringLiteral(ZEL_ENDPOINT_ECAT_MASTER_ADDRESS)),
       knownHostsFile(orConfigFile(ZEL_ENDPOINT_KNOWN_HOSTS_FILE, "known_hosts")),
       servicePassword(QStringLiteral(ZEL_ENDPOINT_SERVICE_PASSWORD)),
-      remoteStepTimeoutMs(ZEL_ENDPOINT_REMOTE_STEP_TIMEOUT_MS)
+      remoteStepTimeoutMs(ZEL_ENDPOINT_REMOTE_STEP_TIMEOUT_MS),
+      oemCutchartsFolder(QStringLiteral(ZEL_ENDPOINT_OEM_CUTCHARTS_FOLDER))
 {
 }
 
@@ -123,6 +127,7 @@ bool ZelEndpoints::readSettingsFile(const QString &path)
         {"knownHostsFile", &knownHostsFile},
         {"servicePassword", &servicePassword},
         {"caFile", &caFile},
+        {"oemCutchartsFolder", &oemCutchartsFolder},
     };
     for (const auto &text : texts) {
         const QString key = QLatin1String(text.key);

@@ -35,6 +35,8 @@ public:
     int remoteStepTimeoutMs = 60000;
     // Extra CA certificates (PEM) the downloads trust beside the system's.
     QString caFile;
+    // The OEM panel PC's cut-chart folder, which the OEM profile installer fills when it exists.
+    QString oemCutchartsFolder;
 
     // "endpoints.ini" in the program's configuration folder.
     static QString settingsFilePath();

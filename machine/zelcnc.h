@@ -2050,6 +2050,30 @@ public:
     // "cnc-library-path-001" on in list order (items from number 32 on stay).
     void fixLibraryUnit();
 
+    // ==== The OEM profile set (zelcnc_oem.cpp) ====
+public slots:
+    // Brings an OEM panel PC up to the OEM's built-in profile set (":/vestrum/"): the update
+    // files into HOME + "/Vestrum-Update", the five OEM profiles into the profiles folder (a
+    // missing profile folder is made, with its "cnc-variables.xml", only once), the cut charts
+    // into the OEM cut-chart folder when it exists (ZelEndpoints::oemCutchartsFolder), then the
+    // OEM defaults of the loaded profile, its documents flagged for saving and the hardware PLC
+    // rebuilt and reflashed. Every step runs whatever the earlier ones achieved; failed copies
+    // go to the debug log only. No screen calls it. GUI thread.
+    void updateVestrumProfile();
+    // Replaces the remote-desktop tool's configuration: removes the two files below HOME +
+    // "/.config/vestrum/rustdesk" and places the bundle's script and two configuration files in
+    // the OEM update folder. GUI thread.
+    void rustdeskSetup();
+    // Writes the VST101 pendant's 31 key bindings ("xhc-pendant-key-N", value 0, "slot" and
+    // "parameter" where the key has one) into the main configuration document, in memory;
+    // other keys and other attributes stay. Saving is the caller's. GUI thread.
+    void loadVestrumVst101();
+
+private:
+    // Creates the G-variable item `name` ("cnc-gvariable-N") with `value`, G-variable N with
+    // it, when no item of that name exists; the created item, else null.
+    KXmlItem *addMissingOemVariable(const QString &name, double value);
+
     // ==== Screen item dispatchers (zelcnc_hotitems.cpp) ====
 public:
     // Action dispatchers of screen items and the named toggle controls of the screens

@@ -31,6 +31,7 @@ void TstZelEndpoints::defaultsAreInert()
     QCOMPARE(defaults.remoteStepTimeoutMs, 60000);
     QVERIFY(defaults.knownHostsFile.endsWith("/known_hosts"));
     QVERIFY(defaults.caFile.isEmpty());
+    QCOMPARE(defaults.oemCutchartsFolder, QStringLiteral("/home/vst/vestrumCNC/Cutcharts"));
 }
 
 void TstZelEndpoints::settingsFileOverDefaults()
@@ -43,6 +44,7 @@ void TstZelEndpoints::settingsFileOverDefaults()
                                 "servicePassword=Panel42\n"
                                 "knownHostsFile=/etc/zelcnc/known_hosts\n"
                                 "remoteStepTimeoutMs=2000\n"
+                                "oemCutchartsFolder=/srv/cutcharts\n"
                                 "supportFtpPort=twenty-one\n"));
     ZelEndpoints endpoints;
     const ZelEndpoints defaults;
@@ -52,6 +54,7 @@ void TstZelEndpoints::settingsFileOverDefaults()
     QCOMPARE(endpoints.servicePassword, QStringLiteral("Panel42"));
     QCOMPARE(endpoints.knownHostsFile, QStringLiteral("/etc/zelcnc/known_hosts"));
     QCOMPARE(endpoints.remoteStepTimeoutMs, 2000);
+    QCOMPARE(endpoints.oemCutchartsFolder, QStringLiteral("/srv/cutcharts"));
     // A port that is not a number is refused and the default kept.
     QCOMPARE(endpoints.supportFtpPort, 21);
     QVERIFY(log.contains("supportFtpPort refused: twenty-one"));

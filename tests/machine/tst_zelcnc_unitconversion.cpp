@@ -3,6 +3,7 @@
 // in temporary folders.
 #include "quietdialogs.h"
 #include "quietviews.h"
+#include "documentwritescore.h"
 #include "scopedscreens.h"
 
 #include <core/kglobal.h>
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <atomic>
 
 namespace {
 
@@ -36,25 +36,6 @@ public:
 };
 
 using UnitScreens = ScopedScreens<UnitQuestionDialogs, QuietViews>;
-
-// The writes of the main and the PLC-variable documents counted on the writer's thread.
-class SavingUnitCore : public ZelCNC
-{
-public:
-    ~SavingUnitCore() override { stopCoreThreads(*this); }
-    void saveXmlXConfig_thread(bool reserve) override
-    {
-        ZelCNC::saveXmlXConfig_thread(reserve);
-        mainWrites.fetch_add(1);
-    }
-    void saveXmlFConfig_thread() override
-    {
-        ZelCNC::saveXmlFConfig_thread();
-        plcWrites.fetch_add(1);
-    }
-    std::atomic<int> mainWrites{0};
-    std::atomic<int> plcWrites{0};
-};
 
 // The profiles folder and the working directory of one test, put back afterwards.
 struct UnitFolders {
@@ -403,7 +384,7 @@ void TstZelCNCUnitConversion::questionAndCancel()
     QFETCH(QString, first);
     UnitScreens screens;
     UnitFolders folders;
-    SavingUnitCore cnc;
+    DocumentWritesCore cnc;
     // Without PLC items only the change's own save request writes the PLC-variable document.
     makeUnitProfile(cnc, inches, false);
     const double feed = cnc.getItemValue("motion-feed-speed-xy");
