@@ -2094,7 +2094,8 @@ public:
     void fixKRNPlasma();
     void fixKRNRouter();
     // Writes `value` into the existing item `name` (clamped to the range it has), then gives
-    // the item the range min, max, step; a missing item stays missing.
+    // the item the range min, max, step (attributes and the clamping range); a missing item
+    // stays missing.
     void fixXmlItem(const QString &name, int value, int min, int max, int step);
     // Replaces the loaded profile's "description" file with `text` and CR LF, in the local
     // 8-bit encoding; a file that cannot be written is a debug line.

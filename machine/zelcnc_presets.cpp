@@ -372,6 +372,8 @@ void ZelCNC::fixXmlItem(const QString &name, int value, int min, int max, int st
     item->setAttribute(QStringLiteral("min"), min);
     item->setAttribute(QStringLiteral("max"), max);
     item->setAttribute(QStringLiteral("step"), step);
+    // The item clamps later writes to the range it holds in memory, not to its attributes.
+    item->updateRange();
 }
 
 void ZelCNC::setPresetVariableItem(const QString &name, double value)

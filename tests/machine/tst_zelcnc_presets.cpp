@@ -186,6 +186,8 @@ void makePresetProfile(ZelCNC &cnc, bool inches)
         item->setAttribute(QStringLiteral("max"),
                            QString::number(inches ? row.inchMax : row.metricMax));
         item->setAttribute(QStringLiteral("step"), QString::number(row.step));
+        // As a loaded profile's item: it clamps to its range.
+        item->updateRange();
         cnc.updateGVariableFromItem(QLatin1String(row.name), item->Value);
     }
     addPresetItemWith(cnc, "cnc-drivers-cfg", 0, {{"servo-on-out", "3"}});
@@ -281,6 +283,7 @@ private slots:
     void refusedWhileNotIdle_data();
     void refusedWhileNotIdle();
     void descriptionFolderInPlaceOfFile();
+    void rangeFollowsTheValue();
 };
 
 void TstZelCNCPresets::metricPreset()
@@ -778,6 +781,26 @@ void TstZelCNCPresets::descriptionFolderInPlaceOfFile()
     QVERIFY(QFileInfo(folders.description()).isDir());
     QCOMPARE(cnc.getItemValue("working-area-max-x"), 1219.2);
     QCOMPARE(builder.builds, 1);
+}
+
+// The value is written first, through the range the item had; later writes see the new one.
+void TstZelCNCPresets::rangeFollowsTheValue()
+{
+    PresetScreens screens;
+    PresetFolders folders;
+    PresetCore cnc;
+    KXmlItem *item = addPresetItemWith(cnc, "motion-rapid-speed-xy", 400,
+                                       {{"min", "10"}, {"max", "500"}, {"step", "5"}});
+    item->updateRange();
+    cnc.fixXmlItem(QStringLiteral("motion-rapid-speed-xy"), 600, 1, 600, 1);
+    QCOMPARE(presetRange(cnc, "motion-rapid-speed-xy"), QStringLiteral("500 1 600 1"));
+    cnc.setItem(QStringLiteral("motion-rapid-speed-xy"), 600.0);
+    QCOMPARE(item->Value, 600.0);
+    cnc.setItem(QStringLiteral("motion-rapid-speed-xy"), 0.5);
+    QCOMPARE(item->Value, 1.0);
+
+    cnc.fixXmlItem(QStringLiteral("motion-rapid-speed-z"), 100, 1, 100, 1);
+    QVERIFY(!cnc.getItem(QStringLiteral("motion-rapid-speed-z")));
 }
 
 ZEL_TEST(TstZelCNCPresets)
