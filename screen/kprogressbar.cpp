@@ -1,5 +1,6 @@
 #include <screen/kprogressbar.h>
 
+#include <core/numeric.h>
 #include <core/textformat.h>
 
 #include <cmath>
@@ -7,10 +8,11 @@
 namespace
 {
 
-// The nearest integer, halves upward.
+// The nearest integer, halves upward. A step of 0 gives infinite or undefined quotients: they
+// take the nearest end of the int range, or 0, rather than an undefined conversion.
 int roundUp(double value)
 {
-    return static_cast<int>(std::floor(value + 0.5));
+    return iround(std::floor(value + 0.5));
 }
 
 QString realText(double value, double step)

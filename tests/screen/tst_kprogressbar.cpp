@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 // The progress bar's range, value and indicator texts, and the caption and bar of the
 // progress widget.
 class TstKProgressBar : public QObject
@@ -73,6 +75,16 @@ void TstKProgressBar::rangeFromSteps()
     QCOMPARE(bar.minimum(), 0);
     QCOMPARE(bar.maximum(), 120);
     QCOMPARE(bar.step, 1.0);
+
+    // A step of 0 (a setting left at 0) gives a range to the top of int, not a wrapped one.
+    bar.setTotalSteps(0.0, 10.0, 0.0);
+    QCOMPARE(bar.minimum(), 0);
+    QCOMPARE(bar.maximum(), std::numeric_limits<int>::max());
+    bar.setIntProgress(5);
+    QCOMPARE(bar.value(), std::numeric_limits<int>::max());
+    bar.setTotalSteps(-10.0, 0.0, 0.0);
+    QCOMPARE(bar.minimum(), std::numeric_limits<int>::min());
+    QCOMPARE(bar.maximum(), 0);
 }
 
 void TstKProgressBar::progressValues_data()
