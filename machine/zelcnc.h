@@ -780,8 +780,6 @@ public:
     // Shows operator popup k (0 to 63); numbers beyond the popup table show nothing.
     virtual void showPopupMessage(int k);
 
-    // Machine presets: a debug line until their owner brings them.
-    virtual void switchKRNR(double code);
     QTimer *configure1Timer() { return &m_configure1Timer; }
 private:
     void modbusEffect(int n, int v);
@@ -2075,6 +2073,43 @@ private:
     // Creates the G-variable item `name` ("cnc-gvariable-N") with `value`, G-variable N with
     // it, when no item of that name exists; the created item, else null.
     KXmlItem *addMissingOemVariable(const QString &name, double value);
+
+    // ==== OEM machine presets (zelcnc_presets.cpp) ====
+public:
+    // A write of G-variable 8590: applies the machine preset whose code is `code` rounded
+    // (halves away from zero) to the loaded profile, in memory: steps per unit and working
+    // area, the drive and plasma settings, the description file, then the configuration
+    // pushed to the motion core and the board and the hardware PLC rebuilt and reflashed.
+    // 50000 loads the VST101 key map (main document flagged for saving), 50001 sets up the
+    // remote-desktop tool. Only while the machine is idle: otherwise nothing changes and the
+    // operator reads why (level 1). Any other code, a value that is not finite or lies outside
+    // the integer range changes nothing ("KRNR Switcher: Unknown profile address;"). GUI
+    // thread.
+    virtual void switchKRNR(double code);
+    // The preset's common step: steps per inch and limits in inches, converted when the
+    // profile is metric (steps per millimetre to four decimals, millimetres to tenths).
+    void fixKRNR(double stepsX, double stepsY, double stepsZ, double minX, double minY,
+                 double minZ, double maxX, double maxY, double maxZ);
+    // The drive and tool fix-ups of the presets (the router one has no preset code).
+    void fixKRNStepper(int code);
+    void fixKRNServo();
+    void fixKRNPlasma();
+    void fixKRNRouter();
+    // Writes `value` into the existing item `name` (clamped to the range it has), then gives
+    // the item the range min, max, step (attributes and the clamping range); a missing item
+    // stays missing.
+    void fixXmlItem(const QString &name, int value, int min, int max, int step);
+    // Replaces the loaded profile's "description" file with `text` and CR LF, in the local
+    // 8-bit encoding; a file that cannot be written is a debug line.
+    void setProfileDescription(const QString &text);
+
+private:
+    // The plasma and router fix-ups' shared part: the motor matrix (motors 0 to 5), the board's
+    // variables 112 to 119 of block 2, the dwell, the command queue and the tangential knife.
+    void fixKRNMachineHead(const char *const motors[6], const unsigned short boardValues[8]);
+    // Sets the G-variable item `name` to `value` when it exists, and its G-variable with it:
+    // every save stores the variable's value into the item.
+    void setPresetVariableItem(const QString &name, double value);
 
     // ==== Screen item dispatchers (zelcnc_hotitems.cpp) ====
 public:
@@ -3632,7 +3667,7 @@ public:
     // The acceleration records (code 168) of axes 0..7 and the gear-cutting records.
     void sendAxisAccelerations();
     void sendGearCutterCfg();
-    void updateAxisPlusCfg();
+    virtual void updateAxisPlusCfg();
     void updateK4Display();
     // The controller cycle time (s), doubled with the doubled override range.
     double controllerCycleTime() const;

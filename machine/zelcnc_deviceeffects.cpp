@@ -211,8 +211,3 @@ void ZelCNC::showPopupMessage(int k)
     if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
         dialogs->showPopupMessage(k);
 }
-
-void ZelCNC::switchKRNR(double code)
-{
-    qDebug() << "ZelCNC::switchKRNR" << code;
-}
