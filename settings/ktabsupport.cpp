@@ -73,10 +73,11 @@ static KomboBox *supportCombo(const QStringList &entries, QWidget *parent, int w
     return combo;
 }
 
-// The last row of the two right-hand blocks: a flat button that only keeps a little room.
-static KSvgButton *supportSpacer(QWidget *parent)
+// The last row of the two right-hand blocks only keeps a little room: nothing drawn, nothing to
+// press (a plain key face there would look like a key that does nothing).
+static QWidget *supportSpacer(QWidget *parent)
 {
-    auto *spacer = new KSvgButton(parent, QStringLiteral("empty"), 10);
+    auto *spacer = new QWidget(parent);
     spacer->setFixedHeight(10);
     spacer->setFocusPolicy(Qt::NoFocus);
     return spacer;
