@@ -57,9 +57,10 @@ static bool archiveUncompress(const QByteArray &packed, int cap, QByteArray *byt
 }
 
 ProfileArchiveFile::Contents ProfileArchiveFile::read(const QByteArray &archive,
-                                                      int uncompressedCap)
+                                                      int uncompressedCap, qint64 totalCap)
 {
     Contents contents;
+    qint64 uncompressedTotal = 0;
     const qint64 size = archive.size();
     qint64 u = 0;
     while (u < size) {
@@ -98,7 +99,10 @@ ProfileArchiveFile::Contents ProfileArchiveFile::read(const QByteArray &archive,
             QString::fromUtf8(archive.constData() + u + ArchiveFieldSize, int(pathLength));
         const QByteArray packed =
             archive.mid(int(dataField + ArchiveFieldSize), int(dataLength));
-        record.intact = archiveUncompress(packed, uncompressedCap, &record.data);
+        const qint64 left = qMax<qint64>(0, totalCap - uncompressedTotal);
+        record.intact = archiveUncompress(packed, int(qMin<qint64>(uncompressedCap, left)),
+                                          &record.data);
+        uncompressedTotal += record.data.size();
         if (!record.intact)
             record.data.clear();
         contents.records.append(record);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <limits>
 
 // ProfileArchiveFile: the ".prf" profile archive, one byte stream of records, one per file,
 // with nothing before, between or after them:
@@ -44,5 +45,8 @@ public:
     // line "Error: Parse Profile: size wrong:" / "(+2)Error: Parse Profile: size wrong:" and the
     // field's text, or "Error: Parse Profile: too big size: (" / "(+2)Error: Parse Profile: too
     // big size: (" with the offset, "+", the length, ")>" and the archive size.
-    static Contents read(const QByteArray &archive, int uncompressedCap = DefaultUncompressedCap);
+    // A record whose uncompressed size would take the sum of all records past `totalCap` is
+    // read as not intact, as one past `uncompressedCap` is.
+    static Contents read(const QByteArray &archive, int uncompressedCap = DefaultUncompressedCap,
+                         qint64 totalCap = std::numeric_limits<qint64>::max());
 };

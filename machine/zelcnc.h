@@ -191,6 +191,7 @@
 #include <core/gui/czelcolorcode.h>
 #include <core/kcalibrationhc.h>
 #include <core/kdownload.h>
+#include <core/kupload.h>
 #include <core/kfliptransformation.h>
 #include <core/kitemregistry.h>
 #include <core/kitemregistryhost.h>
@@ -2374,6 +2375,34 @@ public:
     // The lock's own flag, without the empty password.
     bool passwordAccepted() const { return m_passwordAccepted; }
 
+    // ==== Profile exchange with the support server (zelcnc_supportftp.cpp) ====
+public:
+    // The archive's name on the support server: the profile name, "_", the identifier as 16
+    // lower-case hexadecimal digits (most significant first), "_", the local time `when` as
+    // year, "-", month and day, "-", hours, minutes and seconds, then ".prf".
+    static QString supportArchiveName(const QString &profile, quint64 uid, const QDateTime &when);
+    // The support server's address of the file `name` in its root: ftp, the host and port of
+    // the endpoints, the user "upload" with the service password. The name is set as a path,
+    // so no character of it can become a query, a fragment or another folder's part.
+    static QUrl supportFtpUrl(const QString &name);
+    // The current profile's folder packed and uploaded under the name made for `when`; the
+    // upload's end runs profile2ftp_finished.
+    void profile2ftpAt(const QDateTime &when);
+    // The archive of the upload under way; empty otherwise.
+    QByteArray supportArchiveBytes;
+    // The last upload, while it exists.
+    KUpload *supportUpload() const { return m_supportUpload; }
+public slots:
+    // The support page's "Store Profile on zelCNC Server": the upload at the present time.
+    void profile2ftp();
+    // The upload's end: the bytes dropped, and the operator told whether the server has the
+    // profile (a 300 x 200 box either way).
+    void profile2ftp_finished();
+    // Loading goes through the support page; the core object has nothing to do.
+    void ftp2profile();
+private:
+    QPointer<KUpload> m_supportUpload;
+
     // ==== Profile archive (zelcnc_profilearchive.cpp) ====
 public:
     // The ".prf" records of every file of the profile walk under `folder` (ProfileWalk,
@@ -3202,9 +3231,6 @@ public slots:
     void sendKFirmwareReboot(int app);
     // The model datagram with `model` (the board-name functions use it).
     void sendKFirmwareModel(int model);
-    // The support page's "Store Profile on zelCNC Server": uploads the current profile to the
-    // support server. Not built yet: it logs the request and sends nothing.
-    void profile2ftp();
     // Reads the loader socket's replies; only datagrams from the controller address count.
     void slotLoaderReply();
 public:

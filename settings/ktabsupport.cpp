@@ -495,14 +495,6 @@ void KTabSupport::checkUpdates() {}
 
 void KTabSupport::updateSoftware() {}
 
-void KTabSupport::checkLoadList() {}
-
-void KTabSupport::profileNameFinished() {}
-
-void KTabSupport::controllerUIDFinished() {}
-
-void KTabSupport::ftp2profile_ask() {}
-
 void KTabSupport::updateFirmware() {}
 
 void KTabSupport::checkFirmwareDebug() {}

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <core/profile_name_t.h>
 #include <machine/zelserialport.h>
 #include <settings/kscrolledpage.h>
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -92,6 +94,19 @@ public:
     KDownload *archiveDownload = nullptr;
     // The message box the profile load showed last.
     QPointer<KMessageBox> profileBox;
+    // The entries of the last list file, in its order.
+    QList<profile_name_t> profileEntries;
+
+    // The date selector refilled with the dates of the entries whose profile name and
+    // identifier are the two fields' (simplified); an identifier "*" also offers every default
+    // content (sixteen "-").
+    void filterProfiles();
+    // The question the load asks for the checked parts, as the box shows it.
+    QString loadQuestion() const;
+    // The archive's name for the fields and the chosen date; empty when the name cannot name a
+    // profile folder, the identifier is neither 16 lower-case hexadecimal digits nor "*", or
+    // the date is not "dddd-dddd-dddddd".
+    QString chosenArchiveName() const;
 
     // Firmware.
     KomboBox *boardList = nullptr;
@@ -145,6 +160,12 @@ public slots:
     void profileNameFinished();
     void controllerUIDFinished();
     void ftp2profile_ask();
+    void profileListReady();
+    // Fetches the chosen archive (after the operator confirmed).
+    void ftp2profile();
+    // Restores the checked parts from the fetched archive: nothing changes unless the whole
+    // archive reads and every record stays inside its profile folder.
+    void profileReady();
     // Firmware reflash.
     void updateFirmware();
     void checkFirmwareDebug();
@@ -164,6 +185,8 @@ private:
     KWidget *buildFirmwareBlock();
     KWidget *buildSoftwareBlock();
     void preselectBoard();
+    // A box of the profile exchange (style 1 OK, 0 Cancel/OK) kept as profileBox.
+    KMessageBox *showProfileBox(const QString &text, int style, int width, int height);
 
     std::unique_ptr<ZelSerialPort> m_ports;
 };

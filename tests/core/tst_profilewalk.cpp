@@ -33,6 +33,7 @@ private slots:
     void readGivesBackEveryRecord();
     void readStopsAtTheFirstBadRecord_data();
     void readStopsAtTheFirstBadRecord();
+    void totalCapMarksTheRecordThatPassesIt();
 
 private:
     QString path(const QString &relative) const { return m_dir->filePath(relative); }
@@ -249,6 +250,30 @@ void TstProfileWalk::readStopsAtTheFirstBadRecord()
     QCOMPARE(contents.records.first().data, QByteArray());
     if (!logged.isEmpty())
         QVERIFY2(log.lines().contains(logged), qPrintable(log.lines().join('\n')));
+}
+
+void TstProfileWalk::totalCapMarksTheRecordThatPassesIt()
+{
+    // 1200 + 1500 bytes fit a total of 3000; the third file's 400 bytes would take it to 3100.
+    const QList<QByteArray> files = {QByteArray(1200, 'G'), QByteArray(1500, 'X'),
+                                     QByteArray(400, 'M')};
+    QByteArray archive;
+    for (int i = 0; i < files.size(); ++i)
+        QVERIFY(ProfileArchiveFile::appendRecord(&archive, QStringLiteral("/mill/f%1.nc").arg(i),
+                                                 qCompress(files.at(i), 9)));
+    const ProfileArchiveFile::Contents contents =
+        ProfileArchiveFile::read(archive, ProfileArchiveFile::DefaultUncompressedCap, 3000);
+    QVERIFY(contents.complete);
+    QCOMPARE(contents.records.size(), 3);
+    QVERIFY(contents.records.at(0).intact);
+    QVERIFY(contents.records.at(1).intact);
+    QCOMPARE(contents.records.at(1).data, files.at(1));
+    QVERIFY(!contents.records.at(2).intact);
+    QVERIFY(contents.records.at(2).data.isEmpty());
+    // Exactly at the total is within it.
+    QVERIFY(ProfileArchiveFile::read(archive, ProfileArchiveFile::DefaultUncompressedCap, 3100)
+                .records.at(2)
+                .intact);
 }
 
 ZEL_TEST(TstProfileWalk)
