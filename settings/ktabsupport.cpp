@@ -490,10 +490,6 @@ void KTabSupport::sendBoardName()
 
 void KTabSupport::tunnelStep() {}
 
-void KTabSupport::checkUpdates() {}
-
-void KTabSupport::updateSoftware() {}
-
 void KTabSupport::checkLoadList() {}
 
 void KTabSupport::profileNameFinished() {}
