@@ -1,5 +1,6 @@
 #include <machine/softwareupdate.h>
 
+#include <core/kdownload.h>
 #include <core/kmessage.h>
 #include <core/zelendpoints.h>
 #include <machine/zelglobals.h>
@@ -79,6 +80,14 @@ bool SoftwareUpdate::outputPasses(const QString &text)
 {
     return !text.contains(QLatin1String("error")) && !text.contains(QLatin1String("shared"))
         && !text.contains(QLatin1String("cannot"));
+}
+
+QByteArray SoftwareUpdate::downloadedFile(const KDownload *download)
+{
+    if (!download || download->failed() || download->httpStatus() != 200
+        || download->url.scheme() != QLatin1String("https"))
+        return QByteArray();
+    return download->data;
 }
 
 QString SoftwareUpdate::programFile()

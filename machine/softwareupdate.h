@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <functional>
 
+class KDownload;
+
 // The update server's two files of the program's own build: the one-line build description
 // "lastbuild" and the program file, both on the endpoints' update host over https. An address
 // that is not https gives an empty URL and, in `refusal`, the text the operator reads.
@@ -53,6 +55,10 @@ public:
     // True when the text holds none of the loader's words "error", "shared", "cannot" (case
     // matters).
     static bool outputPasses(const QString &text);
+
+    // The bytes of a finished download as an update file: none for a transfer that failed,
+    // answered other than 200 or did not come over https.
+    static QByteArray downloadedFile(const KDownload *download);
 
     // The running program's file: QCoreApplication::applicationFilePath(), or the file a test
     // set (empty: the running program again).

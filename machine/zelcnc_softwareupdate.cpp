@@ -13,11 +13,7 @@ QByteArray ZelCNC::takeUpdateDownload()
     // The download emitted the signal that runs the caller: it is deleted once that returns.
     KDownload *download = m_updateDownload.release();
     download->deleteLater();
-    // Bytes of a failed transfer or of an answer that is not the file are no update.
-    if (download->failed() || download->httpStatus() != 200
-        || download->url.scheme() != QLatin1String("https"))
-        return QByteArray();
-    return download->data;
+    return SoftwareUpdate::downloadedFile(download);
 }
 
 bool ZelCNC::startUpdateDownload(const QUrl &url, const QString &refusal, void (ZelCNC::*ready)())
