@@ -23,7 +23,8 @@ struct CoreUpdateRig {
     {
         cnc->updateSoftwareRequest = 1;
         cnc->doDownloadLastbuildFile();
-        return QTest::qWaitFor([this] { return !cnc->updateDownload(); }, 20000);
+        return QTest::qWaitFor(
+            [this] { return !cnc->updateDownload() && !cnc->softwareUpdateRunning(); }, 20000);
     }
     QStringList requestedPaths() const
     {
@@ -49,6 +50,7 @@ private slots:
     void httpHostRefused();
     void testRunVerdict_data();
     void testRunVerdict();
+    void testRunLeavesScreensLive();
     void failedReplaceRestoresProgram();
     void testCopyNotWritable();
 };
@@ -237,6 +239,35 @@ void TstZelCNCSoftwareUpdate::testRunVerdict()
     QCOMPARE(rig.files.backupStamps().size(), installed ? 1 : 0);
     // A failed test keeps its copy for a look.
     QCOMPARE(readTestFile(rig.files.file(".test")), installed ? QByteArray() : served);
+}
+
+void TstZelCNCSoftwareUpdate::testRunLeavesScreensLive()
+{
+    CoreUpdateRig rig;
+    QVERIFY2(rig.files.ready(), qPrintable(rig.files.server.errorText()));
+    // The test copy ends only once the test lets it.
+    const QString gate = rig.files.tmp.filePath("let-the-test-run-end");
+    const QByteArray served = "#!/bin/sh\nwhile [ ! -e '" + gate.toUtf8()
+        + "' ]; do sleep 0.05; done\necho 'zelCNC 2024-01-02 10:11:12'\n";
+    rig.files.serve(served);
+    rig.cnc->updateSoftwareRequest = 1;
+    rig.cnc->doDownloadLastbuildFile();
+    QVERIFY(QTest::qWaitFor([&rig] { return rig.cnc->softwareUpdateRunning(); }, 20000));
+    QVERIFY(!rig.cnc->updateDownload());
+
+    // The event loop runs on meanwhile, and a new request waits for the install's end.
+    bool ticked = false;
+    QTimer::singleShot(0, [&ticked] { ticked = true; });
+    QTRY_VERIFY(ticked);
+    rig.cnc->updateSoftwareRequest = 1;
+    rig.cnc->doDownloadLastbuildFile();
+    QVERIFY(!rig.cnc->updateDownload());
+    QCOMPARE(rig.files.server.requests.size(), 2);
+    QCOMPARE(readTestFile(rig.files.program), SoftwareUpdateRig::oldProgram());
+
+    QVERIFY(writeTestFile(gate, "go"));
+    QVERIFY(QTest::qWaitFor([&rig] { return !rig.cnc->softwareUpdateRunning(); }, 20000));
+    QCOMPARE(readTestFile(rig.files.program), served);
 }
 
 void TstZelCNCSoftwareUpdate::failedReplaceRestoresProgram()
