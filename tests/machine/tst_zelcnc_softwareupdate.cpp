@@ -53,6 +53,7 @@ private slots:
     void testRunLeavesScreensLive();
     void failedReplaceRestoresProgram();
     void testCopyNotWritable();
+    void supportModeWithoutProgram();
 };
 
 void TstZelCNCSoftwareUpdate::readsLastbuild_data()
@@ -300,6 +301,29 @@ void TstZelCNCSoftwareUpdate::testCopyNotWritable()
     QVERIFY(!log.contains("TEST-UPDATE:::"));
     // The download was released all the same.
     QVERIFY(!rig.cnc->updateDownload());
+}
+
+void TstZelCNCSoftwareUpdate::supportModeWithoutProgram()
+{
+    // The support page's steps test the copy first and look for the program only then.
+    SoftwareUpdateRig files;
+    QVERIFY(files.ready());
+    QVERIFY(QFile::remove(files.program));
+    const QByteArray served = SoftwareUpdateRig::versionScript();
+    SoftwareFileSize = served.size();
+    QString view;
+    SoftwareUpdate update(SoftwareUpdate::Support, [&view](const QString &text) { view += text; });
+    QList<SoftwareUpdate::Outcome> outcomes;
+    connect(&update, &SoftwareUpdate::finished,
+            [&outcomes](SoftwareUpdate::Outcome outcome) { outcomes << outcome; });
+    LogCapture log;
+    update.install(served);
+    QVERIFY(QTest::qWaitFor([&outcomes] { return !outcomes.isEmpty(); }, 20000));
+    QCOMPARE(outcomes, QList<SoftwareUpdate::Outcome>{SoftwareUpdate::NoProgram});
+    QVERIFY(log.contains("TEST-UPDATE::: zelCNC 2024-01-02 10:11:12"));
+    QVERIFY(log.contains("Cannot update. file not found: " + files.program));
+    QCOMPARE(view, QStringLiteral("DONE\nDownloaded %1 bytes\n").arg(served.size()));
+    QCOMPARE(listTree(files.tmp.filePath("bin")), QStringList{"zelcnc.test"});
 }
 
 ZEL_TEST(TstZelCNCSoftwareUpdate)
