@@ -125,6 +125,8 @@
 //   zelcnc_encoders.cpp         Encoders: the encoder packets of the main board
 //   zelcnc_ecat.cpp             EtherCAT master: its packets, commands and slave data
 //   zelcnc_ecatinstall.cpp      EtherCAT master program: its download and installation over ssh
+//   zelcnc_softwareupdate.cpp   Software update: the build description, the program's download,
+//                               test run and installation (SoftwareUpdate)
 //   zelcnc_servoenable.cpp      Servo enable: position loops and servo-on of QX5-class boards
 //   zelcnc_servo.cpp            Servo channels: PID slots, DAC offsets and PWM of the motor
 //                               channels
@@ -306,6 +308,7 @@ class KFlatbedCorrectionBase;
 class KHyperthermComBase;
 class KToolManagerBase;
 class KMessageBox;
+class SoftwareUpdate;
 class KRadioBox;
 class KWidget;
 class KSDisplayItemBase;
@@ -2476,6 +2479,42 @@ private:
     bool catRemoteStepsAllowed() const;
     // The three remote steps; each logs its three runner lines, none stops the next.
     void runCatRemoteSteps(const QString &localFile);
+
+    // ==== Software update (zelcnc_softwareupdate.cpp) ====
+public slots:
+    // Fetches the update server's "lastbuild" file unless an update download exists. An
+    // update host that is not https is refused before any request, on the operator message
+    // list, and ends the request.
+    void doDownloadLastbuildFile();
+    // Reads the fetched "lastbuild" file into SoftwareFileSize and forgets the download; with
+    // the update request flag set and a size above 0 it fetches the program file. The flag is
+    // cleared in every case.
+    void lastbuildFileReady();
+    // Fetches the program file unless an update download exists; the same refusal as above.
+    void downloadSoftwareUpdate();
+    // Checks, test-runs and installs the fetched program file (SoftwareUpdate, core mode);
+    // the download is forgotten on every outcome, so that the operator can try again.
+    void doUpdateSoftware();
+
+public:
+    // The update download while one runs (first the "lastbuild" file, then the program
+    // file), else none.
+    KDownload *updateDownload() const { return m_updateDownload.get(); }
+    // True while a fetched program is being test-run and installed; no update starts then.
+    bool softwareUpdateRunning() const { return m_softwareUpdate != nullptr; }
+    // Set by the update question: the next "lastbuild" read goes on to the program's download.
+    qint32 updateSoftwareRequest = 0;
+
+private:
+    std::unique_ptr<KDownload> m_updateDownload;
+    // The install under way (a child of the core object), else none.
+    SoftwareUpdate *m_softwareUpdate = nullptr;
+    // The update download's bytes, taken over and the download scheduled for deletion (it is
+    // the sender of the running slot); empty for a transfer that failed or was not https.
+    QByteArray takeUpdateDownload();
+    // Starts the update download of `url` into `ready`; an empty URL (not https) puts
+    // `refusal` on the operator message list instead and gives false.
+    bool startUpdateDownload(const QUrl &url, const QString &refusal, void (ZelCNC::*ready)());
 
 public:
 

@@ -491,9 +491,6 @@ void KTabSupport::sendBoardName()
 
 void KTabSupport::tunnelStep() {}
 
-void KTabSupport::checkUpdates() {}
-
-void KTabSupport::updateSoftware() {}
 
 void KTabSupport::updateFirmware() {}
 

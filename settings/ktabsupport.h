@@ -25,6 +25,7 @@ class QTextBrowser;
 class QTextEdit;
 class QThread;
 class SLabel;
+class SoftwareUpdate;
 
 // KTabSupport: the support page, one scrollable page of what a technician needs at the
 // machine: the switch that opens remote access for the support team (two ssh tunnel
@@ -139,6 +140,8 @@ public:
     QPushButton *updateSoftwareButton = nullptr;
     KDownload *lastbuildDownload = nullptr;
     KDownload *softwareDownload = nullptr;
+    // The downloaded program's test run and install while it runs (a child), else none.
+    SoftwareUpdate *softwareInstall = nullptr;
     bool updateRequested = false;
     // The open download question, or none.
     QPointer<KMessageBox> questionBox;
@@ -152,9 +155,22 @@ public slots:
     void techSupportChanged(int state);
     void modify_etc();
 
-    // Software update.
+    // Software update (ktabsupport_software.cpp). Reads the update server's "lastbuild" file
+    // afresh: the version label gets its version, the build label the build's name, and with
+    // the update request set and a size above 0 the program's download starts.
     void checkUpdates();
+    void lastbuildReady();
+    // Asks "Download and Install the last version of zelCNC binary?" unless the question is
+    // open or a download runs; OK reads "lastbuild", then downloads and installs.
     void updateSoftware();
+    void updateCancel();
+    void updateSoftware01();
+    // Downloads the program file (the bar shows the percent) unless a download runs.
+    void updateSoftware2();
+    void downloadProgress(double k);
+    // Checks, test-runs and installs the downloaded program (SoftwareUpdate, support mode),
+    // every step written into the software log view; the download is released in every case.
+    void usoftwareReady();
     // Profile exchange with the support server.
     void checkLoadList();
     void profileNameFinished();
@@ -187,6 +203,8 @@ private:
     void preselectBoard();
     // A box of the profile exchange (style 1 OK, 0 Cancel/OK) kept as profileBox.
     KMessageBox *showProfileBox(const QString &text, int style, int width, int height);
+    // Text at the end of the software log view, line feeds as given.
+    void writeSoftwareLog(const QString &text);
 
     std::unique_ptr<ZelSerialPort> m_ports;
 };
