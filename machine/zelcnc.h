@@ -125,6 +125,8 @@
 //   zelcnc_encoders.cpp         Encoders: the encoder packets of the main board
 //   zelcnc_ecat.cpp             EtherCAT master: its packets, commands and slave data
 //   zelcnc_ecatinstall.cpp      EtherCAT master program: its download and installation over ssh
+//   zelcnc_softwareupdate.cpp   Software update: the build description, the program's download,
+//                               test run and installation (SoftwareUpdate)
 //   zelcnc_servoenable.cpp      Servo enable: position loops and servo-on of QX5-class boards
 //   zelcnc_servo.cpp            Servo channels: PID slots, DAC offsets and PWM of the motor
 //                               channels
@@ -2387,6 +2389,38 @@ private:
     // The three remote steps; each logs its three runner lines, none stops the next.
     void runCatRemoteSteps(const QString &localFile);
 
+    // ==== Software update (zelcnc_softwareupdate.cpp) ====
+public slots:
+    // Fetches the update server's "lastbuild" file unless an update download exists. An
+    // update host that is not https is refused before any request, on the operator message
+    // list, and ends the request.
+    void doDownloadLastbuildFile();
+    // Reads the fetched "lastbuild" file into SoftwareFileSize and forgets the download; with
+    // the update request flag set and a size above 0 it fetches the program file. The flag is
+    // cleared in every case.
+    void lastbuildFileReady();
+    // Fetches the program file unless an update download exists; the same refusal as above.
+    void downloadSoftwareUpdate();
+    // Checks, test-runs and installs the fetched program file (SoftwareUpdate, core mode);
+    // the download is forgotten on every outcome, so that the operator can try again.
+    void doUpdateSoftware();
+
+public:
+    // The update download while one runs (first the "lastbuild" file, then the program
+    // file), else none.
+    KDownload *updateDownload() const { return m_updateDownload.get(); }
+    // Set by the update question: the next "lastbuild" read goes on to the program's download.
+    qint32 updateSoftwareRequest = 0;
+
+private:
+    std::unique_ptr<KDownload> m_updateDownload;
+    // The update download's bytes, taken over and the download scheduled for deletion (it is
+    // the sender of the running slot); empty for a transfer that failed or was not https.
+    QByteArray takeUpdateDownload();
+    // Starts the update download of `url` into `ready`; an empty URL (not https) puts
+    // `refusal` on the operator message list instead and gives false.
+    bool startUpdateDownload(const QUrl &url, const QString &refusal, void (ZelCNC::*ready)());
+
 public:
 
     // ==== Action vocabulary (zelcnc_actions.cpp) ====
@@ -3141,6 +3175,9 @@ public slots:
     void sendKFirmwareReboot(int app);
     // The model datagram with `model` (the board-name functions use it).
     void sendKFirmwareModel(int model);
+    // The support page's "Store Profile on zelCNC Server": uploads the current profile to the
+    // support server. Not built yet: it logs the request and sends nothing.
+    void profile2ftp();
     // Reads the loader socket's replies; only datagrams from the controller address count.
     void slotLoaderReply();
 public:
@@ -3211,6 +3248,8 @@ public:
     void checkVersion();
     // The board name the last version packet reported ("" when it reported none).
     QString boardName() const { return m_boardName; }
+    // The controller's 64-bit unique identifier: all ones until the board reports its identity.
+    quint64 controllerUID = ~quint64(0);
     // Counts 0 to 100 with the board packets, then from 0 again.
     int packetTick() const { return m_packetTick; }
 
