@@ -336,7 +336,7 @@ public:
         return profile_arc_choice_t();
     }
     // The message box that shows the shared content of `style` (0 Cancel/OK, 1 OK), when
-    // there is one, accepted (`accept`) or rejected.
+    // there is one, accepted (`accept`) or rejected; a box whose OK is hidden is not accepted.
     virtual void answerMessageBox(int style, bool accept)
     {
         (void)style;

@@ -180,6 +180,10 @@ void TstUpdatePrompts::offlineNoticeOffersCancelOnly()
     pressKeyOnUpdateBox(notice, Qt::Key_Enter);
     QVERIFY(notice->isVisible());
     QCOMPARE(accepted.count(), 0);
+    // Nor does the Enter key action of the hot keys, which answers the open box.
+    f.screens->engine.answerMessageBox(0, true);
+    QVERIFY(notice->isVisible());
+    QCOMPARE(accepted.count(), 0);
     pressKeyOnUpdateBox(notice, Qt::Key_Escape);
     QVERIFY(box->isHidden());
     QCOMPARE(closed.count(), 1);
