@@ -50,9 +50,24 @@ QUrl getSoftwareFileName(QString *refusal)
                                      refusal);
 }
 
-SoftwareUpdate::SoftwareUpdate(Mode mode, LogView logView)
-    : m_mode(mode), m_logView(std::move(logView))
+SoftwareUpdate::SoftwareUpdate(Mode mode, LogView logView, QObject *parent)
+    : QObject(parent), m_mode(mode), m_logView(std::move(logView))
 {
+    m_testLimit.setSingleShot(true);
+    connect(&m_testLimit, &QTimer::timeout, this, [this] {
+        m_testTimedOut = true;
+        if (m_testRun)
+            m_testRun->kill();
+    });
+}
+
+SoftwareUpdate::~SoftwareUpdate()
+{
+    if (m_testRun) {
+        m_testRun->disconnect(this);
+        m_testRun->kill();
+        m_testRun->waitForFinished();
+    }
 }
 
 QString SoftwareUpdate::readLastbuild(const QByteArray &bytes)
@@ -127,8 +142,17 @@ void SoftwareUpdate::view(const QString &line) const
         m_logView(line + QLatin1Char('\n'));
 }
 
-SoftwareUpdate::Outcome SoftwareUpdate::install(const QByteArray &received)
+void SoftwareUpdate::finish(Outcome outcome)
 {
+    m_running = false;
+    emit finished(outcome);
+}
+
+void SoftwareUpdate::install(const QByteArray &received)
+{
+    if (m_running)
+        return;
+    m_running = true;
     const qint64 expected = SoftwareFileSize;
     if (received.size() != expected) {
         const QString error = QString::asprintf("Error: Wrong Size: %lld!=%lld. Download failed!",
@@ -138,23 +162,27 @@ SoftwareUpdate::Outcome SoftwareUpdate::install(const QByteArray &received)
         if (m_mode == Core)
             kmessage(error, 1);
         view(error);
-        return WrongSize;
+        finish(WrongSize);
+        return;
     }
     view(updateSupportText("DONE"));
     view(updateSupportText("Downloaded") + QStringLiteral(" %1 ").arg(received.size())
          + updateSupportText("bytes"));
 
-    const QString program = programFile();
-    if (m_mode == Core && !QFileInfo::exists(program)) {
-        qDebug().noquote() << "Software Update: no program file at" << program;
-        return NoProgram;
+    m_program = programFile();
+    if (m_mode == Core && !QFileInfo::exists(m_program)) {
+        qDebug().noquote() << "Software Update: no program file at" << m_program;
+        finish(NoProgram);
+        return;
     }
 
-    const QString testFile = program + QStringLiteral(".test");
-    QFile test(testFile);
+    m_testFile = m_program + QStringLiteral(".test");
+    QFile test(m_testFile);
     if (!test.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug().noquote() << "Software Update Error: cannot write" << testFile << test.errorString();
-        return NotWritten;
+        qDebug().noquote() << "Software Update Error: cannot write" << m_testFile
+                           << test.errorString();
+        finish(NotWritten);
+        return;
     }
     const qint64 written = test.write(received);
     test.close();
@@ -162,14 +190,59 @@ SoftwareUpdate::Outcome SoftwareUpdate::install(const QByteArray &received)
     // never started, on either path.
     if (written != expected || test.error() != QFileDevice::NoError) {
         qDebug() << "Software Update Error: Size wrong:" << written << "!= expected:" << expected;
-        return WrongWrittenSize;
+        finish(WrongWrittenSize);
+        return;
     }
     // The download arrives without permissions; the test run needs its owner's execute bit.
     test.setPermissions(test.permissions() | QFileDevice::ExeOwner);
 
-    if (!testRunPasses(testFile))
-        return TestFailed;
+    m_testRun = new QProcess(this);
+    m_testRun->setProcessChannelMode(QProcess::SeparateChannels);
+    m_testRun->start(m_testFile, {QStringLiteral("-v")}, QIODevice::ReadOnly);
+    if (!m_testRun->waitForStarted()) {
+        qDebug().noquote() << "Error: Cannot Open Test Process" << m_testRun->errorString();
+        delete m_testRun;
+        m_testRun = nullptr;
+        finish(NotStarted);
+        return;
+    }
+    m_testTimedOut = false;
+    connect(m_testRun, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            &SoftwareUpdate::testRunEnded);
+    m_testLimit.start(updateTestLimitMs);
+}
 
+void SoftwareUpdate::testRunEnded()
+{
+    m_testLimit.stop();
+    QProcess *run = m_testRun;
+    m_testRun = nullptr;
+    run->deleteLater();
+    const QString text = outputText(run->readAllStandardOutput());
+    qDebug().noquote() << (m_mode == Core ? "(*)TEST-UPDATE:::" : "TEST-UPDATE:::") << text;
+
+    // A copy that hangs, crashes or ends with an error has not shown that it runs, whatever
+    // it printed.
+    const bool ranWell = !m_testTimedOut && run->exitStatus() == QProcess::NormalExit
+        && run->exitCode() == 0;
+    if (!ranWell || !outputPasses(text)) {
+        if (!ranWell)
+            qDebug().noquote() << "Software Update: the test run"
+                               << (m_testTimedOut ? "timed out" : "failed") << "exit code"
+                               << run->exitCode() << "status" << run->exitStatus();
+        qDebug().noquote() << UpdateNotLoadable;
+        view(text);
+        view(UpdateNotLoadable);
+        finish(TestFailed);
+        return;
+    }
+    finish(replaceProgram());
+}
+
+SoftwareUpdate::Outcome SoftwareUpdate::replaceProgram()
+{
+    const QString &program = m_program;
+    const QString &testFile = m_testFile;
     if (m_mode == Support && !QFileInfo::exists(program)) {
         qDebug().noquote() << "Cannot update. file not found:" << program;
         return NoProgram;
@@ -199,35 +272,4 @@ SoftwareUpdate::Outcome SoftwareUpdate::install(const QByteArray &received)
         qDebug() << "The software updated, please restart.";
     view(QStringLiteral("The software updated: ") + program);
     return Installed;
-}
-
-bool SoftwareUpdate::testRunPasses(const QString &testFile) const
-{
-    QProcess run;
-    run.setProcessChannelMode(QProcess::SeparateChannels);
-    run.start(testFile, {QStringLiteral("-v")}, QIODevice::ReadOnly);
-    if (!run.waitForStarted()) {
-        qDebug().noquote() << "Error: Cannot Open Test Process" << run.errorString();
-        return false;
-    }
-    const bool ended = run.waitForFinished(updateTestLimitMs);
-    if (!ended) {
-        run.kill();
-        run.waitForFinished();
-    }
-    const QString text = outputText(run.readAllStandardOutput());
-    qDebug().noquote() << (m_mode == Core ? "(*)TEST-UPDATE:::" : "TEST-UPDATE:::") << text;
-
-    // A copy that hangs, crashes or ends with an error has not shown that it runs, whatever
-    // it printed.
-    const bool ranWell = ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
-    if (ranWell && outputPasses(text))
-        return true;
-    if (!ranWell)
-        qDebug().noquote() << "Software Update: the test run" << (ended ? "failed" : "timed out")
-                           << "exit code" << run.exitCode() << "status" << run.exitStatus();
-    qDebug().noquote() << UpdateNotLoadable;
-    view(text);
-    view(UpdateNotLoadable);
-    return false;
 }

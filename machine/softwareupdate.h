@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
+#include <QProcess>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 
@@ -19,9 +22,12 @@ QUrl getSoftwareFileName(QString *refusal = nullptr);
 // running program is kept as program + ".backup-yyyy-MMdd-HHmmss" and, once, as program +
 // ".last"; the new file is written as program + ".test", started once with "-v" and renamed
 // to the program when its output shows no loader error. The new program runs from the next
-// start. A short-lived object of the GUI thread; the test run blocks it up to the time limit.
-class SoftwareUpdate
+// start. One object per install, owned by its caller, on the GUI thread; the test run is
+// waited for on the event loop, so the screens stay live while it runs.
+class SoftwareUpdate : public QObject
 {
+    Q_OBJECT
+
 public:
     enum Mode { Core, Support };
     enum Outcome {
@@ -41,7 +47,9 @@ public:
     // Renames a file; false when it fails.
     using Rename = std::function<bool(const QString &from, const QString &to)>;
 
-    explicit SoftwareUpdate(Mode mode, LogView logView = LogView());
+    explicit SoftwareUpdate(Mode mode, LogView logView = LogView(), QObject *parent = nullptr);
+    // A test run still going is killed; its copy stays.
+    ~SoftwareUpdate() override;
 
     // Reads a "lastbuild" file: the bytes up to the first zero byte split at every blank. With
     // seven fields or more the size (field 5, 0 when it is no decimal number) goes into
@@ -70,17 +78,31 @@ public:
     // The rename the install uses (empty: QFile::rename); tests make one fail.
     static void setRenameHook(Rename rename);
 
-    // Checks the received bytes against SoftwareFileSize, writes, test-runs and installs them.
-    // `received` is empty for a transfer that failed. Returns what happened; the caller
-    // releases its download in every case.
-    Outcome install(const QByteArray &received);
+    // Checks the received bytes against SoftwareFileSize, writes them and starts the test
+    // run; its end installs them. `received` is empty for a transfer that failed. finished()
+    // tells the outcome once, from this call itself when it ends before the test run.
+    void install(const QByteArray &received);
+    // True from install() until finished().
+    bool running() const { return m_running; }
+
+signals:
+    void finished(SoftwareUpdate::Outcome outcome);
 
 private:
     // A line of the support page's log view (with its line feed); nothing in the core mode.
     void view(const QString &line) const;
-    bool testRunPasses(const QString &testFile) const;
+    void finish(Outcome outcome);
+    void testRunEnded();
+    // The steps after a passed test: the backups and the rename into the program's place.
+    Outcome replaceProgram();
     static bool renameFile(const QString &from, const QString &to);
 
     Mode m_mode;
     LogView m_logView;
+    bool m_running = false;
+    QString m_program;
+    QString m_testFile;
+    QProcess *m_testRun = nullptr;
+    QTimer m_testLimit;
+    bool m_testTimedOut = false;
 };

@@ -308,6 +308,7 @@ class KFlatbedCorrectionBase;
 class KHyperthermComBase;
 class KToolManagerBase;
 class KMessageBox;
+class SoftwareUpdate;
 class KRadioBox;
 class KWidget;
 class KSDisplayItemBase;
@@ -2423,11 +2424,15 @@ public:
     // The update download while one runs (first the "lastbuild" file, then the program
     // file), else none.
     KDownload *updateDownload() const { return m_updateDownload.get(); }
+    // True while a fetched program is being test-run and installed; no update starts then.
+    bool softwareUpdateRunning() const { return m_softwareUpdate != nullptr; }
     // Set by the update question: the next "lastbuild" read goes on to the program's download.
     qint32 updateSoftwareRequest = 0;
 
 private:
     std::unique_ptr<KDownload> m_updateDownload;
+    // The install under way (a child of the core object), else none.
+    SoftwareUpdate *m_softwareUpdate = nullptr;
     // The update download's bytes, taken over and the download scheduled for deletion (it is
     // the sender of the running slot); empty for a transfer that failed or was not https.
     QByteArray takeUpdateDownload();

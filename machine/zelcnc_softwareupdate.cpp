@@ -31,7 +31,7 @@ bool ZelCNC::startUpdateDownload(const QUrl &url, const QString &refusal, void (
 
 void ZelCNC::doDownloadLastbuildFile()
 {
-    if (m_updateDownload)
+    if (m_updateDownload || m_softwareUpdate)
         return;
     QString refusal;
     const QUrl url = getLastbuildFileName(&refusal);
@@ -53,7 +53,7 @@ void ZelCNC::lastbuildFileReady()
 
 void ZelCNC::downloadSoftwareUpdate()
 {
-    if (m_updateDownload)
+    if (m_updateDownload || m_softwareUpdate)
         return;
     QString refusal;
     const QUrl url = getSoftwareFileName(&refusal);
@@ -64,5 +64,11 @@ void ZelCNC::doUpdateSoftware()
 {
     if (!m_updateDownload)
         return;
-    SoftwareUpdate(SoftwareUpdate::Core).install(takeUpdateDownload());
+    const QByteArray received = takeUpdateDownload();
+    m_softwareUpdate = new SoftwareUpdate(SoftwareUpdate::Core, {}, this);
+    connect(m_softwareUpdate, &SoftwareUpdate::finished, this, [this] {
+        m_softwareUpdate->deleteLater();
+        m_softwareUpdate = nullptr;
+    });
+    m_softwareUpdate->install(received);
 }

@@ -23,6 +23,7 @@ class QTextBrowser;
 class QTextEdit;
 class QThread;
 class SLabel;
+class SoftwareUpdate;
 
 // KTabSupport: the support page, one scrollable page of what a technician needs at the
 // machine: the switch that opens remote access for the support team (two ssh tunnel
@@ -124,6 +125,8 @@ public:
     QPushButton *updateSoftwareButton = nullptr;
     KDownload *lastbuildDownload = nullptr;
     KDownload *softwareDownload = nullptr;
+    // The downloaded program's test run and install while it runs (a child), else none.
+    SoftwareUpdate *softwareInstall = nullptr;
     bool updateRequested = false;
     // The open download question, or none.
     QPointer<KMessageBox> questionBox;

@@ -63,7 +63,7 @@ void KTabSupport::lastbuildReady()
 
 void KTabSupport::updateSoftware()
 {
-    if (softwareDownload || questionBox)
+    if (softwareDownload || softwareInstall || questionBox)
         return;
     const QString question = tr("Download and Install the last version of zelCNC binary") + '?';
     questionBox = new KMessageBox(&question, 0, false);
@@ -86,7 +86,7 @@ void KTabSupport::updateSoftware01()
 void KTabSupport::updateSoftware2()
 {
     questionBox = nullptr;
-    if (softwareDownload)
+    if (softwareDownload || softwareInstall)
         return;
     softwareLog->clear();
     writeSoftwareLog(tr("Start download update..."));
@@ -123,6 +123,11 @@ void KTabSupport::usoftwareReady()
     // Released on every outcome, so that the operator can try again.
     softwareDownload = nullptr;
     download->deleteLater();
-    SoftwareUpdate(SoftwareUpdate::Support, [this](const QString &text) { writeSoftwareLog(text); })
-        .install(SoftwareUpdate::downloadedFile(download));
+    softwareInstall = new SoftwareUpdate(
+        SoftwareUpdate::Support, [this](const QString &text) { writeSoftwareLog(text); }, this);
+    connect(softwareInstall, &SoftwareUpdate::finished, this, [this] {
+        softwareInstall->deleteLater();
+        softwareInstall = nullptr;
+    });
+    softwareInstall->install(SoftwareUpdate::downloadedFile(download));
 }

@@ -24,7 +24,8 @@ struct CoreUpdateRig {
     {
         cnc->updateSoftwareRequest = 1;
         cnc->doDownloadLastbuildFile();
-        return QTest::qWaitFor([this] { return !cnc->updateDownload(); }, 20000);
+        return QTest::qWaitFor(
+            [this] { return !cnc->updateDownload() && !cnc->softwareUpdateRunning(); }, 20000);
     }
     QStringList requestedPaths() const
     {
@@ -50,8 +51,10 @@ private slots:
     void httpHostRefused();
     void testRunVerdict_data();
     void testRunVerdict();
+    void testRunLeavesScreensLive();
     void failedReplaceRestoresProgram();
     void testCopyNotWritable();
+    void supportModeWithoutProgram();
     void promptAsksThenFetchesLastbuildOnce();
 };
 
@@ -241,6 +244,35 @@ void TstZelCNCSoftwareUpdate::testRunVerdict()
     QCOMPARE(readTestFile(rig.files.file(".test")), installed ? QByteArray() : served);
 }
 
+void TstZelCNCSoftwareUpdate::testRunLeavesScreensLive()
+{
+    CoreUpdateRig rig;
+    QVERIFY2(rig.files.ready(), qPrintable(rig.files.server.errorText()));
+    // The test copy ends only once the test lets it.
+    const QString gate = rig.files.tmp.filePath("let-the-test-run-end");
+    const QByteArray served = "#!/bin/sh\nwhile [ ! -e '" + gate.toUtf8()
+        + "' ]; do sleep 0.05; done\necho 'zelCNC 2024-01-02 10:11:12'\n";
+    rig.files.serve(served);
+    rig.cnc->updateSoftwareRequest = 1;
+    rig.cnc->doDownloadLastbuildFile();
+    QVERIFY(QTest::qWaitFor([&rig] { return rig.cnc->softwareUpdateRunning(); }, 20000));
+    QVERIFY(!rig.cnc->updateDownload());
+
+    // The event loop runs on meanwhile, and a new request waits for the install's end.
+    bool ticked = false;
+    QTimer::singleShot(0, [&ticked] { ticked = true; });
+    QTRY_VERIFY(ticked);
+    rig.cnc->updateSoftwareRequest = 1;
+    rig.cnc->doDownloadLastbuildFile();
+    QVERIFY(!rig.cnc->updateDownload());
+    QCOMPARE(rig.files.server.requests.size(), 2);
+    QCOMPARE(readTestFile(rig.files.program), SoftwareUpdateRig::oldProgram());
+
+    QVERIFY(writeTestFile(gate, "go"));
+    QVERIFY(QTest::qWaitFor([&rig] { return !rig.cnc->softwareUpdateRunning(); }, 20000));
+    QCOMPARE(readTestFile(rig.files.program), served);
+}
+
 void TstZelCNCSoftwareUpdate::failedReplaceRestoresProgram()
 {
     CoreUpdateRig rig;
@@ -273,6 +305,29 @@ void TstZelCNCSoftwareUpdate::testCopyNotWritable()
     QVERIFY(!rig.cnc->updateDownload());
 }
 
+void TstZelCNCSoftwareUpdate::supportModeWithoutProgram()
+{
+    // The support page's steps test the copy first and look for the program only then.
+    SoftwareUpdateRig files;
+    QVERIFY(files.ready());
+    QVERIFY(QFile::remove(files.program));
+    const QByteArray served = SoftwareUpdateRig::versionScript();
+    SoftwareFileSize = served.size();
+    QString view;
+    SoftwareUpdate update(SoftwareUpdate::Support, [&view](const QString &text) { view += text; });
+    QList<SoftwareUpdate::Outcome> outcomes;
+    connect(&update, &SoftwareUpdate::finished,
+            [&outcomes](SoftwareUpdate::Outcome outcome) { outcomes << outcome; });
+    LogCapture log;
+    update.install(served);
+    QVERIFY(QTest::qWaitFor([&outcomes] { return !outcomes.isEmpty(); }, 20000));
+    QCOMPARE(outcomes, QList<SoftwareUpdate::Outcome>{SoftwareUpdate::NoProgram});
+    QVERIFY(log.contains("TEST-UPDATE::: zelCNC 2024-01-02 10:11:12"));
+    QVERIFY(log.contains("Cannot update. file not found: " + files.program));
+    QCOMPARE(view, QStringLiteral("DONE\nDownloaded %1 bytes\n").arg(served.size()));
+    QCOMPARE(listTree(files.tmp.filePath("bin")), QStringList{"zelcnc.test"});
+}
+
 // The screens' "update-cnc-software" button: the prompt sets the request flag and asks; only
 // OK fetches "lastbuild", once, and with the flag set the program follows.
 void TstZelCNCSoftwareUpdate::promptAsksThenFetchesLastbuildOnce()
@@ -290,7 +345,9 @@ void TstZelCNCSoftwareUpdate::promptAsksThenFetchesLastbuildOnce()
     QVERIFY(!rig.cnc->updateDownload());
     screens.dialogs.boxes.first().accepted();
     QVERIFY(rig.cnc->updateDownload());
-    QVERIFY(QTest::qWaitFor([&rig] { return !rig.cnc->updateDownload(); }, 20000));
+    QVERIFY(QTest::qWaitFor(
+        [&rig] { return !rig.cnc->updateDownload() && !rig.cnc->softwareUpdateRunning(); },
+        20000));
     QCOMPARE(rig.requestedPaths(), (QStringList{SoftwareUpdateRig::LastbuildPath,
                                                 SoftwareUpdateRig::ProgramPath}));
     QCOMPARE(readTestFile(rig.files.program), program);

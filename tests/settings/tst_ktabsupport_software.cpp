@@ -33,7 +33,10 @@ struct SupportUpdateRig {
         page->resize(1000, 800);
         parent.show();
     }
-    bool idle() const { return !page->lastbuildDownload && !page->softwareDownload; }
+    bool idle() const
+    {
+        return !page->lastbuildDownload && !page->softwareDownload && !page->softwareInstall;
+    }
     bool waitIdle() { return QTest::qWaitFor([this] { return idle(); }, 20000); }
     QString log() const { return page->softwareLog->toPlainText(); }
     // "Download and Update Software", then OK on its question.
