@@ -31,6 +31,7 @@
 #include <measure/engine/kheadkinematics.h>
 #include <measure/engine/zelcameradata.h>
 #include <measure/engine/zelsurfacecorrection.h>
+#include <devices/kmessageboxofflineupdate.h>
 #include <devices/modbus/zelmodbus.h>
 #include <devices/pendant/k2tabxhc.h>
 #include <devices/pendant/kpendantwidget.h>
@@ -535,6 +536,13 @@ void setPanelViewFactories(bool installed)
     ZelViewFactories::setFactory(QLatin1String(ZelScreenEngine::PendantDialogName),
                                  installed ? ZelViewFactories::Factory(&KPendantWidget::makePopup)
                                            : ZelViewFactories::Factory());
+    // The offline software update's notice, a box the operator can only close.
+    ZelScreenEngine::OfflineUpdateBoxMaker offlineUpdateBox;
+    if (installed)
+        offlineUpdateBox = [](const QString &text) -> KMessageBox * {
+            return new KMessageBoxOfflineUpdate(&text, 0);
+        };
+    ZelScreenEngine::setOfflineUpdateBoxMaker(offlineUpdateBox);
 }
 
 void registerFileDialogs()

@@ -83,7 +83,8 @@
 //                               pages
 //   zelcnc_heightmap.cpp        Height-map drivers: the probing jobs and the height-corrected
 //                               copies of the loaded job
-//   zelcnc_pendingslots.cpp     Pending slots: screen commands whose capability is not built yet
+//   zelcnc_updateprompts.cpp    Update prompts: the screens' update buttons asking first, the
+//                               profile value and board-name updates
 //   zelcnc_hotitems.cpp         Screen item dispatchers: toggle switches of coordinates, spindle
 //                               and coolants
 //   zelcnc_modal.cpp            Modal popups: the modal stack, input boxes, keypads and
@@ -1285,7 +1286,8 @@ public:
     int multihead_number = 0;
     bool rtcp_shoulder_set = false;
     int spiflash_block_size = 128;
-    int version_check_full_duplex = 0;
+    // The version packets still to check ("version-checking-full-duplex"); 1 checks the first.
+    int version_check_full_duplex = 1;
     double controller_version = 0.0;
     // A changed external-unit PID task reaches the units this long after the last change (ms).
     static constexpr int MultidevPidRefreshMs = 200;
@@ -2027,14 +2029,26 @@ private:
     QThread *m_surfaceApply = nullptr;
     std::shared_ptr<SurfaceApplyRun> m_surfaceApplyRun;
 
-    // ==== Pending slots (zelcnc_pendingslots.cpp) ====
+    // ==== Update prompts (zelcnc_updateprompts.cpp) ====
 public slots:
-    // The update questions of the updates.
+    // The screens' update buttons. Each asks in a box with cancel and OK (600 x 150, the
+    // board-name prompt 600 x 250) and runs its update on OK only: the firmware flashing
+    // (updateKFirmware), the software update (sets updateSoftwareRequest first, then
+    // doDownloadLastbuildFile), the profile value and the board name below. The offline
+    // prompt (600 x 200) only tells the operator to insert the drive: its box has no OK.
     void askUpdateKFirmware();
     void askUpdateSoftware();
     void askUpdateSoftwareOffline();
     void askUpdateProfile();
     void askUpdateBoardName();
+    // G-variable 8949 stored as the item "cnc-gvariable-8949" of the main document (created
+    // when missing, the document flagged for saving).
+    void doUpdateProfile();
+    // The loader told the model code of boardModelNumber (5 0x850, 7 0x700, 8 0x800, 9 0x900,
+    // 10 0x1000, 12 0x1200); any other selector sends nothing.
+    void doUpdateBoardName();
+    // Nothing: the offline update starts from the drive.
+    void doUpdateSoftwareOffline();
 
     // ==== The profile's unit (zelcnc_unitconversion.cpp) ====
 public slots:
@@ -3200,7 +3214,6 @@ private:
     int m_lastSequence = -1;
     int m_packetTick = 0;
     QString m_boardName;
-    int m_versionWarnings = 0;
     quint16 m_coreFlags = 0;
     quint8 m_coreState = 0;
     double m_coreVersion = -1.0;
@@ -3335,8 +3348,10 @@ public:
     // Board message codes 1200 to 1215: every enabled external unit runs its PLC procedure
     // "M" + mcode; the board gets 512 + slot in the mailbox once all of them are done.
     void handleBroadcastEvent(int mcode, int slot);
-    // Asks the board for its version (device command 86) while the firmware is below 1; warns
-    // a few times of a firmware this program does not run with.
+    // Asks the board for its version (device command 86) while the firmware is below 1;
+    // otherwise, while version_check_full_duplex is above 0, takes one from it and warns in a
+    // box (cancel and OK, 600 x 200) of a firmware this program does not run with: below
+    // 15.018, or above 15.1 and below 16.
     void checkVersion();
     // The board name the last version packet reported ("" when it reported none).
     QString boardName() const { return m_boardName; }
@@ -5284,10 +5299,7 @@ public:
     // The height-control board's last data record: fourteen words as received.
     std::array<quint16, 14> thc_data{};
 public slots:
-    // Operator commands that screen buttons bind by name and whose work comes with its own
-    // capability (zelcnc_pendingslots.cpp). Until then each writes a debug line and appends
-    // its name to pendingSlotCalls.
-    // Built: the torch height control's operator steps (zelcnc_thcrun.cpp). The reference
+    // The torch height control's operator steps (zelcnc_thcrun.cpp). The reference
     // item "thc-arc-voltage-ref" one step up or down, then board variable 7 (and extended
     // 8040 on the controller's own axis); the height-control board's jog up, down and stop
     // at the jog speed (variables 5 and 6), its jog speed item one step up or down; a jump
@@ -5753,8 +5765,6 @@ public slots:
     void cutchartLoadConfirmed();
     void cutchartDeleteConfirmed();
 public:
-    // The names of the commands above that ran, oldest first.
-    QStringList pendingSlotCalls;
     // The thickness text nearest to `thickness` (mm) among those the loaded cut charts offer
     // for the process of string variable 7684 and the material of 7681: the labels of
     // material_thickness_array found among them (blanks and points removed), the first whose

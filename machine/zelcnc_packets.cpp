@@ -2,6 +2,8 @@
 // the version and reset packets, the slave data and the broadcasts to the external units.
 #include <machine/machineshared.h>
 #include <machine/zelcnc.h>
+#include <machine/zeldialogsbase.h>
+#include <machine/zelguineighbours.h>
 #include <machine/zelreportbase.h>
 
 #include <core/kmessage.h>
@@ -43,7 +45,6 @@ static const int ThcSlaveNumber = 5;
 // The board name of a version packet: packet bytes 6 to 17.
 static const int BoardNameAt = 6;
 static const int BoardNameSize = 12;
-static const int MaxVersionWarnings = 3;
 // The reply of a finished broadcast: mailbox code 512 + slot.
 static const unsigned short BroadcastReply = 512;
 static const int UnitEnableVariable = 7101;
@@ -264,21 +265,30 @@ void ZelCNC::checkVersion()
 {
     const double version = firmwareVersion();
     if (version < 1) {
+        // The board has not told its version yet; its next version packet answers this.
         unsigned char zero = 0;
         send2device(MainBoardSlave, 0, DeviceVersionRequest, &zero, 1);
         return;
     }
-    // In thousandths: 15.018 is exactly the first version that runs.
+    if (version_check_full_duplex <= 0)
+        return;
+    --version_check_full_duplex;
+    QString warning = tr("Board firmware") + QStringLiteral(" \"") +
+                      QString::number(version, 'g', 6) + QStringLiteral("\" ") +
+                      tr("is not compatible with running version of zelCNC software.") +
+                      QLatin1Char('\n');
+    // In thousandths, as the board counts its minor number: 15.018 is the first version that
+    // runs, 15.1 the last of the fifteens.
     const int thousandths = iround(version * 1000);
     const bool incompatible =
-        thousandths < 15018 || (thousandths >= 15100 && thousandths < 16000);
-    if (incompatible && m_versionWarnings < MaxVersionWarnings) {
-        ++m_versionWarnings;
-        kmessage(QStringLiteral("Board firmware %1 is not compatible with running version of "
-                                "zelCNC software.")
-                     .arg(version, 0, 'f', 3),
-                 1);
-    }
+        thousandths < 15018 || (thousandths > 15100 && thousandths < 16000);
+    if (!incompatible)
+        return;
+    qDebug() << "firmwareVersion()" << version;
+    warning += tr("Please reflash the board or run Half Duplex version.\n(Run \"zelCNC-hd\" "
+                  "instead of \"zelCNC\").");
+    if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+        dialogs->askConfirmation(warning, 0, 600, 200, {});
 }
 
 void ZelCNC::handleBroadcastEvent(int mcode, int slot)

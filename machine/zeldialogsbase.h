@@ -97,6 +97,17 @@ public:
         (void)height;
         (void)accepted;
     }
+    // The offline update's notice: a box of `text` at width x height whose only button is
+    // Cancel, so that the operator can only close it; `accepted` is bound to its OK, which
+    // the box never offers. Screens without such a box show nothing.
+    virtual void showOfflineUpdateBox(const QString &text, int width, int height,
+                                      std::function<void()> accepted)
+    {
+        (void)text;
+        (void)width;
+        (void)height;
+        (void)accepted;
+    }
     // A message box of `style` (0 Cancel/OK, 1 OK) with `text`: `accepted` runs when the
     // operator accepts it, `rejected` (when given) when it is rejected. Screens without such a
     // box show nothing.
@@ -325,7 +336,7 @@ public:
         return profile_arc_choice_t();
     }
     // The message box that shows the shared content of `style` (0 Cancel/OK, 1 OK), when
-    // there is one, accepted (`accept`) or rejected.
+    // there is one, accepted (`accept`) or rejected; a box whose OK is hidden is not accepted.
     virtual void answerMessageBox(int style, bool accept)
     {
         (void)style;

@@ -145,10 +145,13 @@ void ZelScreenEngine::showMessageBox(const QString &text, int style)
     box->show();
 }
 
-void ZelScreenEngine::askConfirmation(const QString &text, int style, int width, int height,
-                                      std::function<void()> accepted)
+namespace
 {
-    auto *box = new KMessageBox(&text, style, false);
+// A confirmation box fixed at width x height (both above 0), its acceptedFirst() running
+// `accepted`, made the core object's box and shown.
+void showBoundConfirmationBox(KMessageBox *box, int width, int height,
+                              const std::function<void()> &accepted)
+{
     if (width > 0 && height > 0)
         box->setFixedSize(width, height);
     if (accepted)
@@ -156,6 +159,19 @@ void ZelScreenEngine::askConfirmation(const QString &text, int style, int width,
     if (ZelCNC *cnc = zelCore())
         cnc->messageBox = box;
     box->show();
+}
+
+ZelScreenEngine::OfflineUpdateBoxMaker &offlineUpdateBoxMaker()
+{
+    static ZelScreenEngine::OfflineUpdateBoxMaker maker;
+    return maker;
+}
+} // namespace
+
+void ZelScreenEngine::askConfirmation(const QString &text, int style, int width, int height,
+                                      std::function<void()> accepted)
+{
+    showBoundConfirmationBox(new KMessageBox(&text, style, false), width, height, accepted);
 }
 
 void ZelScreenEngine::showAnswerBox(const QString &text, int style,
@@ -170,6 +186,20 @@ void ZelScreenEngine::showAnswerBox(const QString &text, int style,
     if (ZelCNC *cnc = zelCore())
         cnc->messageBox = box;
     box->show();
+}
+
+void ZelScreenEngine::setOfflineUpdateBoxMaker(OfflineUpdateBoxMaker maker)
+{
+    offlineUpdateBoxMaker() = std::move(maker);
+}
+
+void ZelScreenEngine::showOfflineUpdateBox(const QString &text, int width, int height,
+                                           std::function<void()> accepted)
+{
+    if (!offlineUpdateBoxMaker())
+        return;
+    if (KMessageBox *box = offlineUpdateBoxMaker()(text))
+        showBoundConfirmationBox(box, width, height, accepted);
 }
 
 bool ZelScreenEngine::messageBoxOpen() const

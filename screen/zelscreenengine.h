@@ -81,6 +81,13 @@ public:
     void showAnswerBox(const QString &text, int style, std::function<void()> accepted,
                        std::function<void()> rejected) override;
     bool messageBoxOpen() const override;
+    // The offline update's notice, made by the maker the application installed (the devices'
+    // KMessageBoxOfflineUpdate), fixed at width x height, its acceptedFirst() bound to
+    // `accepted`, and shown; nothing without a maker. An empty function removes the maker.
+    using OfflineUpdateBoxMaker = std::function<KMessageBox *(const QString &text)>;
+    static void setOfflineUpdateBoxMaker(OfflineUpdateBoxMaker maker);
+    void showOfflineUpdateBox(const QString &text, int width, int height,
+                              std::function<void()> accepted) override;
     // The keys of the key actions (zelscreenengine_keys.cpp).
     bool editFocusedLineEdit(int action) override;
     void postKeyToPopup(KWidget *popup, int key, bool released) override;

@@ -1,5 +1,6 @@
 #include <screen/kmessagebox.h>
 #include <screen/kmessageboxcontent.h>
+#include <screen/ksvgbutton.h>
 #include <screen/kwidget.h>
 #include <screen/zelscreenengine.h>
 
@@ -91,6 +92,10 @@ void ZelScreenEngine::answerMessageBox(int style, bool accept)
         return;
     KMessageBox *box = content.currentBox;
     if (!box)
+        return;
+    // A box that hides its OK (the offline update's notice) can only be closed: the Enter
+    // key must not confirm what the operator is not offered.
+    if (accept && (!content.okButton || content.okButton->isHidden()))
         return;
     if (accept)
         box->accept();

@@ -215,16 +215,12 @@ void TstZelCNCPackets::versionBelowOneAsksAgain()
     QCOMPARE(cnc.deviceCommands().at(0).command, 86);
     QCOMPARE(cnc.deviceCommands().at(0).payload, QByteArray(1, 0));
     QVERIFY(messages.texts().isEmpty());
-    // A firmware this program does not run with is reported, a few times only.
+    // A firmware this program does not run with is warned of in a box, not on the message
+    // list (tst_zelcnc_versioncheck.cpp), and asks nothing.
     cnc.clear();
     for (int i = 0; i < 5; ++i)
         hand(cnc, versionPacket(15, 200, "000QX010"));
     QVERIFY(cnc.deviceCommands().isEmpty());
-    QCOMPARE(messages.texts().size(), 3);
-    QCOMPARE(messages.texts().at(0), QString("Board firmware 15.200 is not compatible with "
-                                             "running version of zelCNC software."));
-    messages.clear();
-    hand(cnc, versionPacket(16, 0, "000QX010"));
     QVERIFY(messages.texts().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 // https, its test run, the backups and the installation, on a TLS server of the test's own
 // and a program file in a temporary folder.
 #include "profilerig.h"
+#include "promptdialogs.h"
 
 #include <support/softwareupdaterig.h>
 #include <support/zeltestregistry.h>
@@ -54,6 +55,7 @@ private slots:
     void failedReplaceRestoresProgram();
     void testCopyNotWritable();
     void supportModeWithoutProgram();
+    void promptAsksThenFetchesLastbuildOnce();
 };
 
 void TstZelCNCSoftwareUpdate::readsLastbuild_data()
@@ -324,6 +326,32 @@ void TstZelCNCSoftwareUpdate::supportModeWithoutProgram()
     QVERIFY(log.contains("Cannot update. file not found: " + files.program));
     QCOMPARE(view, QStringLiteral("DONE\nDownloaded %1 bytes\n").arg(served.size()));
     QCOMPARE(listTree(files.tmp.filePath("bin")), QStringList{"zelcnc.test"});
+}
+
+// The screens' "update-cnc-software" button: the prompt sets the request flag and asks; only
+// OK fetches "lastbuild", once, and with the flag set the program follows.
+void TstZelCNCSoftwareUpdate::promptAsksThenFetchesLastbuildOnce()
+{
+    CoreUpdateRig rig;
+    QVERIFY2(rig.files.ready(), qPrintable(rig.files.server.errorText()));
+    const QByteArray program = SoftwareUpdateRig::versionScript();
+    rig.files.serve(program);
+    InstalledPromptDialogs screens;
+    rig.cnc->askUpdateSoftware();
+    QCOMPARE(rig.cnc->updateSoftwareRequest, 1);
+    QCOMPARE(screens.dialogs.boxes.size(), 1);
+    QCOMPARE(screens.dialogs.boxes.first().text,
+             QStringLiteral("Update the CNC control SOFTWARE. Are you sure?"));
+    QVERIFY(!rig.cnc->updateDownload());
+    screens.dialogs.boxes.first().accepted();
+    QVERIFY(rig.cnc->updateDownload());
+    QVERIFY(QTest::qWaitFor(
+        [&rig] { return !rig.cnc->updateDownload() && !rig.cnc->softwareUpdateRunning(); },
+        20000));
+    QCOMPARE(rig.requestedPaths(), (QStringList{SoftwareUpdateRig::LastbuildPath,
+                                                SoftwareUpdateRig::ProgramPath}));
+    QCOMPARE(readTestFile(rig.files.program), program);
+    QCOMPARE(rig.cnc->updateSoftwareRequest, 0);
 }
 
 ZEL_TEST(TstZelCNCSoftwareUpdate)

@@ -397,7 +397,6 @@ void TstZelCNCUnitConversion::questionAndCancel()
     // Asked, not yet answered (a cancelled box never runs its answer): nothing changed.
     QCOMPARE(cnc.display_dimension_linear, inches ? 1 : 0);
     QCOMPARE(cnc.getItemValue("motion-feed-speed-xy"), feed);
-    QVERIFY(cnc.pendingSlotCalls.isEmpty());
     QCOMPARE(cnc.plcWrites.load(), 0);
     const int mainWrites = cnc.mainWrites.load();
     screens.dialogs.pending();

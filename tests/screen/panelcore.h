@@ -4,12 +4,16 @@
 
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <screen/kmessagebox.h>
+#include <screen/kmessageboxcontent.h>
+#include <screen/messagelabel.h>
 #include <screen/zelitemswidget.h>
 #include <support/itemattributes.h>
 
 #include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 // A core object that records the direct runs, PLC commands, actions, settings applied through
@@ -85,6 +89,21 @@ struct NamedPanel : ZelItemsWidget {
         return a;
     }
 };
+
+// The question a press opened (a new cancel/OK box), cancelled again so that nothing runs
+// and no box stays open for the next case; empty when the press opened none.
+inline QString questionOpenedBy(const std::function<void()> &press)
+{
+    KMessageBoxContent &content = KMessageBox::Content_CancelOk;
+    const KMessageBox *before = content.currentBox;
+    press();
+    KMessageBox *opened = content.currentBox;
+    if (!opened || opened == before)
+        return QString();
+    const QString text = content.label ? content.label->text() : QString();
+    opened->reject();
+    return text;
+}
 
 } // namespace panels
 

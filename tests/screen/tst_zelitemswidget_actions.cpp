@@ -672,10 +672,13 @@ void TstZelItemsWidgetActions::buttonGroupBuildsOneButtonPerAction()
         QCOMPARE(group->stretch(group->indexOf(buttons[i])), 1);
     QCOMPARE(panel.boxLayout->stretch(panel.boxLayout->indexOf(buttons[3])), 1);
 
-    QTest::mouseClick(buttons[1], Qt::LeftButton, {}, buttons[1]->rect().center());
-    QCOMPARE(f.cnc->pendingSlotCalls, QStringList{"askUpdateProfile"});
-    QTest::mouseClick(buttons[3], Qt::LeftButton, {}, buttons[3]->rect().center());
-    QCOMPARE(f.cnc->pendingSlotCalls, QStringList({"askUpdateProfile", "askUpdateKFirmware"}));
+    const auto press = [&buttons](int i) {
+        return panels::questionOpenedBy([&buttons, i] {
+            QTest::mouseClick(buttons[i], Qt::LeftButton, {}, buttons[i]->rect().center());
+        });
+    };
+    QCOMPARE(press(1), QStringLiteral("Update the PROFILE. Are you sure?"));
+    QCOMPARE(press(3), QStringLiteral("Update the FIRMWARE. Are you sure?"));
 }
 
 void TstZelItemsWidgetActions::refusedButtonIsDeleted()

@@ -290,13 +290,18 @@ void TstZelItemsWidgetFill::spinRows_data()
         << "update-cnc-software;update-cnc-profile"
         << "arrow"
         << "arrow"
-        << "arrow" << QStringList{"askUpdateSoftware", "askUpdateProfile"} << false;
+        << "arrow"
+        << QStringList{"Update the CNC control SOFTWARE. Are you sure?",
+                       "Update the PROFILE. Are you sure?"}
+        << false;
     QTest::newRow("two actions, empty parts dropped")
         << "kspinbox2"
         << ";bootloader-firmware-update;;update-cnc-profile"
         << "down;up"
         << "down"
-        << "up" << QStringList{"askUpdateKFirmware", "askUpdateProfile"} << false;
+        << "up"
+        << QStringList{"Update the FIRMWARE. Are you sure?", "Update the PROFILE. Are you sure?"}
+        << false;
 }
 
 void TstZelItemsWidgetFill::spinRows()
@@ -337,9 +342,14 @@ void TstZelItemsWidgetFill::spinRows()
     }
     QVERIFY(display->leftButton->getSkin().endsWith(leftSkin));
     QVERIFY(display->rightButton->getSkin().endsWith(rightSkin));
-    click(display->leftButton);
-    click(display->rightButton);
-    QCOMPARE(m_f->cnc->pendingSlotCalls, clicked);
+    // The questions the two buttons' update actions open.
+    QStringList asked;
+    for (KSvgButton *button : {display->leftButton, display->rightButton}) {
+        const QString question = panels::questionOpenedBy([button] { click(button); });
+        if (!question.isEmpty())
+            asked << question;
+    }
+    QCOMPARE(asked, clicked);
 }
 
 void TstZelItemsWidgetFill::numpadRow()
@@ -360,8 +370,8 @@ void TstZelItemsWidgetFill::numpadRow()
     QCOMPARE(item->Display, static_cast<KDisplayBase *>(display));
     QCOMPARE(display->leftButton, nullptr);
     QVERIFY(display->rightButton->getSkin().endsWith("pad"));
-    click(display->rightButton);
-    QCOMPARE(m_f->cnc->pendingSlotCalls, QStringList{"askUpdateProfile"});
+    QCOMPARE(panels::questionOpenedBy([display] { click(display->rightButton); }),
+             QStringLiteral("Update the PROFILE. Are you sure?"));
 }
 
 void TstZelItemsWidgetFill::ncViewIsFlexOnlyAndChecked_data()
