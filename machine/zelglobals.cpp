@@ -11,3 +11,5 @@ QWidget *PopupMBox[PopupMBoxSlots] = {};
 qint64 SoftwareFileSize = 0;
 int GrabImageCounter = 0;
 ZelServer *zelServer = nullptr;
+QStringList SshOut;
+QStringList SshErrors;

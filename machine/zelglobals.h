@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 class ZelServer;
@@ -27,3 +28,7 @@ extern qint64 SoftwareFileSize;
 extern int GrabImageCounter;
 // The TCP command server; the profile loader makes it.
 extern ZelServer *zelServer;
+// Lines of ssh output and ssh errors waiting to be shown in the QX15 firmware page's log area,
+// which takes them out in order; nothing in the program adds to them yet.
+extern QStringList SshOut;
+extern QStringList SshErrors;

@@ -42,6 +42,7 @@
 #include <settings/k2tabpidanalogue.h>
 #include <settings/k2tabpidpulsedir.h>
 #include <settings/k2tabpopup.h>
+#include <settings/k2tabqx15.h>
 #include <settings/k2tabqx2qx4.h>
 #include <settings/k2tabpids.h>
 #include <settings/k2tabqx5.h>
@@ -289,7 +290,7 @@ const Step Steps[] = {
          construct<K2TabPidPulseDir>),
     made(84, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "QX2/QX4"), Virtual,
          construct<K2TabQX2QX4>),
-    placeholder(85, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "QX15"), None),
+    made(85, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "QX15"), None, construct<K2TabQX15>),
     made(86, InGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Host Modbus"), Own,
          construct<K2TabXModbus>),
     group(87, TopGroup, QT_TRANSLATE_NOOP("K2TabSettings", "Advanced")),

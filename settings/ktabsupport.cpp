@@ -353,12 +353,6 @@ void KTabSupport::accept() {}
 
 void KTabSupport::writeRsaFiles() {}
 
-void KTabSupport::techSupportChanged(int state)
-{
-    // The switch acts through the tunnel timer's next tick.
-    Q_UNUSED(state);
-}
-
 void KTabSupport::modify_etc() {}
 
 void KTabSupport::showEvent(QShowEvent *event)
@@ -488,8 +482,6 @@ void KTabSupport::sendBoardName()
     if (model != 0 && cnc)
         cnc->sendKFirmwareModel(model);
 }
-
-void KTabSupport::tunnelStep() {}
 
 
 void KTabSupport::updateFirmware() {}

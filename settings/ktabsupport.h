@@ -193,9 +193,29 @@ protected:
     // Keeps Return and Escape from closing a block (see the constructor).
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Starts the ssh tunnel (server port `port` advanced first, local port 22) on its process,
+    // ending the client that ran there; the tunnel state becomes 2.
+    void startSSH(int &port);
+    // The same for the remote-desktop tunnel (local port 4000); the tunnel state becomes 5.
+    void startNoMachine(int &port);
+    // Shows what the client wrote (its port-refusal warning aside, which ends it), closes a
+    // client that met a host key other than the known one, and sets the tunnel state to 1
+    // when the client does not run. `port` is not used.
+    void checkSSH(QProcess *process, int port);
+
 private:
     // One tick of the tunnel timer.
     void tunnelStep();
+    // A tunnel client runs: the state moves on and the view says which port is forwarded.
+    void tunnelForwarded(int nextState, const QString &message);
+    // Starts one tunnel client: `port` advanced (wrapping from `last` to `first`), the client
+    // on `process` forwarding it to `localPort`, when the installation's login and host make a
+    // destination; otherwise a log line and no client.
+    void startTunnel(QProcess *process, int &port, int first, int last, int localPort);
+    // Fills the identity file and the two destination arguments from the installation's
+    // endpoints and the support host field; false (with a log line) when the login, the host
+    // or the known-hosts file could change what the client does.
+    bool prepareTunnelCommand();
     KWidget *buildAccessBlock();
     KWidget *buildProfileBlock();
     KWidget *buildFirmwareBlock();

@@ -38,6 +38,7 @@
 #include <settings/k2tabiomapping.h>
 #include <settings/k2tablaser.h>
 #include <settings/k2tabpopup.h>
+#include <settings/k2tabqx15.h>
 #include <settings/k2tabqx2qx4.h>
 #include <settings/k2tabxmodbus.h>
 #include <settings/k2tabxsensors.h>
@@ -492,6 +493,9 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
                                     << int(K2TabSettings::OwnAccept);
     QTest::newRow("QX2/QX4") << "QX2/QX4" << K2TabQX2QX4::staticMetaObject.className()
                              << int(K2TabSettings::VirtualAccept);
+    // The firmware page saves nothing: its button does the work.
+    QTest::newRow("QX15") << "QX15" << K2TabQX15::staticMetaObject.className()
+                          << int(K2TabSettings::NoSave);
     QTest::newRow("Host Modbus") << "Host Modbus" << K2TabXModbus::staticMetaObject.className()
                                  << int(K2TabSettings::OwnAccept);
     QTest::newRow("Gas/Oxyfuel") << "Gas/Oxyfuel" << K2TabGasCutting::staticMetaObject.className()
@@ -545,7 +549,6 @@ void TstK2TabSettings::pagesAreMadeByTheirRows_data()
                               << int(K2TabSettings::OwnAccept);
     // Not built yet, or named with no factory registered: placeholders of the exact title.
     const char *placeholder = NWidget::staticMetaObject.className();
-    QTest::newRow("QX15 saves not") << "QX15" << placeholder << int(K2TabSettings::NoSave);
     QTest::newRow("Network") << "Network" << placeholder << int(K2TabSettings::FactoryAccept);
     QTest::newRow("Hardware PLC") << "Hardware PLC" << placeholder << int(K2TabSettings::NoSave);
     QTest::newRow("Homing U") << "Homing U" << placeholder << int(K2TabSettings::OwnAccept);
