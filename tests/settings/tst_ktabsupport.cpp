@@ -59,8 +59,12 @@ QByteArray supportItem(const char *attributes)
 // current profile's name is "plasma-3015" while the rig lives.
 struct SupportPageRig {
     explicit SupportPageRig(const QByteArray &items = QByteArray(), bool noPorts = false)
-        : settings(items, RigHome::Temporary), savedProfile(kglobal.currentProfile)
+        : settings(items, RigHome::Temporary), savedProfile(kglobal.currentProfile),
+          savedEndpoints(ZelEndpoints::instance())
     {
+        // These tests look at the page, not its tunnels: with no identity file an open access
+        // starts no ssh client (tst_ktabsupport_tunnels runs them on stub programs).
+        ZelEndpoints::instance().tunnelIdentityFile.clear();
         kglobal.currentProfile = QStringLiteral("plasma-3015");
         parent.resize(1000, 800);
         page = new KTabSupport(&parent, std::make_unique<SupportListedPorts>(noPorts));
@@ -70,6 +74,7 @@ struct SupportPageRig {
     {
         delete page;
         kglobal.currentProfile = savedProfile;
+        ZelEndpoints::instance() = savedEndpoints;
     }
     void show()
     {
@@ -80,6 +85,7 @@ struct SupportPageRig {
 
     SettingsPageRig settings;
     QString savedProfile;
+    ZelEndpoints savedEndpoints;
     QWidget parent;
     KTabSupport *page = nullptr;
 };
