@@ -3144,6 +3144,9 @@ public slots:
     void sendKFirmwareReboot(int app);
     // The model datagram with `model` (the board-name functions use it).
     void sendKFirmwareModel(int model);
+    // The support page's "Store Profile on zelCNC Server": uploads the current profile to the
+    // support server. Not built yet: it logs the request and sends nothing.
+    void profile2ftp();
     // Reads the loader socket's replies; only datagrams from the controller address count.
     void slotLoaderReply();
 public:
@@ -3214,6 +3217,8 @@ public:
     void checkVersion();
     // The board name the last version packet reported ("" when it reported none).
     QString boardName() const { return m_boardName; }
+    // The controller's 64-bit unique identifier: all ones until the board reports its identity.
+    quint64 controllerUID = ~quint64(0);
     // Counts 0 to 100 with the board packets, then from 0 again.
     int packetTick() const { return m_packetTick; }
 

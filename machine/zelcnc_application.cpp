@@ -170,4 +170,9 @@ void ZelCNC::updateLatheVisualisation()
 
 void ZelCNC::saveUID() {}
 
+void ZelCNC::profile2ftp()
+{
+    qDebug().noquote() << QStringLiteral("ZelCNC::profile2ftp()");
+}
+
 void ZelCNC::checkZoomEvent() {}

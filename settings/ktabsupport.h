@@ -1,12 +1,169 @@
 #pragma once
 
-#include <QWidget>
+#include <machine/zelserialport.h>
+#include <settings/kscrolledpage.h>
 
-// KTabSupport: the remote support page of the screen container. It is an empty page so far. GUI thread.
-class KTabSupport : public QWidget
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+
+class KDownload;
+class KMessageBox;
+class KSvgButton;
+class KWidget;
+class KomboBox;
+class QCheckBox;
+class QLineEdit;
+class QProcess;
+class QProgressBar;
+class QPushButton;
+class QTextBrowser;
+class QTextEdit;
+class QThread;
+class SLabel;
+
+// KTabSupport: the support page, one scrollable page of what a technician needs at the
+// machine: the switch that opens remote access for the support team (two ssh tunnel
+// processes driven by the one-second tunnel timer), saving the profile to the support server
+// and loading one from it, reflashing a board through a serial port, updating the program,
+// and a hidden administrator section that sends a board model code to the board's boot
+// loader. Three places build one each (the configuration screen, the screen container, the
+// work screen); every instance reads the item "cnc-tech-support-config" on each show and never
+// writes it. The page owns its two tunnel processes and the flasher; the tunnels end with the
+// page. GUI thread.
+class KTabSupport : public KScrolledPage
 {
     Q_OBJECT
 
 public:
-    explicit KTabSupport(QWidget *parent = nullptr);
+    // The serial ports default to the system's; a test hands in its own list.
+    explicit KTabSupport(QWidget *parent = nullptr, std::unique_ptr<ZelSerialPort> ports = {});
+    ~KTabSupport() override;
+
+    // Reads the item: the host field gets "host" (or the default host), the switch is on
+    // exactly when "enabled" is "yes"; then the tunnel timer starts when it should run and does
+    // not. Without the item nothing changes.
+    void init();
+    // Nothing to store: the page never writes its item.
+    void accept() override;
+    void writeRsaFiles();
+
+    // The board list entry the board's identity text preselects ("QX006R04" gives
+    // "QX6-R4/R5/R6 (QX8)"); empty when no code of the table is in the text, and the
+    // selection then stays.
+    static QString preselectedBoard(const QString &identity);
+    // The model code a board-name text asks for ("setboardname:5" gives 0x850), 0 when the
+    // text is none of the table's.
+    static int boardNameModel(const QString &text);
+
+    // Access.
+    SLabel *accessLabel = nullptr;
+    QCheckBox *accessSwitch = nullptr;
+    QLineEdit *supportHostField = nullptr;
+    QTextBrowser *tunnelView = nullptr;
+    QPushButton *defaultSettingButton = nullptr;
+    // The 1000 ms tunnel timer; -1 while it does not run.
+    int tunnelTimerId = -1;
+    int tunnelState = 1;
+    // Server ports of the two tunnels.
+    int sshPort = 42000;
+    int noMachinePort = 41000;
+    // Owned; standard error merged into standard output.
+    QProcess *sshProcess = nullptr;
+    QProcess *noMachineProcess = nullptr;
+    QString identityFile;
+    QString destination1;
+    QString destination2;
+
+    // Profile.
+    QPushButton *storeProfileButton = nullptr;
+    QLineEdit *profileNameField = nullptr;
+    QLineEdit *controllerUIDField = nullptr;
+    KomboBox *dateList = nullptr;
+    QCheckBox *screenBox = nullptr;
+    QCheckBox *macrosBox = nullptr;
+    QCheckBox *plcBox = nullptr;
+    QCheckBox *variablesBox = nullptr;
+    QPushButton *loadProfileButton = nullptr;
+    // The list file's and an archive's downloads, each replaced on the next request.
+    KDownload *listDownload = nullptr;
+    KDownload *archiveDownload = nullptr;
+    // The message box the profile load showed last.
+    QPointer<KMessageBox> profileBox;
+
+    // Firmware.
+    KomboBox *boardList = nullptr;
+    KomboBox *firmwareChannel = nullptr;
+    // The locations of the ports found at the last refresh, in the combo's order.
+    QStringList serialPorts;
+    KomboBox *serialPortBox = nullptr;
+    KomboBox *baudRate = nullptr;
+    QTextEdit *firmwareLog = nullptr;
+    QPushButton *updateFirmwareButton = nullptr;
+    // 100 ms while the page is shown.
+    QTimer firmwareTimer;
+    int reflashLines = 0;
+    // The serial flasher (a KLPC), owned; made by the first reflash.
+    QThread *flasher = nullptr;
+    KDownload *firmwareDownload = nullptr;
+
+    // Administrator section, hidden at construction.
+    QLineEdit *boardNameField = nullptr;
+    QPushButton *sendBoardNameButton = nullptr;
+    KSvgButton *adminToggle = nullptr;
+
+    // Software.
+    QPushButton *checkUpdatesButton = nullptr;
+    SLabel *versionLabel = nullptr;
+    SLabel *buildLabel = nullptr;
+    QTextEdit *softwareLog = nullptr;
+    QProgressBar *downloadBar = nullptr;
+    int downloadPercent = 0;
+    QPushButton *updateSoftwareButton = nullptr;
+    KDownload *lastbuildDownload = nullptr;
+    KDownload *softwareDownload = nullptr;
+    bool updateRequested = false;
+    // The open download question, or none.
+    QPointer<KMessageBox> questionBox;
+
+public slots:
+    void loadDefault();
+    void updateUartList();
+    void refreshUARTList(int);
+    void toggleAdminSection();
+    void sendBoardName();
+    void techSupportChanged(int state);
+    void modify_etc();
+
+    // Software update.
+    void checkUpdates();
+    void updateSoftware();
+    // Profile exchange with the support server.
+    void checkLoadList();
+    void profileNameFinished();
+    void controllerUIDFinished();
+    void ftp2profile_ask();
+    // Firmware reflash.
+    void updateFirmware();
+    void checkFirmwareDebug();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    // Keeps Return and Escape from closing a block (see the constructor).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // One tick of the tunnel timer.
+    void tunnelStep();
+    KWidget *buildAccessBlock();
+    KWidget *buildProfileBlock();
+    KWidget *buildFirmwareBlock();
+    KWidget *buildSoftwareBlock();
+    void preselectBoard();
+
+    std::unique_ptr<ZelSerialPort> m_ports;
 };
