@@ -10,6 +10,7 @@
 #include <memory>
 
 class KDownload;
+class KLPC;
 class KMessageBox;
 class KSvgButton;
 class KWidget;
@@ -21,7 +22,6 @@ class QProgressBar;
 class QPushButton;
 class QTextBrowser;
 class QTextEdit;
-class QThread;
 class SLabel;
 
 // KTabSupport: the support page, one scrollable page of what a technician needs at the
@@ -105,9 +105,12 @@ public:
     // 100 ms while the page is shown.
     QTimer firmwareTimer;
     int reflashLines = 0;
-    // The serial flasher (a KLPC), owned; made by the first reflash.
-    QThread *flasher = nullptr;
+    // The serial flasher, owned; made by the first reflash, its result connected once.
+    KLPC *flasher = nullptr;
+    // The reflash's download, replaced by the next request.
     KDownload *firmwareDownload = nullptr;
+    // Divides the flasher's receive time-outs (1; a test of a silent line passes more).
+    int flasherTimeoutDivisor = 1;
 
     // Administrator section, hidden at construction.
     QLineEdit *boardNameField = nullptr;
@@ -145,9 +148,14 @@ public slots:
     void profileNameFinished();
     void controllerUIDFinished();
     void ftp2profile_ask();
-    // Firmware reflash.
+    // Firmware reflash (ktabsupport_firmware.cpp): the request fetches the board's file for
+    // the channel over https; a whole, error-free download goes to the flasher on the chosen
+    // port and rate; the flasher's messages move into the log view every 100 ms while the page
+    // shows, and its result opens a box.
     void updateFirmware();
+    void ufDownloadReady();
     void checkFirmwareDebug();
+    void firmwareFinished(int result);
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -164,6 +172,9 @@ private:
     KWidget *buildFirmwareBlock();
     KWidget *buildSoftwareBlock();
     void preselectBoard();
+    // A line at the end of the firmware log view (a line end added when the text has none).
+    void firmwareLogLine(const QString &text);
+    KLPC *serialFlasher();
 
     std::unique_ptr<ZelSerialPort> m_ports;
 };
