@@ -291,6 +291,10 @@ QString KSvgButton::pictureCaption(QString name)
     if (name.endsWith(QLatin1String(".svg")) || name.endsWith(QLatin1String(".png")))
         name.chop(4);
     name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    // "empty" asks for a plain button (a spacer, a hidden toggle), as it does on the screens'
+    // items: it names no picture, so there is no name to show in its place.
+    if (name == QLatin1String("empty"))
+        return QString();
     name.replace(QLatin1Char('-'), QLatin1Char(' ')).replace(QLatin1Char('_'), QLatin1Char(' '));
     return name.simplified();
 }

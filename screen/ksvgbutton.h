@@ -85,7 +85,8 @@ public:
     const QTimer &delayTimer() const { return m_delayTimer; }
     bool hasTitle() const { return m_hasTitle; }
     // A picture's name as a key shows it in place of the picture: the last part of the name
-    // without "##" and file ending, "-" and "_" as spaces ("saw/saw-close" is "saw close").
+    // without "##" and file ending, "-" and "_" as spaces ("saw/saw-close" is "saw close");
+    // none for "empty", the plain button.
     static QString pictureCaption(QString name);
     // A key without its picture drawn into `area`: with `face`, a plain face of the widget's
     // palette and a frame (darker while `down`); then `caption`, bold, centred.

@@ -114,6 +114,8 @@ private slots:
     void skinX_data();
     void skinX();
     void skinXTransparent();
+    void captionOfAMissingPicture_data();
+    void captionOfAMissingPicture();
     void skinOnDefaultSkin_data();
     void skinOnDefaultSkin();
     void skinOnNamedSkin_data();
@@ -722,6 +724,25 @@ void TstKSvgButton::skinXTransparent()
     QCOMPARE(button.normalPicture()->imageName(),
              QString(":/art/buttons-no-theme/player-play.svg"));
     QCOMPARE(button.normalPicture()->skinName(), QString(":/art/buttons-skin/gray/normal.svg"));
+}
+
+void TstKSvgButton::captionOfAMissingPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("folder and dashes") << "saw/saw-close" << "saw close";
+    QTest::newRow("file ending and pressed mark") << "torch_on##.svg" << "torch on";
+    // "empty" asks for a plain button, as on the screens' items: no picture, so no caption.
+    QTest::newRow("empty") << "empty" << "";
+    QTest::newRow("empty in a theme") << "dark/empty" << "";
+    QTest::newRow("a name beginning with empty") << "empty-bin" << "empty bin";
+}
+
+void TstKSvgButton::captionOfAMissingPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QCOMPARE(KSvgButton::pictureCaption(name), caption);
 }
 
 void TstKSvgButton::skinOnDefaultSkin_data()
