@@ -8,9 +8,9 @@
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
 #include <screen/kmessagebox.h>
+#include <screen/kombobox.h>
 #include <settings/firmwareaddress.h>
 
-#include <QComboBox>
 #include <QDebug>
 #include <QMutexLocker>
 #include <QSerialPortInfo>
@@ -60,8 +60,8 @@ void KTabSupport::updateFirmware()
     }
     // Firmware goes into the board: it comes only over https, its certificate checked.
     QString refusal;
-    const QUrl url = ZelEndpoints::downloadUrl(ZelEndpoints::instance().downloadHost, path,
-                                               &refusal);
+    const QUrl url =
+        ZelEndpoints::downloadUrl(ZelEndpoints::instance().downloadHost, path, &refusal);
     if (url.isEmpty()) {
         qDebug().noquote() << refusal;
         firmwareLogLine(refusal);
@@ -79,16 +79,17 @@ void KTabSupport::ufDownloadReady()
     if (!download)
         return;
     reflashLines = 0;
-    firmwareLogLine(QStringLiteral(".. ") + QString::number(download->data.size())
-                    + QLatin1Char(' ') + tr("bytes downloaded") + QStringLiteral(". ") + tr("DONE")
-                    + QStringLiteral(".\n"));
+    firmwareLogLine(QStringLiteral(".. ") + QString::number(download->data.size()) +
+                    QLatin1Char(' ') + tr("bytes downloaded") + QStringLiteral(". ") + tr("DONE") +
+                    QStringLiteral(".\n"));
     if (ZelCNC *cnc = dynamic_cast<ZelCNC *>(zelcnc))
         cnc->zelpanelYieldPort();
 
     // A 404 page or a file cut short is no firmware: only a whole, error-free download goes
     // into the board.
     if (download->failed()) {
-        qDebug().noquote() << QStringLiteral("Firmware download failed:") << download->url.toString(QUrl::RemovePassword)
+        qDebug().noquote() << QStringLiteral("Firmware download failed:")
+                           << download->url.toString(QUrl::RemovePassword)
                            << download->errorString();
         firmwareLogLine(tr("Download failed. Update Failed!"));
         return;
@@ -140,13 +141,15 @@ void KTabSupport::checkFirmwareDebug()
         ++reflashLines;
         // Counts the flasher's messages, not a share of the image.
         if (box)
-            box->setProgressBoxText(tr("Reflash Progress") + QString::asprintf(": %d %%", reflashLines));
+            box->setProgressBoxText(tr("Reflash Progress") +
+                                    QString::asprintf(": %d %%", reflashLines));
     }
 }
 
 void KTabSupport::firmwareFinished(int result)
 {
-    qDebug().noquote() << QStringLiteral("void KTabSupport::firmwareFinished(int result)") << result;
+    qDebug().noquote() << QStringLiteral("void KTabSupport::firmwareFinished(int result)")
+                       << result;
     const QString text = result != 0 ? tr("Error reflashing firmware. Please try again.")
                                      : tr("Firmware was updated successfully.");
     auto *box = new KMessageBox(&text, 1, false);

@@ -284,8 +284,8 @@ void TstKTabSupportFirmware::silentLineReportsAFailure()
                                .arg(0x1001);
 
     rig.request(QStringLiteral("QX5"), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(reflashBoxText(),
-                              QStringLiteral("Error reflashing firmware. Please try again."), 20000);
+    const QString failedBox = QStringLiteral("Error reflashing firmware. Please try again.");
+    QTRY_COMPARE_WITH_TIMEOUT(reflashBoxText(), failedBox, 20000);
     QCOMPARE(KMessageBox::Content_Ok.currentBox->style(), 1);
     // The flasher opened the chosen port at the chosen rate and asked for the boot loader.
     QVERIFY(line.read().startsWith("?"));
@@ -302,7 +302,7 @@ void TstKTabSupportFirmware::silentLineReportsAFailure()
     rig.request(QStringLiteral("QX5"), 0);
     QTRY_COMPARE_WITH_TIMEOUT(capture.count(failed), 2, 20000);
     QCOMPARE(rig.page->flasher, flasher);
-    QTRY_COMPARE(reflashBoxText(), QStringLiteral("Error reflashing firmware. Please try again."));
+    QTRY_COMPARE(reflashBoxText(), failedBox);
     QCOMPARE(capture.count(failed), 2);
 }
 
@@ -315,8 +315,8 @@ void TstKTabSupportFirmware::bootLoaderTakesTheFirmware()
     rig.https.serve("/downloads/firmware/zelcnc-qx10.fmw.test", reflashImageFile());
 
     rig.request(QStringLiteral("QX10"), 2);
-    QTRY_COMPARE_WITH_TIMEOUT(reflashBoxText(), QStringLiteral("Firmware was updated successfully."),
-                              30000);
+    QTRY_COMPARE_WITH_TIMEOUT(reflashBoxText(),
+                              QStringLiteral("Firmware was updated successfully."), 30000);
     QVERIFY(chip.received().startsWith("?Synchronized\r\n16000\r\nU 23130\r\n"));
     QCOMPARE(chip.flash().left(8), hexBytes({0x00, 0x80, 0x00, 0x10, 0x91, 0x01, 0x00, 0x1A}));
     QTRY_VERIFY(rig.log().contains(QStringLiteral("Synchronizing...")));
@@ -422,7 +422,8 @@ void TstKTabSupportFirmware::newRequestReplacesTheDownload()
     QVERIFY(rig.downloaded());
     QCOMPARE(rig.log(), RequestLines + ".. 700 bytes downloaded. DONE.\n"
                                        "No serial ports available. Update Failed!\n");
-    QCOMPARE(rig.page->firmwareDownload->url.path(), QStringLiteral("/downloads/firmware/zelcnc-qx7.fmw"));
+    QCOMPARE(rig.page->firmwareDownload->url.path(),
+             QStringLiteral("/downloads/firmware/zelcnc-qx7.fmw"));
 }
 
 ZEL_TEST(TstKTabSupportFirmware)
