@@ -14,6 +14,7 @@ set(ZEL_FOLDER_ORDER
     nc
     motion
     machine
+    devices/lpc
     screen
     settings
     views
@@ -22,7 +23,6 @@ set(ZEL_FOLDER_ORDER
     plc/gui
     process
     process/gui
-    devices/lpc
     devices/pendant
     devices
     devices/modbus

@@ -2789,6 +2789,9 @@ public:
     const QList<keypanel_key_t> &keyPanelKeys() const { return m_keyPanelKeys; }
     // Hands the panel a port layer of its own (owned here); the constructor gives the system's.
     void setZelpanelPort(std::unique_ptr<ZelSerialPort> port);
+    // Closes the panel's open port for another user of the serial line (the support page's
+    // flasher) as any close does, held keys released; the next zelpanelReOpen opens it again.
+    void zelpanelYieldPort();
 
     // Entry `channel` of the analogue input table: the board's ADC inputs 0..7, then the key
     // panel's values from 8; false for a channel beyond the table.

@@ -109,6 +109,15 @@ void ZelCNC::zelpanelClose()
     zelpanelReleaseKeys();
 }
 
+void ZelCNC::zelpanelYieldPort()
+{
+    ZelPanelCfg &panel = zelpanel_cfg;
+    if (!panel.port || !panel.port->isOpen())
+        return;
+    zelpanelMessage(QStringLiteral("Closed: <%1>").arg(panel.port_name));
+    zelpanelClose();
+}
+
 void ZelCNC::zelpanelPortFailed(const QString &error)
 {
     zelpanelMessage(QStringLiteral("Failed: <%1>%2").arg(zelpanel_cfg.port_name, error));

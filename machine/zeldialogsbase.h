@@ -41,6 +41,10 @@ public:
     virtual void openProgressBox(const QString &text) = 0;
     virtual void incProgress() = 0;
     virtual void closeProgressBox() = 0;
+    // Whether that progress box exists and is shown; its text replaced while it exists (the
+    // support page's reflash reports there). Screens without the box: false, nothing.
+    virtual bool progressBoxShowing() const { return false; }
+    virtual void setProgressBoxText(const QString &text) { (void)text; }
     // The progress box with a Cancel key: `cancelled` runs when the operator presses it (or
     // Escape), and the box closes; closeProgressBox() closes it without running it. Screens
     // without the key show the plain box.

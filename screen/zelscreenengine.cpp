@@ -252,6 +252,17 @@ void ZelScreenEngine::closeProgressBox()
         box->reject();
 }
 
+bool ZelScreenEngine::progressBoxShowing() const
+{
+    return m_progressBox && m_progressBox->isVisible();
+}
+
+void ZelScreenEngine::setProgressBoxText(const QString &text)
+{
+    if (m_progressBox)
+        m_progressBox->setMessage(text);
+}
+
 bool ZelScreenEngine::keyboardOpen() const
 {
     return KQwertyDialog::openDialog() != nullptr;

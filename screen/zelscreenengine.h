@@ -99,6 +99,8 @@ public:
                                     std::function<void()> cancelled) override;
     void incProgress() override;
     void closeProgressBox() override;
+    bool progressBoxShowing() const override;
+    void setProgressBoxText(const QString &text) override;
     // Panels (zelscreenengine_panels.cpp): by identifier, shown with showX or hidden with
     // hideX; by name, every panel of the name (or of each ";" part) shown with showX, the first
     // hidden or toggled; the tools view's tab removed first for "toolsview".

@@ -3,6 +3,7 @@
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
 #include <core/zelendpoints.h>
+#include <devices/lpc/klpc.h>
 #include <machine/zelcnc.h>
 #include <machine/zelserialport.h>
 #include <machine/zelsystemserialport.h>
@@ -25,7 +26,6 @@
 #include <QShowEvent>
 #include <QTextBrowser>
 #include <QTextEdit>
-#include <QThread>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -135,12 +135,8 @@ KTabSupport::KTabSupport(QWidget *parent, std::unique_ptr<ZelSerialPort> ports)
 
 KTabSupport::~KTabSupport()
 {
-    if (flasher) {
-        // A thread deleted while it runs ends the program: the flash is let finish first.
-        flasher->requestInterruption();
-        flasher->wait();
-        delete flasher;
-    }
+    // The flasher lets a download under way finish, then ends its worker.
+    delete flasher;
     sshProcess->close();
     noMachineProcess->close();
     delete sshProcess;
@@ -484,6 +480,3 @@ void KTabSupport::sendBoardName()
 }
 
 
-void KTabSupport::updateFirmware() {}
-
-void KTabSupport::checkFirmwareDebug() {}

@@ -12,6 +12,7 @@
 #include <memory>
 
 class KDownload;
+class KLPC;
 class KMessageBox;
 class KSvgButton;
 class KWidget;
@@ -23,7 +24,6 @@ class QProgressBar;
 class QPushButton;
 class QTextBrowser;
 class QTextEdit;
-class QThread;
 class SLabel;
 class SoftwareUpdate;
 
@@ -121,9 +121,12 @@ public:
     // 100 ms while the page is shown.
     QTimer firmwareTimer;
     int reflashLines = 0;
-    // The serial flasher (a KLPC), owned; made by the first reflash.
-    QThread *flasher = nullptr;
+    // The serial flasher, owned; made by the first reflash, its result connected once.
+    KLPC *flasher = nullptr;
+    // The reflash's download, replaced by the next request.
     KDownload *firmwareDownload = nullptr;
+    // Divides the flasher's receive time-outs (1; a test of a silent line passes more).
+    int flasherTimeoutDivisor = 1;
 
     // Administrator section, hidden at construction.
     QLineEdit *boardNameField = nullptr;
@@ -182,9 +185,14 @@ public slots:
     // Restores the checked parts from the fetched archive: nothing changes unless the whole
     // archive reads and every record stays inside its profile folder.
     void profileReady();
-    // Firmware reflash.
+    // Firmware reflash (ktabsupport_firmware.cpp): the request fetches the board's file for
+    // the channel over https; a whole, error-free download goes to the flasher on the chosen
+    // port and rate; the flasher's messages move into the log view every 100 ms while the page
+    // shows, and its result opens a box.
     void updateFirmware();
+    void ufDownloadReady();
     void checkFirmwareDebug();
+    void firmwareFinished(int result);
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -225,6 +233,9 @@ private:
     KMessageBox *showProfileBox(const QString &text, int style, int width, int height);
     // Text at the end of the software log view, line feeds as given.
     void writeSoftwareLog(const QString &text);
+    // A line at the end of the firmware log view (a line end added when the text has none).
+    void firmwareLogLine(const QString &text);
+    KLPC *serialFlasher();
 
     std::unique_ptr<ZelSerialPort> m_ports;
 };

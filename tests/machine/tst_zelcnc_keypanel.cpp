@@ -481,6 +481,7 @@ void TstZelCNCKeyPanel::heldKeyReleasedWhenThePortGoes_data()
     QTest::newRow("port error") << 0;
     QTest::newRow("reopened") << 1;
     QTest::newRow("disabled") << 2;
+    QTest::newRow("given to the flasher") << 3;
 }
 
 void TstZelCNCKeyPanel::heldKeyReleasedWhenThePortGoes()
@@ -497,6 +498,11 @@ void TstZelCNCKeyPanel::heldKeyReleasedWhenThePortGoes()
         QVERIFY(!cnc.port->isOpen());
         QCOMPARE(cnc.zelpanel_cfg.messages.last(),
                  QStringLiteral("Failed: </dev/ttyTEST0 (Panel)>Resource error"));
+    } else if (how == 3) {
+        cnc.zelpanelYieldPort();
+        QVERIFY(!cnc.port->isOpen());
+        QCOMPARE(cnc.zelpanel_cfg.messages.last(),
+                 QStringLiteral("Closed: </dev/ttyTEST0 (Panel)>"));
     } else {
         cnc.zelpanel_cfg.panel_enabled = how == 1;
         cnc.zelpanelReOpen();

@@ -74,6 +74,7 @@ private slots:
     void engineAnswerBoxes();
     void engineProgressBox();
     void engineProgressBoxWithCancel();
+    void engineProgressBoxText();
 
 private:
     void makeCore();
@@ -723,6 +724,25 @@ void TstKMessageBox::engineProgressBox()
     QTRY_VERIFY(!box);
     QVERIFY(!m_cnc->progressBox);
     engine.incProgress();
+}
+
+void TstKMessageBox::engineProgressBoxText()
+{
+    makeCore();
+    ZelScreenEngine &engine = m_screens->engine;
+    // No box: not showing, and a text goes nowhere.
+    QVERIFY(!engine.progressBoxShowing());
+    engine.setProgressBoxText(QStringLiteral("Download firmware..."));
+    engine.openProgressBox(QStringLiteral("Configuring the board..."));
+    QVERIFY(engine.progressBoxShowing());
+    engine.setProgressBoxText(QStringLiteral("Reflash Progress: 3 %"));
+    QCOMPARE(KMessageBox::Content_Progress.label->text(), QStringLiteral("Reflash Progress: 3 %"));
+    QVERIFY(KMessageBox::Content_Progress.label->isVisible());
+    // Hidden, it exists but does not show.
+    m_cnc->progressBox->hide();
+    QVERIFY(!engine.progressBoxShowing());
+    engine.closeProgressBox();
+    QVERIFY(!engine.progressBoxShowing());
 }
 
 void TstKMessageBox::engineProgressBoxWithCancel()
