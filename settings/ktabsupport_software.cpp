@@ -53,6 +53,13 @@ void KTabSupport::lastbuildReady()
     lastbuildDownload = nullptr;
     // It emitted the signal that runs this slot.
     download->deleteLater();
+    // An empty version alone would pass for "nothing offered": the operator reads why.
+    if (download->failed() || download->httpStatus() != 200)
+        writeSoftwareLog(tr("The update server could not be read: %1")
+                             .arg(download->failed()
+                                      ? download->errorString()
+                                      : QStringLiteral("HTTP %1").arg(download->httpStatus())) +
+                         QLatin1Char('\n'));
     versionLabel->setText(SoftwareUpdate::readLastbuild(SoftwareUpdate::downloadedFile(download)));
     buildLabel->setText(SupportBuildName);
     if (SoftwareFileSize > 0 && updateRequested) {

@@ -64,6 +64,7 @@ private slots:
     void wrongSizeWritesNothing();
     void failedTestKeepsProgram();
     void httpHostRefused();
+    void unreadableServerIsSaid();
 };
 
 void TstKTabSupportSoftware::checkShowsVersion_data()
@@ -213,6 +214,20 @@ void TstKTabSupportSoftware::httpHostRefused()
     QVERIFY(!rig.page->updateRequested);
     QVERIFY(rig.files.server.requests.isEmpty());
     QCOMPARE(listTree(rig.files.tmp.filePath("bin")), QStringList{"zelcnc"});
+}
+
+// A check the server does not answer with the line tells the operator so in the log view.
+void TstKTabSupportSoftware::unreadableServerIsSaid()
+{
+    SupportUpdateRig rig;
+    QVERIFY2(rig.files.ready(), qPrintable(rig.files.server.errorText()));
+    // Nothing served at the line's path: the server answers 404.
+    emit rig.page->checkUpdatesButton->pressed();
+    QVERIFY(rig.waitIdle());
+    QVERIFY2(rig.log().startsWith(QLatin1String("The update server could not be read: ")),
+             qPrintable(rig.log()));
+    QVERIFY(rig.log().endsWith(QLatin1Char('\n')));
+    QCOMPARE(rig.page->versionLabel->text(), QString());
 }
 
 ZEL_TEST(TstKTabSupportSoftware)
