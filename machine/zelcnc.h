@@ -3286,6 +3286,10 @@ public slots:
     void sendKFirmwareReboot(int app);
     // The model datagram with `model` (the board-name functions use it).
     void sendKFirmwareModel(int model);
+    // The loader's model code of a board-name selector (5, 7, 8, 9, 10, 12: QX5 to QX12), as
+    // the screens' "update-board-name-" buttons and the support page's board name give it; 0
+    // for a selector without a board.
+    static int boardModelCode(int selector);
     // Reads the loader socket's replies; only datagrams from the controller address count.
     void slotLoaderReply();
 public:

@@ -84,6 +84,26 @@ QString bootloaderHex(quint32 value)
 }
 } // namespace
 
+int ZelCNC::boardModelCode(int selector)
+{
+    switch (selector) {
+    case 5:
+        return 0x850;
+    case 7:
+        return 0x700;
+    case 8:
+        return 0x800;
+    case 9:
+        return 0x900;
+    case 10:
+        return 0x1000;
+    case 12:
+        return 0x1200;
+    default:
+        return 0;
+    }
+}
+
 QString ZelCNC::loaderImageName(quint32 model)
 {
     switch (model) {

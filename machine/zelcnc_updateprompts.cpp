@@ -7,31 +7,6 @@
 #include <QDebug>
 #include <QPointer>
 
-namespace
-{
-// The model code the loader is told for each board-name selector of the screens' buttons
-// "update-board-name-" + selector; 0 for a selector without a board.
-int boardNameModelCode(int selector)
-{
-    switch (selector) {
-    case 5:
-        return 0x850;
-    case 7:
-        return 0x700;
-    case 8:
-        return 0x800;
-    case 9:
-        return 0x900;
-    case 10:
-        return 0x1000;
-    case 12:
-        return 0x1200;
-    default:
-        return 0;
-    }
-}
-} // namespace
-
 // The prompt texts are the maker's own and are not translated: service staff read them in
 // this form whatever the interface language.
 void ZelCNC::askUpdateKFirmware()
@@ -83,7 +58,7 @@ void ZelCNC::doUpdateProfile()
 
 void ZelCNC::doUpdateBoardName()
 {
-    const int model = boardNameModelCode(boardModelNumber);
+    const int model = boardModelCode(boardModelNumber);
     if (model == 0) {
         qDebug() << "ZelCNC::doUpdateBoardName: no board for selector" << boardModelNumber;
         return;

@@ -459,15 +459,12 @@ int KTabSupport::boardNameModel(const QString &text)
     if (!name.startsWith(command))
         return 0;
     const QString rest = QString(name).remove(command);
-    static const struct {
-        const char *rest;
-        int model;
-    } models[] = {{"5", 0x850},   {"7", 0x700},   {"8", 0x800},  {"9", 0x900},
-                  {"10", 0x1000}, {"12", 0x1200}, {"rb1", 0x810}};
-    for (const auto &m : models)
-        if (rest == QLatin1String(m.rest))
-            return m.model;
-    return 0;
+    if (rest == QLatin1String("rb1"))
+        return 0x810;
+    // A selector written as its plain number ("5", not "05" or "+5").
+    bool number = false;
+    const int selector = rest.toInt(&number);
+    return number && QString::number(selector) == rest ? ZelCNC::boardModelCode(selector) : 0;
 }
 
 void KTabSupport::sendBoardName()
