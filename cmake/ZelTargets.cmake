@@ -202,8 +202,12 @@ function(zel_add_test name)
     endif()
     if(ZEL_SANITIZE MATCHES "address")
         # Full stacks, so that the leaks Qt's own plugins leave can be told from ours.
+        # Mesa's default software renderer compiles its shaders with LLVM's JIT, whose every
+        # allocation the sanitizer then unwinds through the frames the JIT registers: a main
+        # window's first 3D paint took minutes. Its plain software renderer compiles nothing.
         list(APPEND environment "ASAN_OPTIONS=fast_unwind_on_malloc=0"
-            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
+            "GALLIUM_DRIVER=softpipe")
     endif()
     if(ZEL_SANITIZE MATCHES "undefined")
         # Undefined behaviour fails its test, with the stack that reached it.
