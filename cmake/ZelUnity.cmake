@@ -76,6 +76,14 @@ set(ZEL_UNITY_LIBRARY_LIST
     zel_measure_engine
     zel_measure_macrogen
     zel_measure_wizards
+    zel_motion
+    zel_unreferenced
+    zel_unreferenced_gui
+    zel_devices
+    zel_devices_modbus
+    zel_devices_lpc
+    zel_devices_pendant
+    zel_process
 )
 
 # zel_unity_libraries(): the libraries of ZEL_UNITY_LIBRARY_LIST compile in batches (called once

@@ -1,11 +1,7 @@
 #include <motion/boardpacket.h>
+#include <motion/motionshared.h>
 
 #include <cstring>
-
-static qint32 int32At(const unsigned char *p)
-{
-    return qint32(quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24);
-}
 
 static quint16 uint16At(const unsigned char *p)
 {
@@ -19,7 +15,7 @@ static bool fail(QString *error, const QString &text)
     return false;
 }
 
-static QString tooShort(char type, int length, int needed)
+static QString packetTooShort(char type, int length, int needed)
 {
     return QStringLiteral("'%1' packet of %2 bytes: %3 needed")
         .arg(QChar(QLatin1Char(type)))
@@ -85,7 +81,7 @@ bool BoardPacket::readStatus(const unsigned char *packet, int count, board_statu
         return false;
     const char type = char(packet[TypeByte]);
     if (length < StepsByte)
-        return fail(error, tooShort(type, length, StepsByte));
+        return fail(error, packetTooShort(type, length, StepsByte));
     board_status_t s{};
     s.type = type;
     s.fill = uint16At(packet + FillByte);
@@ -96,18 +92,18 @@ bool BoardPacket::readStatus(const unsigned char *packet, int count, board_statu
     const quint8 mask = packet[AxisMaskByte];
     int pos = stampByte(mask);
     if (length < pos)
-        return fail(error, tooShort(type, length, pos));
+        return fail(error, packetTooShort(type, length, pos));
     readSteps(packet, StepsByte, mask, 0, s.steps);
     s.axes = mask;
     if (type == '9') {
         // A 24-bit stamp, most significant byte first, then the mask of axes 8..15.
         if (length < pos + 4)
-            return fail(error, tooShort(type, length, pos + 4));
+            return fail(error, packetTooShort(type, length, pos + 4));
         s.stamp = quint32(packet[pos]) << 16 | quint32(packet[pos + 1]) << 8 | packet[pos + 2];
         const quint8 mask2 = packet[pos + 3];
         pos += 4;
         if (length < pos + countBytes(mask2))
-            return fail(error, tooShort(type, length, pos + countBytes(mask2)));
+            return fail(error, packetTooShort(type, length, pos + countBytes(mask2)));
         readSteps(packet, pos, mask2, 8, s.steps);
         s.axes = quint16(s.axes | mask2 << 8);
     }
@@ -122,7 +118,7 @@ bool BoardPacket::readAcknowledge(const unsigned char *packet, int count, board_
     if (length < 0)
         return false;
     if (length < StateByte)
-        return fail(error, tooShort('C', length, StateByte));
+        return fail(error, packetTooShort('C', length, StateByte));
     board_ack_t a{};
     a.fill = uint16At(packet + FillByte);
     a.readCmd = int32At(packet + ReadCmdByte);
@@ -142,7 +138,7 @@ bool BoardPacket::readAlarm(const unsigned char *packet, int count, board_alarm_
     if (length < 0)
         return false;
     if (length <= AlarmLetterByte)
-        return fail(error, tooShort('T', length, AlarmLetterByte + 1));
+        return fail(error, packetTooShort('T', length, AlarmLetterByte + 1));
     board_alarm_t a{};
     a.letter = char(packet[AlarmLetterByte]);
     // 'N' needs its block number whole, 'C' its code byte.

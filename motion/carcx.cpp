@@ -4,6 +4,7 @@
 #include <motion/cmdnodecomplex_t.h>
 #include <motion/cprivodcore.h>
 #include <motion/criticalcompilerstop.h>
+#include <motion/motionshared.h>
 #include <motion/s_cavinty_t.h>
 #include <motion/work_mode_t.h>
 
@@ -14,9 +15,8 @@
 
 // Radians x UnitsPerRadian gives angle units, 2^26 per turn.
 static const double UnitsPerRadian = 33554432.0 / M_PI;
-static const double TwoPow16 = 65536.0;
 static const double MinRadius = 0.0001;
-static const double AngularAccelerationBound = 32766.0;
+static const double ArcXAngularAccelerationBound = 32766.0;
 // Beyond these the actual start is no longer the same arc drawn a little off: 135 degrees of
 // swept angle, a radius change of 5 %.
 static const double MaxCompensatedAngle = 2.356194490192345;
@@ -241,7 +241,7 @@ int CArcX::Compile()
     if (!planArc())
         return 0;
     encodeCommon(&m_bytes);
-    const double b = boundedAngularAcceleration(AngularAccelerationBound);
+    const double b = boundedAngularAcceleration(ArcXAngularAccelerationBound);
     m_bytes.angleAcceleration = qint32(std::llround(b * TwoPow16));
     const qint64 w = velocityWord(TwoPow16, b, m_bytes.angleAcceleration);
     m_bytes.angleVelocityLow = quint8(w & 0xff);

@@ -1,11 +1,11 @@
 #include <motion/bigendian.h>
 #include <motion/carcy.h>
+#include <motion/motionshared.h>
 
 #include <QDebug>
 #include <cmath>
 
-static const double TwoPow24 = 16777216.0;
-static const double AngularAccelerationBound = 1000000000.0;
+static const double ArcYAngularAccelerationBound = 1000000000.0;
 
 CArcY::CArcY(const cmdNodeComplex_t *node) : CArcX(node)
 {
@@ -19,7 +19,7 @@ int CArcY::Compile()
     if (!planArc())
         return 0;
     encodeCommon(&m_bytes);
-    const double b = boundedAngularAcceleration(AngularAccelerationBound);
+    const double b = boundedAngularAcceleration(ArcYAngularAccelerationBound);
     const qint64 acceleration = std::llround(b * TwoPow24);
     writeBigEndian(m_bytes.angleVelocity, 6, quint64(velocityWord(TwoPow24, b, acceleration)));
     writeBigEndian(m_bytes.angleAcceleration, 6, quint64(acceleration));

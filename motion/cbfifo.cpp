@@ -8,7 +8,7 @@
 #include <memory>
 
 // Longest entry the link's frames need (a frame is at most 244 bytes); longer ones are logged.
-static const int LongEntry = 251;
+static const int FifoLongEntry = 251;
 
 // The int32 of bytes 3 to 6 of n bytes; bytes beyond n count as 0.
 static qint32 tagAt(const unsigned char *buf, int n)
@@ -36,7 +36,7 @@ void CBFifo::SendMaster(const unsigned char *buf, unsigned char n)
 {
     if (n == 0)
         qDebug() << "Send 0 m";
-    else if (n > LongEntry)
+    else if (n > FifoLongEntry)
         qDebug() << "(1)LNG > 251" << n;
     auto entry = std::make_unique<cmd_struct>();
     std::memcpy(entry->frame + 1, buf, n);
@@ -54,7 +54,7 @@ void CBFifo::SendX(const unsigned char *src, int len, int tag)
     }
     if (len == 0)
         qDebug() << "Send 0 ?";
-    else if (len > LongEntry)
+    else if (len > FifoLongEntry)
         qDebug() << "(2)LNG > 251" << len;
     auto entry = std::make_unique<cmd_struct>();
     std::memcpy(entry->frame, src, size_t(len));
@@ -69,7 +69,7 @@ void CBFifo::SendCRC(const unsigned char *record, int n)
         qWarning() << "CBFifo::SendCRC: record of" << n << "bytes does not fit an entry. Drop!";
         return;
     }
-    if (n > LongEntry) {
+    if (n > FifoLongEntry) {
         qDebug() << "LNG > 251" << n;
         qDebug() << "(3)LNG > 251" << n;
     }

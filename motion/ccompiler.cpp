@@ -35,7 +35,7 @@ static const double StartDeviationSteps = 2.0;
 // The G technology code of a G53 block: the board has nothing to do with it.
 static const int MachineCoordsCode = 53;
 
-static int techCodeOf(CPrivodRec *block)
+static int blockTechCode(CPrivodRec *block)
 {
     // Technology, G technology and wait blocks: bytes 11..12 (a wait block has none).
     if (block->DriveCmd == CadrWait)
@@ -563,7 +563,7 @@ bool CCompiler::ProgramNodeCompilation(CPrivodRec *block)
     bool appended = true;
     if (block->DriveCmd == CadrRasterLine)
         appended = appendRasterLine(block);
-    else if (block->DriveCmd == CadrGTech && techCodeOf(block) == MachineCoordsCode)
+    else if (block->DriveCmd == CadrGTech && blockTechCode(block) == MachineCoordsCode)
         delete block;
     else
         appended = appendBlock(block);
@@ -626,7 +626,7 @@ void CCompiler::CheckFlyTech(CTechRec *block)
 {
     if (!block)
         return;
-    const int code = techCodeOf(block);
+    const int code = blockTechCode(block);
     double lead = 0.0;
     if (!ProgramList.timeCmdList.contains(code, &lead))
         return;
@@ -704,6 +704,6 @@ void CCompiler::fixOffsets(CPrivodRec *block)
 {
     if (!block || !m_model || block->DriveCmd != CadrGTech)
         return;
-    if (isSetChange(techCodeOf(block)))
+    if (isSetChange(blockTechCode(block)))
         m_model->LoadCFCPoint(&m_tracked);
 }

@@ -2,6 +2,7 @@
 #include <motion/cg0rec.h>
 #include <motion/cmdnodecomplex_t.h>
 #include <motion/criticalcompilerstop.h>
+#include <motion/motionshared.h>
 #include <motion/work_mode_t.h>
 
 #include <QDebug>
@@ -10,8 +11,6 @@
 #include <cmath>
 
 static const qint64 RampLimit = 62000;
-static const double TwoPow16 = 65536.0;
-static const double TwoPow24 = 16777216.0;
 
 // The nearest whole step of a target, held to the board's 32-bit range; NaN gives 0. A target
 // scaled between units (25.4 mm on an inch machine is 0.99999999999999989 in) lands a hair

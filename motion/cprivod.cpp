@@ -8,6 +8,7 @@
 #include <motion/cmoving.h>
 #include <motion/cprogramlist.h>
 #include <motion/ctfifo.h>
+#include <motion/motionshared.h>
 #include <motion/work_mode_t.h>
 
 #include <QDebug>
@@ -21,13 +22,6 @@ std::atomic<qint32> sendn{0};
 
 // The window the board has before the core object sends its link configuration.
 static const int DefaultWindow = 2048;
-
-static qint32 int32At(const unsigned char *p)
-{
-    qint32 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 CPrivod::CPrivod(CCommon_Master *master, QObject *parent) : CDevice(master, parent)
 {

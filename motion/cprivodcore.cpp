@@ -75,7 +75,7 @@ static double angleToRadians(double value)
 }
 
 // Angular kind of axis 0..5, as the position feedback tells them apart.
-static bool angularAxis(int axis)
+static bool angularAxisIndex(int axis)
 {
     return isRotaryAxis(axis);
 }
@@ -187,7 +187,7 @@ void CPrivodCore::SetAllSystem()
         if (i >= 6 && !eightAxes)
             continue;
         double value = gvar(5021 + i);
-        if (i < 6 && angularAxis(i))
+        if (i < 6 && angularAxisIndex(i))
             value = angleToRadians(value);
         m_axis[i].position = fromSteps(wholeSteps(WorkMode.stepsPerUnit[i] * value));
     }

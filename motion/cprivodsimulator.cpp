@@ -5,6 +5,7 @@
 #include <core/debuglog.h>
 #include <motion/cprivodcore.h>
 #include <motion/linkframe.h>
+#include <motion/motionshared.h>
 #include <motion/nbit.h>
 #include <motion/s_cadrheader_t.h>
 
@@ -77,11 +78,6 @@ static bool isAcceptedCommand(int code)
     default:
         return false;
     }
-}
-
-static qint32 int32At(const unsigned char *p)
-{
-    return qint32(quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24);
 }
 
 // A little-endian 24-bit value, sign in the third byte.

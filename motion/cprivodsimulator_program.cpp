@@ -35,7 +35,7 @@ static bool isProbingRapid(int variant)
     return variant >= 382 && variant <= 385;
 }
 
-static int techCodeOf(const CPrivodCmd &block)
+static int commandTechCode(const CPrivodCmd &block)
 {
     return block.uint16At(11);
 }
@@ -232,16 +232,16 @@ void CPrivodSimulator::ProgramMove(int budget)
                 FillCoord();
                 RemoveFirstCmd();
             } else {
-                qWarning() << "Simulator: gtech end program" << techCodeOf(*block);
+                qWarning() << "Simulator: gtech end program" << commandTechCode(*block);
                 endProgram();
             }
             return;
         case CadrTech:
-            if (isEndCode(techCodeOf(*block))) {
-                qWarning() << "Simulator: end program" << techCodeOf(*block);
+            if (isEndCode(commandTechCode(*block))) {
+                qWarning() << "Simulator: end program" << commandTechCode(*block);
                 endProgram();
             } else {
-                TakeTech(techCodeOf(*block));
+                TakeTech(commandTechCode(*block));
                 FillCoord();
                 RemoveFirstCmd();
             }
@@ -306,7 +306,7 @@ void CPrivodSimulator::ProgramToFileMove()
         return;
     }
     auto atEnd = [this] {
-        return currentBlock->type() == CadrTech && isEndCode(techCodeOf(*currentBlock));
+        return currentBlock->type() == CadrTech && isEndCode(commandTechCode(*currentBlock));
     };
     while (!atEnd() && program.size() >= 2) {
         WriteCmdToFile();
@@ -316,7 +316,7 @@ void CPrivodSimulator::ProgramToFileMove()
     if (!atEnd())
         return;
     WriteCmdToFile();
-    qWarning() << "File Simulator: End program" << techCodeOf(*currentBlock);
+    qWarning() << "File Simulator: End program" << commandTechCode(*currentBlock);
     endProgram();
     if (programFile) {
         programFile->close();

@@ -5,6 +5,7 @@
 #include <core/zelcncbase.h>
 #include <core/zelsleep.h>
 #include <motion/csoftlimitschecker.h>
+#include <motion/motionshared.h>
 #include <motion/zelinterpreter.h>
 #include <nc/zeljob.h>
 
@@ -17,11 +18,9 @@
 static const int PollMs = 50;
 static const int RestartMs = 200;
 // A pass does not begin before the parser is this far, unless the job is parsed whole.
-static const int StartRecords = 8191;
+static const int SoftLimitsStartRecords = 8191;
 // The pass stays this many records behind the parser.
-static const int ParserLead = 1024;
-// Stands in for an acceleration that is not configured: its ramps take no time.
-static const double UnlimitedAcceleration = 1e12;
+static const int SoftLimitsParserLead = 1024;
 // Seconds per corner of the direction-change check of the path tolerance.
 static const double CornerTime = 0.042;
 
@@ -29,11 +28,6 @@ static void setVariable(int n, double value)
 {
     if (zelcnc)
         zelcnc->setVariable(n, value);
-}
-
-static double variable(int n)
-{
-    return zelcnc ? zelcnc->getFVariable(n) : 0.0;
 }
 
 // Records in the job's lists, or -1 while a reader holds the lock.
@@ -250,7 +244,7 @@ void CSoftLimitsChecker::run()
         givenRecords = nullptr;
         return;
     }
-    if (waitWhile([job] { return !job->jReady() && parsedCount(job) <= StartRecords; })) {
+    if (waitWhile([job] { return !job->jReady() && parsedCount(job) <= SoftLimitsStartRecords; })) {
         std::fill(std::begin(workOffset), std::end(workOffset), 0.0);
         std::fill(std::begin(toolOffset), std::end(toolOffset), 0.0);
         toolOffset[0] = variable(5401);
@@ -330,7 +324,7 @@ void CSoftLimitsChecker::readAndCheck()
                 return;
             }
             if (!waitWhile(
-                    [job, i] { return !job->jReady() && parsedCount(job) <= i + ParserLead - 1; }))
+                    [job, i] { return !job->jReady() && parsedCount(job) <= i + SoftLimitsParserLead - 1; }))
                 return;
             if (!waitWhile([] { return zelcnc->isModelRendering(); }))
                 return;

@@ -11,7 +11,7 @@
 
 // Entries longer than this are no frame of the reader's (L at most 239); logged, sent all the
 // same.
-static const int LongEntry = 255;
+static const int MasterLongEntry = 255;
 
 CWrite_Master::CWrite_Master(QObject *parent) : QThread(parent)
 {
@@ -115,7 +115,7 @@ void CWrite_Master::MakeMessage()
             qWarning() << "GetFirst//WrongLng" << entry->size << "Drop!";
             continue;
         }
-        if (entry->size > LongEntry)
+        if (entry->size > MasterLongEntry)
             qDebug() << "GetFirst//WrongLng" << entry->size;
         unsigned char *p = datagram + datagramLength;
         std::memcpy(p, entry->frame, size_t(entry->size));

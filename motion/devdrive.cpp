@@ -7,6 +7,7 @@
 #include <core/zelcncbase.h>
 #include <motion/boardpacket.h>
 #include <motion/cprivod.h>
+#include <motion/motionshared.h>
 #include <motion/plotfreesize.h>
 #include <motion/zel_xhc_t.h>
 
@@ -23,7 +24,7 @@ DevDrive *devdrive = nullptr;
 // The delay of the position save after a change, ms.
 static const int PositionSaveDelayMs = 2000;
 // One count of the tick byte of a status packet, and of the stamp of a '9' packet, s.
-static const double TickSeconds = 0.06325;
+static const double DriveTickSeconds = 0.06325;
 static const double StampSeconds = 0.00001;
 // A packet of the same tick: its interval is 0.
 static const double RepeatInterval = 0.001;
@@ -31,8 +32,7 @@ static const double RepeatInterval = 0.001;
 static const double ShortInterval = 0.008;
 // Jumps between two packets from this on are not travel.
 static const double TravelJump = 40.0;
-// Board states.
-static const int BoardWaits = 3;
+// Board states (beside BoardWaits).
 static const int BrokenCommandBuffer = 5;
 // While the board executes a block of these types its packets keep the link alive only for a
 // short time: the no-traffic timer runs with this, ms.
@@ -45,7 +45,7 @@ static bool runningBlockState(int state)
     return state == 18 || state == 20 || state == 42 || state == 43;
 }
 
-static bool angularAxis(ZelCNCBase *core, int axis)
+static bool angularAxisOf(ZelCNCBase *core, int axis)
 {
     return ZelCNCBase::isRotaryAxisType(core->axisType(axis));
 }
@@ -111,7 +111,7 @@ void DevDrive::positionData(const unsigned char *packet, int count)
     ZelCNCBase *core = zelcnc;
     if (!core)
         return;
-    double dt = ((status.tick - m_lastStamp) & 0xff) * TickSeconds;
+    double dt = ((status.tick - m_lastStamp) & 0xff) * DriveTickSeconds;
     if (dt < RepeatInterval)
         return;
     const int state = status.state;
@@ -202,7 +202,7 @@ void DevDrive::decodeAxes(const board_status_t &status, ZelXPoint &point, double
             point.set(n, 0.0);
             continue;
         }
-        const bool angular = angularAxis(core, n);
+        const bool angular = angularAxisOf(core, n);
         if (n == 0 && !angular && diameterMode(core)) {
             const double diameter = 2.0 * countToUnits(count, pulses);
             core->setVariable(5041, diameter);
@@ -230,7 +230,7 @@ void DevDrive::decodeAxes(const board_status_t &status, ZelXPoint &point, double
             machineSteps[n] = withOffsetSteps(count, core->currentWorkOffset(n) + extra,
                                               core->axisStepsPerUnit(n));
         if (enabled & (1 << n))
-            decodeAxis(n, count, extra, 0.0, angularAxis(core, n), n == 8 ? &point : nullptr);
+            decodeAxis(n, count, extra, 0.0, angularAxisOf(core, n), n == 8 ? &point : nullptr);
         else if (status.axes & (1 << n)) {
             if (n == 14)
                 updatePlusPosition(count, dt);
@@ -266,7 +266,7 @@ void DevDrive::updateSpeeds(const ZelXPoint &delta, double dt)
     ZelCNCBase *core = zelcnc;
     for (int k = 0; k < 8; ++k) {
         const double d = delta.get(k);
-        if (angularAxis(core, k)) {
+        if (angularAxisOf(core, k)) {
             const double turned = core->getFVariable(7004) != 0.0 ? d * 6.0 : d;
             m_axisSpeeds[k] = conv(core, turned / dt);
         } else {

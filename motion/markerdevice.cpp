@@ -6,6 +6,7 @@
 #include <motion/cmd2core_t.h>
 #include <motion/cwrite_master.h>
 #include <motion/markermutex.h>
+#include <motion/motionshared.h>
 #include <motion/nbit.h>
 #include <motion/work_mode_t.h>
 
@@ -18,7 +19,7 @@ static const unsigned int PacketTrailer = 5;
 static const unsigned MaxCommandArguments = CCommon_Master::MaxCount - 3;
 static const int PacketCycleWrap = 100;
 // A tick of a unit's position clock, seconds, and the shortest interval speeds are taken over.
-static const double TickSeconds = 0.064;
+static const double MarkerTickSeconds = 0.064;
 static const double MinSpeedInterval = 0.008;
 static const int StateRestarted = 3;
 // Position packets: the counts follow the axis mask, one 32-bit value per set bit.
@@ -30,7 +31,6 @@ static const int Hw1PacketLength = 32;
 static const int ExtraAdcValues = 9;
 static const int ExtraPwmFirst = 16;
 static const int ExtraPwmValues = 6;
-static const int MainBoard = 2;
 static const int TemperatureVariable = 166;
 static const int SkipVariable = 182;
 static const int StatusValueVariable = 5493;
@@ -51,7 +51,7 @@ static quint64 le64(const unsigned char *p)
     return quint64(le32(p)) | quint64(le32(p + 4)) << 32;
 }
 
-static void tooShort(const char *what, int length)
+static void reportTooShort(const char *what, int length)
 {
     qDebug().noquote() << QString::asprintf("MarkerDevice: %s too short (%d bytes), dropped", what,
                                             length);
@@ -94,7 +94,7 @@ void MarkerDevice::Dispatcher(unsigned char *packet, unsigned int count)
     if (linkRunning)
         noTrafficTimer.start(NoTrafficMs);
     if (!packet || count < PacketTrailer + 2) {
-        tooShort("packet", int(count));
+        reportTooShort("packet", int(count));
         return;
     }
     const int length = int(count - PacketTrailer);
@@ -351,12 +351,12 @@ void MarkerDevice::handleBroadcast(int n)
 void MarkerDevice::positionData(const unsigned char *packet, int length)
 {
     if (length < PositionCountsAt) {
-        tooShort("position packet", length);
+        reportTooShort("position packet", length);
         return;
     }
     const quint8 mask = packet[14];
     if (length < PositionCountsAt + 4 * nbit(mask)) {
-        tooShort("position packet", length);
+        reportTooShort("position packet", length);
         return;
     }
     bufferFill = le16(packet + 2);
@@ -373,7 +373,7 @@ void MarkerDevice::positionData(const unsigned char *packet, int length)
         }
     }
     if (!notConfigured) {
-        const double dt = ((tick - lastTick) & 0xFF) * TickSeconds;
+        const double dt = ((tick - lastTick) & 0xFF) * MarkerTickSeconds;
         if (dt > MinSpeedInterval) {
             lastTick = tick;
             const int unit = zelcnc ? zelcnc->getIVariable(7003) : 0;
@@ -395,7 +395,7 @@ void MarkerDevice::positionData(const unsigned char *packet, int length)
 void MarkerDevice::hwData(const unsigned char *packet, int length)
 {
     if (length < HwPacketLength) {
-        tooShort("'H' packet", length);
+        reportTooShort("'H' packet", length);
         return;
     }
     auto *record = new zelcnc_hw_t;
@@ -426,7 +426,7 @@ void MarkerDevice::hwData(const unsigned char *packet, int length)
 void MarkerDevice::hw1Data(const unsigned char *packet, int length)
 {
     if (length < Hw1PacketLength) {
-        tooShort("'h' packet", length);
+        reportTooShort("'h' packet", length);
         return;
     }
     for (int i = 0; i < ExtraPwmValues; ++i)
@@ -448,7 +448,7 @@ quint16 MarkerDevice::extraPwm(int i) const
 void MarkerDevice::messageData(const unsigned char *message, int length)
 {
     if (length < 1) {
-        tooShort("message", length);
+        reportTooShort("message", length);
         return;
     }
     switch (message[0]) {
@@ -469,7 +469,7 @@ void MarkerDevice::messageData(const unsigned char *message, int length)
     case '9': {
         const int n = length >= 2 ? message[1] : -1;
         if (n < 0 || length < 2 + 3 * n) {
-            tooShort("G289 inquiry", length);
+            reportTooShort("G289 inquiry", length);
             break;
         }
         QVector<unsigned char> bytes(n);
@@ -490,7 +490,7 @@ void MarkerDevice::messageData(const unsigned char *message, int length)
         break;
     case 'R': {
         if (length < 13) {
-            tooShort("'R' message", length);
+            reportTooShort("'R' message", length);
             break;
         }
         for (int i = 0; i < 6; ++i)
@@ -506,7 +506,7 @@ void MarkerDevice::messageData(const unsigned char *message, int length)
     }
     case 'T': {
         if (length < 3) {
-            tooShort("'T' message", length);
+            reportTooShort("'T' message", length);
             break;
         }
         unsigned short value = le16(message + 1);
@@ -523,14 +523,14 @@ void MarkerDevice::messageData(const unsigned char *message, int length)
     }
     case 'o':
         if (length < 5) {
-            tooShort("'o' message", length);
+            reportTooShort("'o' message", length);
             break;
         }
         unitWord = qint32(le32(message + 1));
         break;
     case 'v': {
         if (length < 7 || length < 7 + 4 * nbit(message[6])) {
-            tooShort("'v' message", length);
+            reportTooShort("'v' message", length);
             break;
         }
         const quint8 mask = message[6];

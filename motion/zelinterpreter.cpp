@@ -5,6 +5,7 @@
 #include <motion/cmd2core_t.h>
 #include <motion/ctfifo.h>
 #include <motion/devdrive.h>
+#include <motion/motionshared.h>
 
 #include <QDebug>
 #include <QMetaObject>
@@ -13,10 +14,9 @@
 static const int InitialTries = 8;
 static const int ShortTries = 80;
 static const int ShortIntervalMs = 5;
-// Board states in which a start may go on: the board waits (3), or runs a direct command (116).
-static const int BoardWaits = 3;
+// Board states in which a start may go on: the board waits (BoardWaits), or runs a direct
+// command (116).
 static const int BoardDirectCommand = 116;
-static const int RunKindJob = 2;
 
 ZelInterpreter::ZelInterpreter(QObject *parent) : QThread(parent)
 {

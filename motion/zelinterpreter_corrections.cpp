@@ -7,6 +7,7 @@
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 #include <motion/cmdnodegtech_t.h>
+#include <motion/motionshared.h>
 
 #include <QDebug>
 #include <cmath>
@@ -17,8 +18,7 @@ static const double NoTravel = 0.000001;
 static const int DwellCode = 4;
 static const double DwellSeconds = 0.1;
 // Below this a displacement, a length or a speed ratio counts as none.
-static const double Tiny = 0.000001;
-static const double TwoTo32 = 4294967296.0;
+static const double CorrectionTiny = 0.000001;
 
 static QString xyz(const ZelXPoint &p, int decimals)
 {
@@ -143,12 +143,12 @@ void ZelInterpreter::fix4rotation(const ZelXPoint &D, double &L, double carried,
                                   double &vEnd, double &a, int mask)
 {
     auto considered = [&](int axis) {
-        return (mask & (1 << axis)) && std::fabs(D.get(axis)) > Tiny;
+        return (mask & (1 << axis)) && std::fabs(D.get(axis)) > CorrectionTiny;
     };
     auto maxSpeed = [](int axis) { return zelcnc ? zelcnc->maxSpeed(axis) : 0.0; };
     auto acceleration = [](int axis) { return zelcnc ? zelcnc->acceleration(axis) : 0.0; };
 
-    if (L < Tiny) {
+    if (L < CorrectionTiny) {
         qDebug().noquote() << "FIX4ROT::" << D.out(8) << "LEN=" << L << "v0-v1-v2" << carried
                            << vFeed << vEnd << "ACC=" << a;
         // The axis that needs longest at its own full speed leads the move.
@@ -163,7 +163,7 @@ void ZelInterpreter::fix4rotation(const ZelXPoint &D, double &L, double carried,
                 longest = t;
             }
         }
-        if (lead < 0 || longest < Tiny)
+        if (lead < 0 || longest < CorrectionTiny)
             return;
         const double v = maxSpeed(lead);
         if (vFeed > 0.0)
@@ -218,7 +218,7 @@ void ZelInterpreter::prepareG33(QCmdRec *record, cmdNodeGTech_t &payload)
     const double length = Hypot3D(delta[0], delta[1], delta[2]);
     const int counts = zelcnc ? zelcnc->spindleMaxEncoder() : 0;
     const int channel = zelcnc ? zelcnc->spindleEncoderChannel() : 0;
-    if (counts <= 0 || length < Tiny)
+    if (counts <= 0 || length < CorrectionTiny)
         qWarning() << "G33 thread: no encoder counts per revolution (" << counts
                    << ") or no thread length (" << length << "): no axis advance";
 
@@ -229,7 +229,7 @@ void ZelInterpreter::prepareG33(QCmdRec *record, cmdNodeGTech_t &payload)
             continue;
         const double steps = zelcnc ? zelcnc->axisDimension(axis) : 1.0;
         axes[axis].end = iround(steps * record->center.get(axis));
-        k = (counts > 0 && length >= Tiny)
+        k = (counts > 0 && length >= CorrectionTiny)
                 ? delta[axis] * (record->techValue / length) * steps / counts * TwoTo32
                 : 0.0;
         axes[axis].advance = fixedPoint(k);

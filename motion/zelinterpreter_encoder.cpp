@@ -8,6 +8,7 @@
 #include <motion/cmdnodegtech_t.h>
 #include <motion/cmdnodetech_t.h>
 #include <motion/ctfifo.h>
+#include <motion/motionshared.h>
 #include <nc/kprgstate.h>
 
 #include <QDebug>
@@ -27,11 +28,6 @@ void ZelInterpreter::fillHeader(cmdNodeHeader_t &header, const QCmdRec *record, 
 static bool configured(int axis)
 {
     return zelcnc && zelcnc->isAxisConfigured(axis);
-}
-
-static double stepsPerUnit(int axis)
-{
-    return zelcnc ? zelcnc->axisDimension(axis) : 0.0;
 }
 
 static bool wrappedAxis(int axis)

@@ -2,6 +2,7 @@
 
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
+#include <motion/motionshared.h>
 #include <nc/kprgstate.h>
 
 #include <QDebug>
@@ -9,12 +10,6 @@
 
 static const double OffsetEpsilon = 1e-6;
 static const int AllAxes = 0xff;
-static const int LatheMachine = 1;
-
-static double variable(int n)
-{
-    return zelcnc ? zelcnc->getFVariable(n) : 0.0;
-}
 
 // The coordinate system of the record's program state; G-variable 5220 for a record without.
 static int coordSystemOf(const QCmdRec *cmd)

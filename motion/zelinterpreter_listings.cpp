@@ -25,7 +25,7 @@ void ZelInterpreter::printTestProgram(const QVector<QCmdRec *> *list) const
                            << record->start.out(9) << record->end.out(9);
 }
 
-static bool samePoint(const ZelXPoint &a, const ZelXPoint &b)
+static bool sameListingPoint(const ZelXPoint &a, const ZelXPoint &b)
 {
     for (int i = 0; i < NUM_AXES_XPOINT; ++i)
         if (std::fabs(a.get(i) - b.get(i)) > SamePoint)
@@ -44,7 +44,7 @@ void ZelInterpreter::printMProgram(const QList<QCmdRec *> &list) const
     for (const QCmdRec *record : list) {
         const bool line = record->code == QCmdRec::CodeLine;
         const bool arc = record->code == QCmdRec::CodeArc;
-        if ((line || arc) && previous && !samePoint(previous->end, record->start))
+        if ((line || arc) && previous && !sameListingPoint(previous->end, record->start))
             qWarning().noquote() << "--------------Error--------" << previous->end.out(9)
                                  << record->start.out(9);
         if (record->code == QCmdRec::CodeRapid) {

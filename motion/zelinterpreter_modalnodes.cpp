@@ -5,17 +5,13 @@
 #include <core/zelcncbase.h>
 #include <motion/cmdnodegtech_t.h>
 #include <motion/cmdnodetech_t.h>
+#include <motion/motionshared.h>
 #include <nc/kprgstate.h>
 
 #include <QDebug>
 #include <QString>
 #include <cmath>
 #include <cstring>
-
-static double stepsPerUnit(int axis)
-{
-    return zelcnc ? zelcnc->axisDimension(axis) : 0.0;
-}
 
 static void putInts(cmdNodeGTech_t &node, const QVector<qint32> &values)
 {

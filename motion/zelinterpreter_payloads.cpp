@@ -6,6 +6,7 @@
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 #include <motion/cmdnodegtech_t.h>
+#include <motion/motionshared.h>
 #include <motion/nodefields.h>
 
 #include <QDebug>
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <limits>
 
-static constexpr double TwoTo32 = 4294967296.0;
 static constexpr double TwoTo24 = 16777216.0;
 static constexpr int TappingVariable = 7158;
 static constexpr int SpindleOverrideVariable = 7073;
@@ -31,11 +31,6 @@ static qint64 trunc64(double v)
     if (v <= -9.2233720368547758e18)
         return std::numeric_limits<qint64>::min();
     return qint64(v);
-}
-
-static double stepsPerUnit(int axis)
-{
-    return zelcnc ? zelcnc->axisDimension(axis) : 0.0;
 }
 
 // A pitch above 50 is given in thousandths.

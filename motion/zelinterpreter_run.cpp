@@ -8,6 +8,7 @@
 #include <motion/cmd2core_t.h>
 #include <motion/ctfifo.h>
 #include <motion/devdrive.h>
+#include <motion/motionshared.h>
 #include <nc/zeljob.h>
 
 #include <QDebug>
@@ -18,9 +19,9 @@
 #include <limits>
 
 // The job may start before it is parsed whole once it holds more records than this.
-static const int StartRecords = 4096;
+static const int RunStartRecords = 4096;
 // While the job is being parsed the loop stays this many records behind the parser.
-static const int ParserLead = 1023;
+static const int RunParserLead = 1023;
 // A start waits for the first block of the job in steps this short: the block takes some
 // 15 ms to parse, and the start should follow it, not a poll period later.
 static const int JobPollMs = 2;
@@ -37,7 +38,6 @@ static const int SplitWindow = 256;
 static const int EncodeQueueLimit = 127;
 // A long work list is split in passes.
 static const int PassListLimit = 2048;
-static const int RunKindJob = 2;
 static const int RunClockRefreshMs = 5;
 // Lines shorter than this are skipped by the record loop.
 static const double ShortestLine = 0.0001001;
@@ -54,11 +54,6 @@ static const int Unlimited = 1000000000;
 // reason it gives.
 static const int ArcErrorMode = -7;
 static const int ArcErrorStopReason = 7;
-
-static bool isMove(int code)
-{
-    return code == QCmdRec::CodeRapid || code == QCmdRec::CodeLine || code == QCmdRec::CodeArc;
-}
 
 static bool isLineOrArc(int code)
 {
@@ -131,7 +126,7 @@ bool ZelInterpreter::waitForJob(ZelJob *job)
             const int pointer = zelcnc ? zelcnc->currentNCRecord() : -1;
             if (progress > 0.999 && job->jReady() && records > pointer)
                 return true;
-        } else if (job->jReady() || availableRecords(job, false) > StartRecords) {
+        } else if (job->jReady() || availableRecords(job, false) > RunStartRecords) {
             return true;
         }
         zel_sleep(JobPollMs);
@@ -306,7 +301,7 @@ int ZelInterpreter::InterProgram()
 
         while (!job->jReady() && !stopFlag) {
             const int available = availableRecords(job, true);
-            if (available > index + ParserLead)
+            if (available > index + RunParserLead)
                 break;
             zel_sleep(ParserPollMs);
         }

@@ -7,6 +7,7 @@
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 #include <motion/cimagetolaserbase.h>
+#include <motion/motionshared.h>
 #include <motion/speedlimits.h>
 #include <nc/zeljob.h>
 
@@ -20,11 +21,7 @@ static const int TechnologyTypeVariable = 5701;
 static const int RasterTechnology = 5;
 // Marks the fired part of a raster line for the node encoder.
 static const int RasterLineMark = 20;
-static const int LatheMachine = 1;
-// Stands in for an acceleration that is not configured, so that ramps take no length.
-static const double UnlimitedAcceleration = 1e12;
-
-static bool samePoint(const ZelXPoint &a, const ZelXPoint &b)
+static bool samePiecePoint(const ZelXPoint &a, const ZelXPoint &b)
 {
     for (int i = 0; i < NUM_AXES_XPOINT; ++i)
         if (std::fabs(a.get(i) - b.get(i)) > SamePieceTolerance)
@@ -491,7 +488,7 @@ int ZelInterpreter::SplitLine(int &index)
         SplitLongCmd(index, rec);
         break;
     case 3:
-        if (samePoint(p1, e)) {
+        if (samePiecePoint(p1, e)) {
             rec->setMoving(dir, s, e, vStart, vEnd);
             SplitLongCmd(index, rec);
             result = 1;
@@ -518,7 +515,7 @@ int ZelInterpreter::SplitLine(int &index)
     case 7:
         rec->setMoving(dir, s, p1, vStart, vFeed);
         SplitLongCmd(index, rec);
-        if (samePoint(p1, p2)) {
+        if (samePiecePoint(p1, p2)) {
             qDebug() << "Manhattan==CONST==" << rec->srcLine << "true"
                      << "REMOVE_CONST_";
             appendFromCmd(index, rec, p1, e, vFeed, vEnd);

@@ -9,6 +9,7 @@
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 #include <motion/devdrive.h>
+#include <motion/motionshared.h>
 #include <nc/zeljob.h>
 
 #include <QDebug>
@@ -21,7 +22,6 @@ static const int StopPointVariable = 5461;
 // G-variable 7453 set: a start stands Z at half of G-variable 7450 (when that is above 1).
 static const int FixedStartZFlag = 7453;
 static const int FixedStartZ = 7450;
-static const int InstalledToolVariable = 5400;
 static const int ToolZCorrectionVariable = 4700;
 // Set: an edge start without a tool-on command switches the tool on (M71) at the resume point.
 static const int EdgeToolOnVariable = 8201;

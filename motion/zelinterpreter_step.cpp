@@ -4,6 +4,7 @@
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 #include <motion/devdrive.h>
+#include <motion/motionshared.h>
 #include <nc/zeljob.h>
 
 #include <QDebug>
@@ -12,7 +13,6 @@
 #include <cmath>
 
 // The board's wait request: device command 0 with data 64, 0 to the main board (unit 2).
-static const int MainBoard = 2;
 static const unsigned char WaitRequest = 64;
 // Step timer: interval (ms) and tries while the board still works off commands, and when it
 // does not.
@@ -21,16 +21,10 @@ static const int BusyTries = 10;
 static const int IdleIntervalMs = 15;
 static const int IdleTries = 20;
 static const int RunKindStep = 1;
-static const int InstalledToolVariable = 5400;
 // A masked axis that is more than this many steps from the record's end still moves.
 static const double StillMovingSteps = 10.0;
 // The current record is finished from the resume point only when at least this much is left.
 static const double ShortestRemainder = 0.0005;
-
-static bool isMove(int code)
-{
-    return code == QCmdRec::CodeRapid || code == QCmdRec::CodeLine || code == QCmdRec::CodeArc;
-}
 
 // A record that makes a step: a move or a technology command.
 static bool makesStep(int code)

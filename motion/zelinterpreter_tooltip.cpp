@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-static constexpr double Tiny = 1e-9;
+static constexpr double TooltipTiny = 1e-9;
 
 static int axisTypeOf(int axis)
 {
@@ -54,7 +54,7 @@ static double tipSpeed(const QCmdRec *rec, const double *speeds)
         if (!tipKinematics(i))
             continue;
         const double distance = startDistance(rec, axisTypeOf(i));
-        if (distance > Tiny)
+        if (distance > TooltipTiny)
             v[i] *= distance;
     }
     return norm8(v);
@@ -136,13 +136,13 @@ void ZelInterpreter::fillSpeedCV_Kinematics(QCmdRec *rec, double &speed)
         }
         const double rotary = E[i];
         const double m = std::hypot(rec->end.get(p), rec->end.get(q));
-        if (m > Tiny) {
+        if (m > TooltipTiny) {
             E[p] += m * std::cos(rec->end.get(i)) * rotary;
             E[q] += m * std::sin(rec->end.get(i)) * rotary;
             E[i] = 0.0;
         }
         const double g = startDistance(rec, type);
-        if (g > Tiny) {
+        if (g > TooltipTiny) {
             S[p] += g * std::cos(rec->start.get(i)) * rotary;
             S[q] += g * std::sin(rec->start.get(i)) * rotary;
             S[i] = 0.0;
@@ -193,7 +193,7 @@ double ZelInterpreter::fixRtcpAcceleration2(QCmdRec *rec)
                       (1.0 - std::cos(ae) * std::cos(be)) * L)};
         // An axis that does not travel keeps its factor: the arm's share has nothing to scale.
         for (int j = 0; j < 3; ++j)
-            if (std::fabs(delta[j]) > Tiny)
+            if (std::fabs(delta[j]) > TooltipTiny)
                 k[j] = (arms[j] + std::fabs(delta[j])) / std::fabs(delta[j]);
     }
     if (T <= 0.0)

@@ -4,6 +4,7 @@
 #include <machine/cutchartqueries.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
+#include <process/processshared.h>
 
 #include <QBuffer>
 #include <QDebug>
@@ -14,9 +15,6 @@
 #include <QTextCodec>
 
 namespace {
-
-using Field = QString CCutprocessData::*;
-using R = CCutprocessData;
 
 enum class Treatment { None, Material, Thickness, Current };
 

@@ -6,6 +6,7 @@
 #include <machine/cutchartcolumns.h>
 #include <machine/cutchartqueries.h>
 #include <machine/zelcnc.h>
+#include <process/processshared.h>
 
 #include <QAtomicInt>
 #include <QDebug>
@@ -16,9 +17,6 @@
 
 namespace
 {
-
-using R = CCutprocessData;
-using Field = QString CCutprocessData::*;
 
 // The columns the load by id reads from CutCharts first; SetArcCurrent goes to
 // ProcessCurrent.

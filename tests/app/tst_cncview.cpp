@@ -54,6 +54,9 @@
 
 #include <algorithm>
 
+// The longest a main window or its configuration screen may take to build, ms.
+static const int WindowBuildMs = 30000;
+
 // The main window on the factory profile in a fresh home, linked to the built-in simulator on
 // ports the system picks: the screen container it builds, its pages and switches, the quit
 // road, the style sheet and the profile change.
@@ -145,8 +148,10 @@ bool TstCNCView::startWindow(ZelCNCApp &window)
 {
     window.show();
     window.init();
-    // Built, and shown as the central widget.
-    QTest::qWaitFor([&] { return window.mainView() && window.mainView()->isVisible(); }, 5000);
+    // Built, and shown as the central widget. The wait ends as soon as it is; the limit leaves
+    // room for a sanitized build, whose window takes several times as long.
+    QTest::qWaitFor([&] { return window.mainView() && window.mainView()->isVisible(); },
+                    WindowBuildMs);
     return window.mainView() && window.mainView()->isVisible();
 }
 
@@ -206,7 +211,7 @@ void TstCNCView::pageSwitches()
     // The log request shows the configuration screen and its log page once built; the page
     // sits in that screen's bar only.
     QVERIFY(QTest::qWaitFor(
-        [&] { return view->cfgView->buildStep() >= KTabConfig::LastStep; }, 5000));
+        [&] { return view->cfgView->buildStep() >= KTabConfig::LastStep; }, WindowBuildMs));
     emit cnc->showLog();
     QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
     QCOMPARE(view->cfgView->currentPage(), static_cast<QWidget *>(view->cfgView->logView()));
@@ -597,7 +602,7 @@ void TstCNCView::settingsKeysShowTheSettingsTab()
         QTest::keyClick(work, Qt::Key_F9, Qt::ShiftModifier);
         QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
         QVERIFY(QTest::qWaitFor(
-            [&] { return view->cfgView->buildStep() >= KTabConfig::LastStep; }, 5000));
+            [&] { return view->cfgView->buildStep() >= KTabConfig::LastStep; }, WindowBuildMs));
         QWidget *tabShown = view->cfgView->currentPage();
         view->go2work();
         // The PLC pages are the settings window's: the screen shows, its tab stays.
@@ -606,7 +611,7 @@ void TstCNCView::settingsKeysShowTheSettingsTab()
         QCOMPARE(view->cfgView->currentPage(), tabShown);
         auto *settingsTab = view->cfgView->findChild<K2ASettings *>();
         QVERIFY(settingsTab);
-        QTRY_VERIFY_WITH_TIMEOUT(settingsTab->settings()->page("Hardware PLC"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(settingsTab->settings()->page("Hardware PLC"), WindowBuildMs);
         auto *plc = qobject_cast<KTabPlcBuilder *>(settingsTab->settings()->page("Hardware PLC"));
         QVERIFY(plc);
         QCOMPARE(plc->kind(), int(KTabPlcBuilder::HardPlc));
