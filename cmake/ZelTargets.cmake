@@ -140,9 +140,9 @@ endfunction()
 # one process each; the suite compiles their files as one unity batch, scans them for moc and
 # links them once where it did it once a test. The tests of a program link the same libraries
 # and run alike (all DISPLAY or none); a test whose target needs settings of its own (a child
-# mode, its own allocator, resources compiled in, include folders) stays a program of its own,
-# and definitions a program's tests share are given to the program. A test joins a program
-# only when its line names it.
+# mode, its own allocator, resources compiled in, include folders the others do not use) stays
+# a program of its own, and definitions and include folders a program's tests share are given
+# to the program. A test joins a program only when its line names it.
 function(zel_test_program program)
     foreach(test IN LISTS ARGN)
         set(ZEL_TEST_PROGRAM_OF_${test} ${program} PARENT_SCOPE)

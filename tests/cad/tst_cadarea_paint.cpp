@@ -63,7 +63,7 @@ void prepare(CADArea &area, double scale)
     area.viewOffset = KPoint(0, 0);
 }
 
-QPointF at(const QPainterPath &path, int i)
+QPointF elementPoint(const QPainterPath &path, int i)
 {
     const QPainterPath::Element e = path.elementAt(i);
     return QPointF(e.x, e.y);
@@ -175,15 +175,15 @@ void TstCADAreaPaint::circleSteps()
     QVERIFY(allLinesAfterMove(path));
     const QPointF centre(20 * scale, H - 15 * scale);
     const QPointF left(10 * scale, H - 15 * scale);
-    QVERIFY(near(at(path, 0), left));
-    QVERIFY(near(at(path, lines), left, 1e-6));
+    QVERIFY(near(elementPoint(path, 0), left));
+    QVERIFY(near(elementPoint(path, lines), left, 1e-6));
     for (int i = 0; i <= lines; ++i) {
-        const QPointF p = at(path, i);
+        const QPointF p = elementPoint(path, i);
         QVERIFY(std::fabs(std::hypot(p.x() - centre.x(), p.y() - centre.y()) - 10 * scale) < 1e-6);
     }
     // The lower half first (pixel Y grows downwards).
-    QVERIFY(at(path, lines / 4).y() > centre.y());
-    QVERIFY(at(path, 3 * lines / 4).y() < centre.y());
+    QVERIFY(elementPoint(path, lines / 4).y() > centre.y());
+    QVERIFY(elementPoint(path, 3 * lines / 4).y() < centre.y());
 }
 
 void TstCADAreaPaint::arcSteps_data()
@@ -213,9 +213,9 @@ void TstCADAreaPaint::arcSteps()
     area.arc2path(&start, &end, &centre, direction, path);
     QCOMPARE(path.elementCount(), 1 + steps);
     QVERIFY(allLinesAfterMove(path));
-    QVERIFY(near(at(path, steps), QPointF(100, H - 100 - radius), 1e-9));
+    QVERIFY(near(elementPoint(path, steps), QPointF(100, H - 100 - radius), 1e-9));
     // Counter-clockwise the first step goes up on the screen, clockwise down.
-    QVERIFY(direction > 0 ? at(path, 1).y() < H - 100 : at(path, 1).y() > H - 100);
+    QVERIFY(direction > 0 ? elementPoint(path, 1).y() < H - 100 : elementPoint(path, 1).y() > H - 100);
 
     // The same arc in upward pixels on a painter: as many separate lines, joined end to end.
     RecordingPaintDevice device;
@@ -239,7 +239,7 @@ void TstCADAreaPaint::hugeArc()
     path.moveTo(200001, H);
     area.arc2path(&start, &end, &centre, 1, path);
     QCOMPARE(path.elementCount(), 2);
-    QVERIFY(near(at(path, 1), QPointF(1, H - 200000)));
+    QVERIFY(near(elementPoint(path, 1), QPointF(1, H - 200000)));
 
     RecordingPaintDevice device;
     QPainter painter(&device);
@@ -262,13 +262,13 @@ void TstCADAreaPaint::cubicBezierPieces()
     area.polyline2path(polyline, path);
     QCOMPARE(path.elementCount(), 31);
     QVERIFY(allLinesAfterMove(path));
-    QCOMPARE(at(path, 0), QPointF(0, H));
-    QCOMPARE(at(path, 30), QPointF(40, H));
+    QCOMPARE(elementPoint(path, 0), QPointF(0, H));
+    QCOMPARE(elementPoint(path, 30), QPointF(40, H));
     // t = 1/2: (3.75 + 11.25 + 5, 7.5 + 7.5) = (20, 15).
-    QVERIFY(near(at(path, 15), QPointF(20, H - 15)));
+    QVERIFY(near(elementPoint(path, 15), QPointF(20, H - 15)));
     // t = 1/30: 3 (29/30)^2 (1/30) 10 + 3 (29/30) (1/30)^2 30 + (1/30)^3 40 across.
     const double t = 1.0 / 30, u = 1 - t;
-    QVERIFY(near(at(path, 1), QPointF(3 * u * u * t * 10 + 3 * u * t * t * 30 + t * t * t * 40,
+    QVERIFY(near(elementPoint(path, 1), QPointF(3 * u * u * t * 10 + 3 * u * t * t * 30 + t * t * t * 40,
                                       H - (3 * u * u * t * 20 + 3 * u * t * t * 20))));
 }
 
@@ -290,8 +290,8 @@ void TstCADAreaPaint::quadraticTypes()
     QCOMPARE(path.elementCount(), 31);
     QVERIFY(allLinesAfterMove(path));
     // t = 1/2: 0.5 * 10 + 0.25 * 20 = 10 across, 0.5 * 20 = 10 up.
-    QVERIFY(near(at(path, 15), QPointF(10, H - 10)));
-    QCOMPARE(at(path, 30), QPointF(20, H));
+    QVERIFY(near(elementPoint(path, 15), QPointF(10, H - 10)));
+    QCOMPARE(elementPoint(path, 30), QPointF(20, H));
 }
 
 void TstCADAreaPaint::shrunkenArcBecomesLine()
@@ -305,7 +305,7 @@ void TstCADAreaPaint::shrunkenArcBecomesLine()
     area.polyline2path(polyline, path);
     QCOMPARE(path.elementCount(), 3);
     QVERIFY(allLinesAfterMove(path));
-    QCOMPARE(at(path, 2), QPointF(20, H));
+    QCOMPARE(elementPoint(path, 2), QPointF(20, H));
     QCOMPARE(shrunk->type, int(KEntitySegment::Line));
     QVERIFY(log.contains(QStringLiteral("CAD==ARC==BULGE")));
 
@@ -331,8 +331,8 @@ void TstCADAreaPaint::unknownTypeAddsNothing()
     // The line after them starts where the path stood: (10, 0).
     QCOMPARE(path.elementCount(), 3);
     QVERIFY(allLinesAfterMove(path));
-    QCOMPARE(at(path, 1), QPointF(10, H));
-    QCOMPARE(at(path, 2), QPointF(30, H));
+    QCOMPARE(elementPoint(path, 1), QPointF(10, H));
+    QCOMPARE(elementPoint(path, 2), QPointF(30, H));
     QVERIFY(log.contains(QStringLiteral("polyline2path::UNKNOWN SEGMENT TYPE:: 7")));
     QVERIFY(log.contains(QStringLiteral("polyline2path::UNKNOWN SEGMENT TYPE:: -1")));
 }
@@ -378,9 +378,9 @@ void TstCADAreaPaint::overlaysSkipped()
         kinds += path.elementAt(i).isMoveTo() ? QLatin1Char('M') : QLatin1Char('L');
     QCOMPARE(kinds, elements);
     // The path ends where the last segment ends, drawn or not.
-    QCOMPARE(at(path, path.elementCount() - 1), QPointF(0, H - 10));
+    QCOMPARE(elementPoint(path, path.elementCount() - 1), QPointF(0, H - 10));
     if (path.elementCount() == 4)
-        QCOMPARE(at(path, 2), QPointF(10, H - 10));
+        QCOMPARE(elementPoint(path, 2), QPointF(10, H - 10));
 }
 
 void TstCADAreaPaint::drawEntitiesStrokesOnePath()

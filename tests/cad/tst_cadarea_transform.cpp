@@ -47,13 +47,13 @@ private:
 namespace
 {
 
-bool at(const KPoint &p, double x, double y, double tolerance = 1e-9)
+bool isAt(const KPoint &p, double x, double y, double tolerance = 1e-9)
 {
     return std::fabs(p.x - x) <= tolerance && std::fabs(p.y - y) <= tolerance;
 }
 
 #define QCOMPARE_XY(P, X, Y)                                                                       \
-    QVERIFY2(at((P), (X), (Y)), qPrintable(QStringLiteral("(%1, %2)").arg((P).x).arg((P).y)))
+    QVERIFY2(isAt((P), (X), (Y)), qPrintable(QStringLiteral("(%1, %2)").arg((P).x).arg((P).y)))
 
 void chooseSubMode(CADArea &area, int selectMode)
 {

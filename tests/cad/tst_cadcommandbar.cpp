@@ -62,19 +62,9 @@ namespace
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-void pressButton(KXButton *button)
-{
-    emit static_cast<QAbstractButton *>(button)->pressed();
-}
-
 void type(KLabel *field, const char *text)
 {
     emit field->dataChanged(QLatin1String(text));
-}
-
-QPointF areaPixel(double x, double y)
-{
-    return QPointF(100 + 10 * x, 578 - 10 * y);
 }
 
 QList<ZelItemsWidget *> modePages(const CADCommandBar &bar)
@@ -106,7 +96,7 @@ QList<KXButton *> allButtons(const CADCommandBar &bar)
     return buttons;
 }
 
-QList<KXButton *> lit(const CADCommandBar &bar)
+QList<KXButton *> litCommandButtons(const CADCommandBar &bar)
 {
     QList<KXButton *> on;
     for (KXButton *button : allButtons(bar))
@@ -190,7 +180,7 @@ void TstCADCommandBar::constructionShowsPointerAndSnapOnly()
     QVERIFY(bar.mouseXField->isVisible() && bar.mouseYField->isVisible());
     QCOMPARE(bar.mouseXField->text(), QStringLiteral("0.0000"));
     QVERIFY(!allButtons(bar).isEmpty());
-    QVERIFY(lit(bar).isEmpty());
+    QVERIFY(litCommandButtons(bar).isEmpty());
 
     // The pages' rectangles in the bar, in the order of the page table; the text page laid out
     // for the landscape screen (built at 110, 2 with no screen to look at, below).
@@ -267,10 +257,10 @@ void TstCADCommandBar::selectModeClearsToolsEveryTime()
     CADCommandBar &bar = *s.commandBar;
     bar.switchCommandMode(1);
     bar.buttonRotate();
-    QCOMPARE(lit(bar), QList<KXButton *>({bar.rotateButton}));
+    QCOMPARE(litCommandButtons(bar), QList<KXButton *>({bar.rotateButton}));
     QSignalSpy changed(&bar, &CADCommandBar::selectModeChanged);
     bar.switchCommandMode(1);
-    QVERIFY(lit(bar).isEmpty());
+    QVERIFY(litCommandButtons(bar).isEmpty());
     QVERIFY(visibleParams(bar).isEmpty());
     QCOMPARE(CADdata.select_mode, 1);
     QCOMPARE(changed.count(), 1);
@@ -570,7 +560,7 @@ void TstCADCommandBar::selectionToolLightsAndShows()
     bar.buttonCadOffset();
     QSignalSpy changed(&bar, &CADCommandBar::selectModeChanged);
     QVERIFY(QMetaObject::invokeMethod(&bar, slot.constData()));
-    QCOMPARE(lit(bar),
+    QCOMPARE(litCommandButtons(bar),
              button.isEmpty() ? QList<KXButton *>() : QList<KXButton *>({buttons.value(button)}));
     QList<KLabel *> expected;
     for (KLabel *widget : paramWidgets(bar))
@@ -600,7 +590,7 @@ void TstCADCommandBar::endSelectKeepsSmoothing()
     QSignalSpy changed(&bar, &CADCommandBar::selectModeChanged);
     emit s.area->signalEndSelection();
     QCOMPARE(CADdata.select_mode, 13);
-    QCOMPARE(lit(bar), QList<KXButton *>({bar.smoothButton}));
+    QCOMPARE(litCommandButtons(bar), QList<KXButton *>({bar.smoothButton}));
     QVERIFY(bar.smoothBar->isVisible());
     QCOMPARE(changed.count(), 1);
 
@@ -608,7 +598,7 @@ void TstCADCommandBar::endSelectKeepsSmoothing()
     bar.buttonRotate();
     emit s.area->signalEndSelection();
     QCOMPARE(CADdata.select_mode, 1);
-    QVERIFY(lit(bar).isEmpty());
+    QVERIFY(litCommandButtons(bar).isEmpty());
     QVERIFY(visibleParams(bar).isEmpty());
     QVERIFY(!bar.smoothBar->isVisible());
     QCOMPARE(changed.count(), 3);
@@ -728,7 +718,7 @@ void TstCADCommandBar::snapButtonFlipsLowestBit()
         *settings[k] = k == index ? loaded : 0;
     pressButton(buttons[index]);
     QCOMPARE(*settings[index], first);
-    QCOMPARE(lit(bar), first ? QList<KXButton *>({buttons[index]}) : QList<KXButton *>());
+    QCOMPARE(litCommandButtons(bar), first ? QList<KXButton *>({buttons[index]}) : QList<KXButton *>());
     pressButton(buttons[index]);
     QCOMPARE(*settings[index], 1 - first);
     QCOMPARE(buttons[index]->value, double(1 - first));

@@ -51,24 +51,13 @@ QList<KXButton *> tableOrder(const CADLeftBar &bar)
             bar.rulerButton,    bar.xlineButton};
 }
 
-QList<KXButton *> lit(const CADLeftBar &bar)
+QList<KXButton *> litBarButtons(const CADLeftBar &bar)
 {
     QList<KXButton *> on;
     for (KXButton *button : tableOrder(bar))
         if (button->value > 0.5)
             on.append(button);
     return on;
-}
-
-// The button's pressed(), as a click gives it.
-void pressButton(KXButton *button)
-{
-    emit static_cast<QAbstractButton *>(button)->pressed();
-}
-
-QPointF areaPixel(double x, double y)
-{
-    return QPointF(100 + 10 * x, 578 - 10 * y);
 }
 
 } // namespace
@@ -136,7 +125,7 @@ void TstCADLeftBar::modeButtonLightsItself()
     QSignalSpy emitted(&bar, signal.constData());
     pressButton(buttons[index]);
     QCOMPARE(emitted.count(), 1);
-    QCOMPARE(lit(bar), QList<KXButton *>({buttons[index]}));
+    QCOMPARE(litBarButtons(bar), QList<KXButton *>({buttons[index]}));
 }
 
 void TstCADLeftBar::rulerTwiceReturnsToMode()
@@ -150,11 +139,11 @@ void TstCADLeftBar::rulerTwiceReturnsToMode()
     pressButton(s.bar->rulerButton);
     QCOMPARE(s.area->mode, 15);
     QCOMPARE(toggled.last().first().toInt(), 1);
-    QCOMPARE(lit(*s.bar), QList<KXButton *>({s.bar->rectangleButton, s.bar->rulerButton}));
+    QCOMPARE(litBarButtons(*s.bar), QList<KXButton *>({s.bar->rectangleButton, s.bar->rulerButton}));
     pressButton(s.bar->rulerButton);
     QCOMPARE(toggled.last().first().toInt(), 0);
     QCOMPARE(s.area->mode, 2);
-    QCOMPARE(lit(*s.bar), QList<KXButton *>({s.bar->rectangleButton}));
+    QCOMPARE(litBarButtons(*s.bar), QList<KXButton *>({s.bar->rectangleButton}));
 }
 
 void TstCADLeftBar::guideLineButtonTurnsRulerOff()
@@ -165,16 +154,16 @@ void TstCADLeftBar::guideLineButtonTurnsRulerOff()
     pressButton(s.bar->rulerButton);
     QCOMPARE(s.area->mode, 15);
     pressButton(s.bar->xlineButton);
-    QCOMPARE(lit(*s.bar), QList<KXButton *>({s.bar->xlineButton}));
+    QCOMPARE(litBarButtons(*s.bar), QList<KXButton *>({s.bar->xlineButton}));
     QCOMPARE(s.area->mode, 16);
     QCOMPARE(s.screen.page, 14);
     pressButton(s.bar->polylineButton);
-    QCOMPARE(lit(*s.bar), QList<KXButton *>({s.bar->polylineButton}));
+    QCOMPARE(litBarButtons(*s.bar), QList<KXButton *>({s.bar->polylineButton}));
     QCOMPARE(s.area->mode, 3);
     QCOMPARE(s.screen.page, 3);
     // The dot slot lights nothing and still reaches the screen.
     s.bar->buttonDot();
-    QVERIFY(lit(*s.bar).isEmpty());
+    QVERIFY(litBarButtons(*s.bar).isEmpty());
     QCOMPARE(s.area->mode, 5);
     QCOMPARE(s.screen.page, 7);
 }

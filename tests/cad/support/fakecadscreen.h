@@ -5,7 +5,10 @@
 #include <cad/cadcommandbar.h>
 #include <cad/cadleftbar.h>
 #include <machine/cad_settings_t.h>
+#include <screen/kxbutton.h>
 
+#include <QAbstractButton>
+#include <QPointF>
 #include <QStringList>
 #include <QWidget>
 #include <QtTest>
@@ -152,3 +155,15 @@ struct FramedCADScreen {
                std::fabs(area->viewOffset.y - 10) < 1e-9;
     }
 };
+
+// The area pixel of drawing point (x, y) on a FramedCADScreen.
+inline QPointF areaPixel(double x, double y)
+{
+    return QPointF(100 + 10 * x, 578 - 10 * y);
+}
+
+// The button's pressed(), as a click gives it.
+inline void pressButton(KXButton *button)
+{
+    emit static_cast<QAbstractButton *>(button)->pressed();
+}
