@@ -19,12 +19,25 @@ function(zel_test_linker target)
     endif()
 endfunction()
 
-# zel_test_code_optimisation(target): a test or fuzz program's own code compiles at -O1. The
-# libraries it links keep the build's optimisation, so the code tested is the code a user runs;
-# the test files themselves (checks, fixtures, expected values) take half the time to compile
-# at -O1 and run no slower to speak of. A Debug build keeps -O0 everywhere.
+# zel_test_code_optimisation(target LIBS ...): how a test or fuzz program's own code is
+# optimised; the libraries it links keep the build's optimisation, so the code tested is the
+# code a user runs. The programs of the engines (no Qt Widgets among their libraries) replay
+# programs on the interpolator model and run geometry over thousands of points in their own
+# rigs: their code compiles at -O1, which takes half of -O2's time and runs no slower to speak
+# of. The widget and core-object programs drive pages and dialogs; their code, mostly Qt Test's
+# checks and the templates they instantiate, compiles at -O0 in about half of -O1's time. Their
+# precompiled sets are compiled at the same level (GCC does not use a set compiled with
+# __OPTIMIZE__ defined without it, and crashes on one of another level). A Debug build keeps
+# -O0 everywhere.
 function(zel_test_code_optimisation target)
-    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    _zel_pch_kind(kind ${ARG_LIBS})
+    if(kind STREQUAL "TEST_ENGINE")
+        set(level -O1)
+    else()
+        set(level -O0)
+    endif()
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${level}>)
 endfunction()
 
 function(zel_own_warnings target)
@@ -237,7 +250,7 @@ function(_zel_test_executable name)
     zel_precompile_test(${name} LIBS zel_test_support ${ARG_LIBS})
     zel_unity_test(${name})
     zel_test_linker(${name})
-    zel_test_code_optimisation(${name})
+    zel_test_code_optimisation(${name} LIBS zel_test_support ${ARG_LIBS})
     zel_sanitizer_support(${name})
     target_compile_definitions(${name} PRIVATE
         ZEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
