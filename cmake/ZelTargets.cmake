@@ -19,20 +19,17 @@ function(zel_test_linker target)
     endif()
 endfunction()
 
-# zel_test_code_optimisation(target LIBS ...): how a test or fuzz program's own code is
+# zel_test_code_optimisation(target [OPTIMISED]): how a test or fuzz program's own code is
 # optimised; the libraries it links keep the build's optimisation, so the code tested is the
-# code a user runs. The programs of the engines (no Qt Widgets among their libraries) replay
-# programs on the interpolator model and run geometry over thousands of points in their own
-# rigs: their code compiles at -O1, which takes half of -O2's time and runs no slower to speak
-# of. The widget and core-object programs drive pages and dialogs; their code, mostly Qt Test's
-# checks and the templates they instantiate, compiles at -O0 in about half of -O1's time. Their
-# precompiled sets are compiled at the same level (GCC does not use a set compiled with
-# __OPTIMIZE__ defined without it, and crashes on one of another level). A Debug build keeps
-# -O0 everywhere.
+# code a user runs. A program's own code, mostly Qt Test's checks, fixtures and the templates
+# they instantiate, compiles at -O0, in about half of -O1's time (a quarter of -O2's). A program
+# whose own rigs compute (replays on the interpolator model, geometry over thousands of points,
+# the nesting) is OPTIMISED: -O1, at which those ran up to three times faster. Its precompiled
+# set is compiled at the same level (GCC does not use a set compiled with __OPTIMIZE__ defined
+# without it, and crashes on one of another level). A Debug build keeps -O0 everywhere.
 function(zel_test_code_optimisation target)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    _zel_pch_kind(kind ${ARG_LIBS})
-    if(kind STREQUAL "TEST_ENGINE")
+    cmake_parse_arguments(ARG "OPTIMISED" "" "" ${ARGN})
+    if(ARG_OPTIMISED)
         set(level -O1)
     else()
         set(level -O0)
@@ -162,13 +159,13 @@ function(zel_test_program program)
     endforeach()
 endfunction()
 
-# zel_add_test(name LABEL area SOURCES ... [LIBS ...] [DISPLAY] [TIMEOUT s])
+# zel_add_test(name LABEL area SOURCES ... [LIBS ...] [DISPLAY] [OPTIMISED] [TIMEOUT s])
 # A Qt Test executable built from test classes that register themselves with the shared runner.
 # Tests run on the offscreen platform; a DISPLAY test runs on the X server of its environment
 # (xvfb-run) and reports itself skipped where there is none. A test that zel_test_program names
 # adds its files to that program and runs them from it.
 function(zel_add_test name)
-    cmake_parse_arguments(ARG "DISPLAY" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;OPTIMISED" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -184,15 +181,18 @@ function(zel_add_test name)
         # A later test of a shared program: it must be built as the first one was.
         get_target_property(libs ${program} ZEL_TEST_LIBS)
         get_target_property(display ${program} ZEL_TEST_DISPLAY)
-        if(NOT "${libs}" STREQUAL "${ARG_LIBS}" OR NOT "${display}" STREQUAL "${ARG_DISPLAY}")
-            message(FATAL_ERROR "Test ${name} links ${ARG_LIBS} (DISPLAY ${ARG_DISPLAY}), but "
-                "the program ${program} it joins links ${libs} (DISPLAY ${display})")
+        get_target_property(optimised ${program} ZEL_TEST_OPTIMISED)
+        if(NOT "${libs}" STREQUAL "${ARG_LIBS}" OR NOT "${display}" STREQUAL "${ARG_DISPLAY}"
+                OR NOT "${optimised}" STREQUAL "${ARG_OPTIMISED}")
+            message(FATAL_ERROR "Test ${name} links ${ARG_LIBS} (DISPLAY ${ARG_DISPLAY}, "
+                "OPTIMISED ${ARG_OPTIMISED}), but the program ${program} it joins links ${libs} "
+                "(DISPLAY ${display}, OPTIMISED ${optimised})")
         endif()
         target_sources(${program} PRIVATE ${ARG_SOURCES})
         zel_test_moc_headers(${program} ${ARG_SOURCES})
     else()
-        _zel_test_executable(${program} DISPLAY ${ARG_DISPLAY} SOURCES ${ARG_SOURCES}
-            LIBS ${ARG_LIBS})
+        _zel_test_executable(${program} DISPLAY ${ARG_DISPLAY} OPTIMISED ${ARG_OPTIMISED}
+            SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
     endif()
     add_test(NAME ${name} COMMAND ${program})
     if(ARG_DISPLAY)
@@ -240,17 +240,21 @@ endfunction()
 
 # The executable of one or more tests (zel_add_test).
 function(_zel_test_executable name)
-    cmake_parse_arguments(ARG "" "DISPLAY" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DISPLAY;OPTIMISED" "SOURCES;LIBS" ${ARGN})
     # The shared main first: in a unity batch its weak declaration of zelTestChildMain comes
     # before a test's definition.
     add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/support/zeltestmain.cpp ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES ZEL_TEST_LIBS "${ARG_LIBS}"
-        ZEL_TEST_DISPLAY "${ARG_DISPLAY}")
+        ZEL_TEST_DISPLAY "${ARG_DISPLAY}" ZEL_TEST_OPTIMISED "${ARG_OPTIMISED}")
+    set(optimised "")
+    if(ARG_OPTIMISED)
+        set(optimised OPTIMISED)
+    endif()
     target_link_libraries(${name} PRIVATE zel_test_support ${ARG_LIBS} Qt5::Test)
-    zel_precompile_test(${name} LIBS zel_test_support ${ARG_LIBS})
+    zel_precompile_test(${name} ${optimised} LIBS zel_test_support ${ARG_LIBS})
     zel_unity_test(${name})
     zel_test_linker(${name})
-    zel_test_code_optimisation(${name} LIBS zel_test_support ${ARG_LIBS})
+    zel_test_code_optimisation(${name} ${optimised})
     zel_sanitizer_support(${name})
     target_compile_definitions(${name} PRIVATE
         ZEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
