@@ -24,7 +24,7 @@ endfunction()
 # code a user runs. A program's own code, mostly Qt Test's checks, fixtures and the templates
 # they instantiate, compiles at -O0, in about half of -O1's time (a quarter of -O2's). A program
 # whose own rigs compute (replays on the interpolator model, geometry over thousands of points,
-# the nesting) is OPTIMISED: -O1, at which those ran up to three times faster. Its precompiled
+# the nesting) is OPTIMISED: -O1, at which those ran up to five times faster. Its precompiled
 # set is compiled at the same level (GCC does not use a set compiled with __OPTIMIZE__ defined
 # without it, and crashes on one of another level). A Debug build keeps -O0 everywhere.
 function(zel_test_code_optimisation target)
