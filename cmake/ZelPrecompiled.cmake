@@ -127,22 +127,25 @@ function(_zel_pch_kind out)
     endif()
 endfunction()
 
-# zel_precompile_test(target LIBS ...): the target reuses the precompiled set of its kind. The
-# set's owner is an empty library that links what such a program links, so that its macros
-# (QT_WIDGETS_LIB, QT_TESTLIB_LIB, ...) and options are those of the programs that reuse it.
+# zel_precompile_test(target [OPTIMISED] LIBS ...): the target's own code compiles at its
+# level (zel_test_code_optimisation) and reuses the precompiled set of its kind compiled at the
+# same level, set here together since GCC does not use a set of another level, or crashes on
+# it. The set's owner is an empty library that links what such a program links, so that its
+# macros (QT_WIDGETS_LIB, QT_TESTLIB_LIB, ...) and options are those of the programs that
+# reuse it.
 function(zel_precompile_test target)
     cmake_parse_arguments(ARG "OPTIMISED" "" "LIBS" ${ARGN})
-    if(NOT ZEL_PRECOMPILED_HEADERS)
-        return()
-    endif()
-    _zel_pch_kind(kind ${ARG_LIBS})
-    # An OPTIMISED program's set is compiled at its level (zel_test_code_optimisation).
     set(optimised "")
     set(suffix "")
     if(ARG_OPTIMISED)
         set(optimised OPTIMISED)
         set(suffix _optimised)
     endif()
+    zel_test_code_optimisation(${target} ${optimised})
+    if(NOT ZEL_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    _zel_pch_kind(kind ${ARG_LIBS})
     string(TOLOWER "zel_pch_${kind}${suffix}" owner)
     if(NOT TARGET ${owner})
         set(made TRUE)

@@ -25,8 +25,8 @@ endfunction()
 # they instantiate, compiles at -O0, in about half of -O1's time (a quarter of -O2's). A program
 # whose own rigs compute (replays on the interpolator model, geometry over thousands of points,
 # the nesting) is OPTIMISED: -O1, at which those ran up to five times faster. Its precompiled
-# set is compiled at the same level (GCC does not use a set compiled with __OPTIMIZE__ defined
-# without it, and crashes on one of another level). A Debug build keeps -O0 everywhere.
+# set is compiled at the same level: zel_precompile_test sets both. A Debug build keeps -O0
+# everywhere.
 function(zel_test_code_optimisation target)
     cmake_parse_arguments(ARG "OPTIMISED" "" "" ${ARGN})
     if(ARG_OPTIMISED)
@@ -251,10 +251,10 @@ function(_zel_test_executable name)
         set(optimised OPTIMISED)
     endif()
     target_link_libraries(${name} PRIVATE zel_test_support ${ARG_LIBS} Qt5::Test)
+    # Its own code's optimisation and the precompiled set of that level.
     zel_precompile_test(${name} ${optimised} LIBS zel_test_support ${ARG_LIBS})
     zel_unity_test(${name})
     zel_test_linker(${name})
-    zel_test_code_optimisation(${name} ${optimised})
     zel_sanitizer_support(${name})
     target_compile_definitions(${name} PRIVATE
         ZEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")

@@ -98,11 +98,7 @@ QList<KXButton *> allButtons(const CADCommandBar &bar)
 
 QList<KXButton *> litCommandButtons(const CADCommandBar &bar)
 {
-    QList<KXButton *> on;
-    for (KXButton *button : allButtons(bar))
-        if (button->value > 0.5)
-            on.append(button);
-    return on;
+    return litButtons(allButtons(bar));
 }
 
 QList<KLabel *> paramWidgets(const CADCommandBar &bar)

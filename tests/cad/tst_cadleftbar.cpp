@@ -53,11 +53,7 @@ QList<KXButton *> tableOrder(const CADLeftBar &bar)
 
 QList<KXButton *> litBarButtons(const CADLeftBar &bar)
 {
-    QList<KXButton *> on;
-    for (KXButton *button : tableOrder(bar))
-        if (button->value > 0.5)
-            on.append(button);
-    return on;
+    return litButtons(tableOrder(bar));
 }
 
 } // namespace

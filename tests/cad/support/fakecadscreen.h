@@ -8,6 +8,7 @@
 #include <screen/kxbutton.h>
 
 #include <QAbstractButton>
+#include <QList>
 #include <QPointF>
 #include <QStringList>
 #include <QWidget>
@@ -166,4 +167,14 @@ inline QPointF areaPixel(double x, double y)
 inline void pressButton(KXButton *button)
 {
     emit static_cast<QAbstractButton *>(button)->pressed();
+}
+
+// The lit buttons among `buttons`, in their order.
+inline QList<KXButton *> litButtons(const QList<KXButton *> &buttons)
+{
+    QList<KXButton *> on;
+    for (KXButton *button : buttons)
+        if (button->value > 0.5)
+            on.append(button);
+    return on;
 }
