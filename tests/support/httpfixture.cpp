@@ -21,13 +21,27 @@ QByteArray httpReason(int status)
         return "Status";
     }
 }
-} // namespace
 
-HttpFixture::HttpFixture(Mode mode) : m_mode(mode), m_previousDefault(QSslConfiguration::defaultConfiguration())
+// The certificate for 127.0.0.1 and its key, as PEM files' bytes, or why they could not be made.
+struct TlsIdentity {
+    QByteArray certificate;
+    QByteArray key;
+    QString error;
+};
+
+// An RSA key costs openssl up to a second of processor time: the process makes one, the first
+// time a TLS fixture asks, and every fixture serves it.
+const TlsIdentity &tlsIdentity()
 {
-    if (mode == Tls) {
+    static const TlsIdentity identity = [] {
+        TlsIdentity made;
+        QTemporaryDir dir;
+        if (!dir.isValid()) {
+            made.error = QStringLiteral("no folder for the certificate: ") + dir.errorString();
+            return made;
+        }
         QProcess openssl;
-        openssl.setWorkingDirectory(m_dir.path());
+        openssl.setWorkingDirectory(dir.path());
         openssl.start(QStringLiteral("openssl"),
                       {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
                        QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
@@ -37,18 +51,45 @@ HttpFixture::HttpFixture(Mode mode) : m_mode(mode), m_previousDefault(QSslConfig
                        QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
                        QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
         if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
-            m_error = QStringLiteral("openssl: ") + QString::fromLocal8Bit(openssl.readAllStandardError())
+            made.error = QStringLiteral("openssl: ") + QString::fromLocal8Bit(openssl.readAllStandardError())
                 + openssl.errorString();
-            return;
+            return made;
         }
-        QFile cert(caFile());
-        QFile key(m_dir.filePath(QStringLiteral("key.pem")));
+        QFile cert(dir.filePath(QStringLiteral("cert.pem")));
+        QFile key(dir.filePath(QStringLiteral("key.pem")));
         if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly)) {
-            m_error = QStringLiteral("the certificate files cannot be read");
+            made.error = QStringLiteral("the certificate files cannot be read");
+            return made;
+        }
+        made.certificate = cert.readAll();
+        made.key = key.readAll();
+        return made;
+    }();
+    return identity;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+} // namespace
+
+HttpFixture::HttpFixture(Mode mode) : m_mode(mode), m_previousDefault(QSslConfiguration::defaultConfiguration())
+{
+    if (mode == Tls) {
+        const TlsIdentity &identity = tlsIdentity();
+        if (!identity.error.isEmpty()) {
+            m_error = identity.error;
             return;
         }
-        m_certificate = QSslCertificate(&cert, QSsl::Pem);
-        m_key = QSslKey(&key, QSsl::Rsa, QSsl::Pem);
+        // Each fixture's own CA file, as a test may hand it on or change it.
+        if (!writeFile(caFile(), identity.certificate)) {
+            m_error = QStringLiteral("the CA file cannot be written: ") + caFile();
+            return;
+        }
+        m_certificate = QSslCertificate(identity.certificate, QSsl::Pem);
+        m_key = QSslKey(identity.key, QSsl::Rsa, QSsl::Pem);
         QSslConfiguration trusting = m_previousDefault;
         trusting.setCaCertificates(trusting.caCertificates() << m_certificate);
         QSslConfiguration::setDefaultConfiguration(trusting);

@@ -12,8 +12,9 @@
 
 // A small HTTP server for transfer tests on 127.0.0.1, port 0. It answers each request with
 // the body served at its path (404 for any other path), then closes the connection, and keeps
-// every request's method, path and body. In TLS mode it makes a certificate for 127.0.0.1 with
-// openssl and trusts it as a CA of every TLS connection of the process while it exists.
+// every request's method, path and body. In TLS mode it serves a certificate for 127.0.0.1, which
+// openssl makes once a process, and trusts it as a CA of every TLS connection of the process while
+// it exists.
 class HttpFixture : public QTcpServer
 {
     Q_OBJECT
