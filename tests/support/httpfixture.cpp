@@ -1,6 +1,6 @@
 #include <support/httpfixture.h>
+#include <support/testfiles.h>
 
-#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QSslSocket>
@@ -55,23 +55,13 @@ const TlsIdentity &tlsIdentity()
                 + openssl.errorString();
             return made;
         }
-        QFile cert(dir.filePath(QStringLiteral("cert.pem")));
-        QFile key(dir.filePath(QStringLiteral("key.pem")));
-        if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly)) {
+        made.certificate = readTestFile(dir.filePath(QStringLiteral("cert.pem")));
+        made.key = readTestFile(dir.filePath(QStringLiteral("key.pem")));
+        if (made.certificate.isNull() || made.key.isNull())
             made.error = QStringLiteral("the certificate files cannot be read");
-            return made;
-        }
-        made.certificate = cert.readAll();
-        made.key = key.readAll();
         return made;
     }();
     return identity;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 } // namespace
 
@@ -84,7 +74,7 @@ HttpFixture::HttpFixture(Mode mode) : m_mode(mode), m_previousDefault(QSslConfig
             return;
         }
         // Each fixture's own CA file, as a test may hand it on or change it.
-        if (!writeFile(caFile(), identity.certificate)) {
+        if (!writeTestFile(caFile(), identity.certificate)) {
             m_error = QStringLiteral("the CA file cannot be written: ") + caFile();
             return;
         }
