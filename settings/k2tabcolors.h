@@ -104,8 +104,8 @@ private:
     // whose click is being delivered.
     void dropRows();
     void dropRow(const tab_color_line_t &row, QButtonGroup &group);
-    // The rule of a colour line: a row and a list entry for a colour line, nothing otherwise.
-    // True when the line was taken.
+    // The rule of a colour line: a list entry for a colour line, nothing otherwise. True when
+    // the line was taken.
     bool takeLine(const QString &line);
     // The export written through a save file; message 3 when it fails.
     void writeExport(const QString &path);

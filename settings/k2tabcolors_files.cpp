@@ -50,10 +50,7 @@ bool K2TabColors::takeLine(const QString &line)
     const int kind = colorLine(line, entry);
     if (!kind)
         return false;
-    QList<CZelcolorCode> &list = kind == Enumerated ? EnumeratedColors : SVGColors;
-    // The delete id is the row's place among the rows of its kind, as init numbers them.
-    addColor1(kind, entry.code, entry.color, list.size());
-    list.append(entry);
+    (kind == Enumerated ? EnumeratedColors : SVGColors).append(entry);
     return true;
 }
 
@@ -64,6 +61,18 @@ void K2TabColors::loadDefaultColors(QStringList lines)
     SVGColors.clear();
     for (const QString &line : qAsConst(lines))
         takeLine(line);
+    // The rows only once the lists hold the whole scheme: a skin drawn while the rows are made
+    // (the delete buttons') registers each colour key it uses that the lists do not hold, with
+    // no colour, at the end. Made line by line, a key of the scheme's own would be registered
+    // before its entry, and a rebuild of the rows (a delete) would show it and save it black.
+    // The keys the scheme lacks get no row here, as before. A delete id is the row's place among
+    // the rows of its kind, as init numbers them.
+    const int enumerated = EnumeratedColors.size();
+    const int svg = SVGColors.size();
+    for (int p = 0; p < enumerated; ++p)
+        addColor1(Enumerated, EnumeratedColors.at(p).code, EnumeratedColors.at(p).color, p);
+    for (int p = 0; p < svg; ++p)
+        addColor1(Svg, SVGColors.at(p).code, SVGColors.at(p).color, p);
 }
 
 void K2TabColors::slotImportColors()

@@ -228,6 +228,7 @@ private slots:
     void deleteButton_data();
     void deleteButton();
     void deleteOutOfRange();
+    void schemeKeysBeforeSkins();
     void roundTrip_data();
     void roundTrip();
     void exportAsksBeforeOverwrite();
@@ -507,6 +508,36 @@ void TstK2TabColors::deleteOutOfRange()
     rig.page->delColor(-1);
     QCOMPARE(colorsRows(*rig.page), before);
     QCOMPARE(colorsLists(), before);
+}
+
+// The delete buttons' skin uses the colour key "#abcdef". Drawn while an imported scheme's rows
+// are made, it must find the scheme's own entry for it: registered empty before that entry, the
+// key came back as a row of its own on the next rebuild of the rows and was saved black ahead of
+// the scheme's colour.
+void TstK2TabColors::schemeKeysBeforeSkins()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(writeTestFile(folder.filePath("art/buttons-no-theme/check/cancel.svg"),
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">"
+                          "<rect width=\"20\" height=\"20\" fill=\"#abcdef\"/></svg>\n"));
+    ScopedHomeAndWorkingDir dirs(folder.path(), folder.path());
+    ColorsRig rig;
+    rig.show();
+    const QStringList scheme = {"EnumeratedColors;##b-main;#404040",
+                                "EnumeratedColors;##f-display;#ff5d00", "SVGColors;#abcde0;#e5e5e5",
+                                "SVGColors;#abcdef;#112233"};
+    rig.page->loadDefaultColors(scheme);
+    QCOMPARE(colorsLists(), scheme);
+    QCOMPARE(colorsRows(*rig.page), scheme);
+
+    QTest::mouseClick(rig.page->enumeratedRows.at(1).del, Qt::LeftButton);
+    const QStringList left = {scheme.at(0), scheme.at(2), scheme.at(3)};
+    QCOMPARE(colorsRows(*rig.page), left);
+    rig.page->accept();
+    QCOMPARE(rig.text("cnc-interface-svg-color-001"), QString("#abcde0;#e5e5e5"));
+    QCOMPARE(rig.text("cnc-interface-svg-color-002"), QString("#abcdef;#112233"));
+    QCOMPARE(rig.text("cnc-interface-svg-color-003"), QString("<no item>"));
 }
 
 void TstK2TabColors::roundTrip_data()
