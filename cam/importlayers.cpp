@@ -71,6 +71,12 @@ void emptyPreviewList()
     PreviewList.clear();
 }
 
+// The segments of the last preview go at exit with the list that holds them (defined above, so
+// destroyed after this).
+static const struct PreviewListOwner {
+    ~PreviewListOwner() { emptyPreviewList(); }
+} previewListOwner;
+
 // The clean-up of sortPathesInLayers, stepping `run` (when given) layer by layer by the parts
 // done over the stretch from `from` to `to`.
 void cleanLayers(ProgressRun *run, int from, int to)

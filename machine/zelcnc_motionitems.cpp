@@ -4,6 +4,7 @@
 #include <machine/zelcnc.h>
 
 #include <machine/latin1literal.h>
+#include <machine/zelsettingsreader.h>
 
 #include <core/kmessage.h>
 #include <core/numeric.h>
@@ -445,7 +446,7 @@ ZelCNC::ItemRoute ZelCNC::toolItem(KXmlItem *item, const QString &name, double v
         if (KXmlItem *speed = getItem(QStringLiteral("spindle-default-speed")))
             spindle_default_speed[0] = spindle_default_speed[1] = speed->Value;
     } else if (name == "spindle-max-encoder"_l1) {
-        spindle_max_encoder = int(value);
+        spindle_max_encoder = ZelSettingsReader::truncated(value);
         bool ok = false;
         const int channel = item ? item->attribute(QStringLiteral("channel")).toInt(&ok, 10) : 0;
         if (ok)

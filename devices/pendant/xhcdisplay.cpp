@@ -14,8 +14,12 @@ static double roundedAway(double v) { return std::round(v); }
 int xhc_encode_float(double value, quint8 *out)
 {
     const float held = float(roundedAway(value * 1000.0) / 1000.0);
-    const bool negative = std::signbit(held) && held != 0.0f;
-    const quint64 a = quint64(roundedAway(std::fabs(double(held)) * 10000.0));
+    // A value that is no number, or too large for 64 bits in ten-thousandths, must not reach an
+    // integer conversion: it shows as 0.
+    const double scaled = roundedAway(std::fabs(double(held)) * 10000.0);
+    const bool shown = std::isfinite(scaled) && scaled < 1.8e19;
+    const bool negative = shown && std::signbit(held) && held != 0.0f;
+    const quint64 a = shown ? quint64(scaled) : 0;
     const quint16 whole = quint16(a / 10000);
     quint16 fraction = quint16(a % 10000);
     if (negative)

@@ -5,6 +5,7 @@
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -58,6 +59,13 @@ void TstXhcDisplay::encodeFloat_data()
     QTest::newRow("250.0005 rounds up") << 250.0005 << QByteArray("FA 00 0A 00");
     // -0.5: 5000 with the sign bit, 0x9388.
     QTest::newRow("-0.5") << -0.5 << QByteArray("00 00 88 93");
+    // No number, or one beyond the float the pendant's value passes through, shows as 0.
+    QTest::newRow("NaN") << std::nan("") << QByteArray("00 00 00 00");
+    QTest::newRow("-NaN") << -std::nan("") << QByteArray("00 00 00 00");
+    QTest::newRow("-infinity") << -HUGE_VAL << QByteArray("00 00 00 00");
+    QTest::newRow("1e300") << 1e300 << QByteArray("00 00 00 00");
+    // 1e16 is a float still, but beyond 64 bits in ten-thousandths.
+    QTest::newRow("1e16") << 1e16 << QByteArray("00 00 00 00");
 }
 
 void TstXhcDisplay::encodeFloat()

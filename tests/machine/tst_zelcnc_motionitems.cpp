@@ -7,6 +7,7 @@
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
+#include <climits>
 #include <cmath>
 
 // The numeric items of motion, limits, positions, the interpreter, tools, spindle, sensors and
@@ -564,6 +565,9 @@ void TstZelCNCMotionItems::spindleSpeeds()
     QCOMPARE(cnc.spindle_encoder_channel, 3);
     QVERIFY(cnc.apply(QStringLiteral("spindle-max-encoder"), 100, {QStringLiteral("channel=x")}));
     QCOMPARE(cnc.spindle_encoder_channel, 3);
+    // A count beyond the int range (a profile's "1e12") takes the range's end.
+    QVERIFY(cnc.apply(QStringLiteral("spindle-max-encoder"), 1e12));
+    QCOMPARE(int(cnc.spindle_max_encoder), INT_MAX);
 }
 
 void TstZelCNCMotionItems::toolLengthSensorPosition_data()
