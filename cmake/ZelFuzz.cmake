@@ -1,6 +1,6 @@
-# Fuzz targets: each target's input function builds into a replay program, which runs the
+# Fuzz targets: each target's input function builds into the replay program, which runs the
 # target's seed corpus as a test with every compiler, and, with ZEL_BUILD_FUZZ on clang, into a
-# libFuzzer program as well.
+# libFuzzer program of its own as well.
 
 if(ZEL_BUILD_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -18,9 +18,11 @@ if(ZEL_BUILD_FUZZ)
 endif()
 
 # zel_add_fuzz_target(name SOURCES ... [LIBS ...] [CORPUS folder] [TIMEOUT seconds])
-# `SOURCES` define LLVMFuzzerTestOneInput. Makes fuzz_<name>_replay and the test fuzz_<name>
-# (label "fuzz"), which replays every file of the corpus folder (default corpus/<name> beside
-# the calling CMakeLists.txt), and with ZEL_BUILD_FUZZ the libFuzzer program fuzz_<name>.
+# `SOURCES` define the target's input function (ZEL_FUZZ_TARGET(name), fuzz/fuzzsupport.h). They
+# join the replay program fuzz_replay (zel_add_fuzz_replay), and the test fuzz_<name> (label
+# "fuzz") replays every file of the corpus folder (default corpus/<name> beside the calling
+# CMakeLists.txt) through the target; with ZEL_BUILD_FUZZ they also build the libFuzzer program
+# fuzz_<name>.
 function(zel_add_fuzz_target name)
     cmake_parse_arguments(ARG "" "CORPUS;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_CORPUS)
@@ -30,32 +32,15 @@ function(zel_add_fuzz_target name)
         set(ARG_TIMEOUT 120)
     endif()
 
-    set(input fuzz_${name}_input)
-    add_library(${input} OBJECT ${ARG_SOURCES})
-    # The targets declare no meta-objects: no moc run, no collected meta-objects to compile.
-    set_target_properties(${input} PROPERTIES AUTOMOC OFF)
-    target_link_libraries(${input} PUBLIC zel_fuzz_support ${ARG_LIBS})
-    zel_own_warnings(${input})
-    zel_precompile_test(${input} LIBS zel_fuzz_support ${ARG_LIBS})
-    set_property(GLOBAL APPEND PROPERTY ZEL_FUZZ_OBJECTS ${input})
+    set(sources "")
+    foreach(source IN LISTS ARG_SOURCES)
+        get_filename_component(source ${source} ABSOLUTE)
+        list(APPEND sources ${source})
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY ZEL_FUZZ_SOURCES ${sources})
+    set_property(GLOBAL APPEND PROPERTY ZEL_FUZZ_LIBS ${ARG_LIBS})
 
-    # The replay's main and watchdog are the same in every replay program: compiled once.
-    if(NOT TARGET zel_fuzz_replay)
-        add_library(zel_fuzz_replay OBJECT ${PROJECT_SOURCE_DIR}/fuzz/replaymain.cpp
-            ${PROJECT_SOURCE_DIR}/fuzz/replaywatchdog.cpp)
-        target_link_libraries(zel_fuzz_replay PUBLIC zel_fuzz_support)
-        set_target_properties(zel_fuzz_replay PROPERTIES AUTOMOC OFF)
-        zel_own_warnings(zel_fuzz_replay)
-        zel_precompile_test(zel_fuzz_replay LIBS zel_fuzz_support)
-        set_property(GLOBAL APPEND PROPERTY ZEL_FUZZ_OBJECTS zel_fuzz_replay zel_fuzz_support)
-    endif()
-    add_executable(fuzz_${name}_replay)
-    set_target_properties(fuzz_${name}_replay PROPERTIES AUTOMOC OFF)
-    target_link_libraries(fuzz_${name}_replay PRIVATE zel_fuzz_replay ${input})
-    zel_own_warnings(fuzz_${name}_replay)
-    zel_test_linker(fuzz_${name}_replay)
-    zel_sanitizer_support(fuzz_${name}_replay)
-    add_test(NAME fuzz_${name} COMMAND fuzz_${name}_replay ${ARG_CORPUS})
+    add_test(NAME fuzz_${name} COMMAND fuzz_replay ${name} ${ARG_CORPUS})
     set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT ${ARG_TIMEOUT})
     # Under UndefinedBehaviorSanitizer the first report ends the replay with its stack: the
     # fuzz build compiles its checks without recovery, a ZEL_SANITIZE build recovers unless
@@ -65,17 +50,51 @@ function(zel_add_fuzz_target name)
         list(APPEND environment "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
     endif()
     # A target that draws loads the platform plugin and the font configuration, whose own
-    # allocations at start stay to the end; the suppressions leave only those out.
+    # allocations at start stay to the end; the suppressions leave only those out. Some name a
+    # frame above the platform library (OpenCASCADE's STEP set-up), which only the slow
+    # unwinding finds, as for the test programs.
     if(ZEL_BUILD_FUZZ OR ZEL_SANITIZE MATCHES "address")
-        list(APPEND environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+        list(APPEND environment "ASAN_OPTIONS=fast_unwind_on_malloc=0"
+            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
     endif()
     if(environment)
         set_tests_properties(fuzz_${name} PROPERTIES ENVIRONMENT "${environment}")
     endif()
 
     if(ZEL_BUILD_FUZZ)
+        set(input fuzz_${name}_input)
+        add_library(${input} OBJECT ${ARG_SOURCES})
+        # The targets declare no meta-objects: no moc run, no collected meta-objects to compile.
+        set_target_properties(${input} PROPERTIES AUTOMOC OFF)
+        target_compile_definitions(${input} PRIVATE ZEL_FUZZ_LIBFUZZER)
+        target_link_libraries(${input} PUBLIC zel_fuzz_support ${ARG_LIBS})
+        zel_own_warnings(${input})
+        zel_precompile_test(${input} LIBS zel_fuzz_support ${ARG_LIBS})
+        set_property(GLOBAL APPEND PROPERTY ZEL_FUZZ_OBJECTS ${input})
         add_executable(fuzz_${name})
         target_link_libraries(fuzz_${name} PRIVATE ${input})
         target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     endif()
+endfunction()
+
+# zel_add_fuzz_replay(): the replay program of every target added before it, called once after
+# the last. Its files compile as a test program's do, in unity batches, so the Qt templates and
+# inline functions the targets share are generated once a batch and not once a target, and it
+# links once where a program per target linked the same libraries again and again. A target
+# picks its own input function and application by name at start (fuzz/replaymain.cpp).
+function(zel_add_fuzz_replay)
+    get_property(sources GLOBAL PROPERTY ZEL_FUZZ_SOURCES)
+    get_property(libs GLOBAL PROPERTY ZEL_FUZZ_LIBS)
+    list(REMOVE_DUPLICATES libs)
+    add_executable(fuzz_replay ${PROJECT_SOURCE_DIR}/fuzz/replaymain.cpp
+        ${PROJECT_SOURCE_DIR}/fuzz/replaywatchdog.cpp ${sources})
+    # The targets declare no meta-objects: no moc run, no collected meta-objects to compile.
+    set_target_properties(fuzz_replay PROPERTIES AUTOMOC OFF)
+    target_link_libraries(fuzz_replay PRIVATE zel_fuzz_support ${libs})
+    zel_own_warnings(fuzz_replay)
+    zel_precompile_test(fuzz_replay LIBS zel_fuzz_support ${libs})
+    zel_unity_test(fuzz_replay)
+    zel_test_linker(fuzz_replay)
+    zel_sanitizer_support(fuzz_replay)
+    set_property(GLOBAL APPEND PROPERTY ZEL_FUZZ_OBJECTS fuzz_replay zel_fuzz_support)
 endfunction()

@@ -1,12 +1,14 @@
 # cmake -DSOURCE=... -DBINARY=... -DGENERATOR=... -DCOMPILER=... -P ZelSourcesAlone.cmake
 # Configures the suite without precompiled headers in BINARY and compiles every product and
-# fuzz source once, each on its own (no unity batches), unoptimised and without debug information
-# (the test "sources_without_precompiled_headers", cmake/ZelLinkCheck.cmake). A file that does
-# not include what it uses fails here with the compiler's message.
+# fuzz source once, each on its own (no unity batches: neither the libraries' nor the fuzz
+# replay's), unoptimised and without debug information (the test
+# "sources_without_precompiled_headers", cmake/ZelLinkCheck.cmake). A file that does not include
+# what it uses fails here with the compiler's message.
 execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G ${GENERATOR}
         -DCMAKE_CXX_COMPILER=${COMPILER} -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-O0
-        -DZEL_PRECOMPILED_HEADERS=OFF -DZEL_UNITY_LIBRARIES=OFF -DZEL_BUILD_TESTS=ON
+        -DZEL_PRECOMPILED_HEADERS=OFF -DZEL_UNITY_LIBRARIES=OFF -DZEL_UNITY_TESTS=OFF
+        -DZEL_BUILD_TESTS=ON
         -DZEL_SANITIZE=
     RESULT_VARIABLE result)
 if(result)

@@ -22,10 +22,10 @@
 namespace
 {
 
-class CountingCore : public ZelCNC
+class ActionCountingCore : public ZelCNC
 {
 public:
-    CountingCore()
+    ActionCountingCore()
     {
         actionClock = [this] { return clockMs; };
     }
@@ -47,15 +47,15 @@ protected:
 };
 
 // One core object for the process and both modes: making one starts its writer thread.
-CountingCore *core()
+ActionCountingCore *actionCore()
 {
-    static std::unique_ptr<CountingCore> cnc(new CountingCore);
+    static std::unique_ptr<ActionCountingCore> cnc(new ActionCountingCore);
     return cnc.get();
 }
 
 void runActions(const QStringList &parameters)
 {
-    CountingCore *cnc = core();
+    ActionCountingCore *cnc = actionCore();
     for (const QString &parameter : parameters) {
         const int before = cnc->calls;
         for (int number = 0; number < 1000; ++number) {
@@ -76,7 +76,8 @@ void runActions(const QStringList &parameters)
 
 // The string entry point's own applyAction (the counting one stands for nested actions) on a
 // spaced call and on one that comes too soon.
-void applyString(CountingCore *cnc, const QString &text, int value, KXmlItem *item, bool release)
+void applyString(ActionCountingCore *cnc, const QString &text, int value, KXmlItem *item,
+                 bool release)
 {
     const int before = cnc->queuedActions.size();
     cnc->clockMs += 33;
@@ -93,7 +94,7 @@ void applyString(CountingCore *cnc, const QString &text, int value, KXmlItem *it
 
 void runStrings(const QString &text)
 {
-    CountingCore *cnc = core();
+    ActionCountingCore *cnc = actionCore();
     applyString(cnc, text, -1, nullptr, false);
     // The table forms of the G-variables step the entry's values.
     SHotkeyItem entry;
@@ -115,12 +116,11 @@ void runStrings(const QString &text)
 
 } // namespace
 
-static constexpr size_t MaxInputBytes = 16384;
-
 static constexpr int Untouched = -12345;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(actions)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16384;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         runActions(texts);
         return 0;
     }
-    ZelCNC *cnc = core();
+    ZelCNC *cnc = actionCore();
     const QString sentinel = QStringLiteral("\x01untouched");
     for (const QString &text : texts) {
         runStrings(text);

@@ -10,11 +10,11 @@
 
 #include <cmath>
 
-static constexpr size_t MaxInputBytes = 65536;
 static constexpr double Reach = 1e6;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(alignerpoints)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 65536;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -10,8 +10,6 @@
 #include <QStringList>
 #include <cstring>
 
-static constexpr size_t MaxInputBytes = 512;
-
 namespace
 {
 
@@ -38,8 +36,9 @@ bool samePlace(const interface_3d_data_t &a, const interface_3d_data_t &b, int i
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(appearance)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 512;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -2,6 +2,8 @@
 // blocks it receives from the link: byte 0 picks the block kind, bytes 1-2 the step count
 // (little-endian), the rest are the block's bytes. No core object and no link configuration:
 // the model reads zero G-variables and steps per unit.
+#include "fuzzsupport.h"
+
 #include <motion/cfc.h>
 #include <motion/cprivodcore.h>
 #include <motion/s_bevel_t.h>
@@ -29,7 +31,7 @@ union BlockBytes {
     unsigned char raw[sizeof(S_cavinty_t)];
 };
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(blocks)(const uint8_t *data, size_t size)
 {
     if (size < 3)
         return 0;

@@ -18,11 +18,10 @@
 #include <memory>
 #include <vector>
 
-// A few dozen messages reach every sub-type.
-static constexpr size_t MaxInputBytes = 4096;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(boardmessage)(const uint8_t *data, size_t size)
 {
+    // A few dozen messages reach every sub-type.
+    constexpr size_t MaxInputBytes = 4096;
     if (size < 1 || size > MaxInputBytes)
         return 0;
     zelFuzzStart();

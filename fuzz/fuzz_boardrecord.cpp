@@ -12,13 +12,13 @@
 #include <memory>
 #include <vector>
 
-// A few dozen records reach every branch of the intake.
-static constexpr size_t MaxInputBytes = 4096;
 // The record's type and code in front of its data.
-static constexpr int RecordHeader = 4;
+static constexpr int BoardRecordHeader = 4;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(boardrecord)(const uint8_t *data, size_t size)
 {
+    // A few dozen records reach every branch of the intake.
+    constexpr size_t MaxInputBytes = 4096;
     if (size < 1 || size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::vector<unsigned char> record = zelFuzzNextChunk(data, size, pos);
         const size_t m = record.size();
         const quint32 before = cnc->boardPacketCount();
-        const int length = int(m) + RecordHeader;
+        const int length = int(m) + BoardRecordHeader;
         cnc->unknownData(record.empty() ? nullptr : record.data(), length);
         const int n = m > 0 ? record[0] : 0;
         if (cnc->boardPacketCount() != before && (n < 7 || n + 5 > length))

@@ -15,10 +15,9 @@
 #include <QStringList>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 4096;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(buttonactions)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 4096;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -22,9 +22,6 @@
 namespace
 {
 
-// A settings file of every key is far below this.
-constexpr size_t MaxInputBytes = 16 * 1024;
-
 bool sameSavedFields(const cad3d_settings_t &a, const cad3d_settings_t &b)
 {
     // Every saved field, compared bit for bit: the file holds no NaN, so equal bits are equal.
@@ -101,15 +98,17 @@ void typeBack(cad3d_settings_t &settings)
 
 // The settings page needs a widget application, on the offscreen platform unless another is
 // asked for.
-QCoreApplication *zelFuzzApplication(int &argc, char **argv)
+ZEL_FUZZ_APPLICATION(cad3dsettings)(int &argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return new QApplication(argc, argv);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(cad3dsettings)(const uint8_t *data, size_t size)
 {
+    // A settings file of every key is far below this.
+    constexpr size_t MaxInputBytes = 16 * 1024;
     zelFuzzStart();
     if (size > MaxInputBytes)
         return 0;

@@ -23,8 +23,6 @@
 namespace
 {
 
-constexpr int MaxInputBytes = 64 * 1024;
-
 void checkParts(QVector<KImportPart *> &parts, int segments)
 {
     if (parts.size() > segments * 10000)
@@ -49,8 +47,9 @@ void checkParts(QVector<KImportPart *> &parts, int segments)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(cadhandover)(const uint8_t *data, size_t size)
 {
+    constexpr int MaxInputBytes = 64 * 1024;
     zelFuzzStart();
     if (size > size_t(MaxInputBytes))
         return 0;

@@ -25,8 +25,6 @@
 namespace
 {
 
-constexpr int MaxInputBytes = 64 * 1024;
-
 void loadIntoArea(const QByteArray &bytes)
 {
     const QString input = zelFuzzFolder() + QStringLiteral("/input.ucad");
@@ -80,8 +78,9 @@ void loadIntoArea(const QByteArray &bytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(cadproject)(const uint8_t *data, size_t size)
 {
+    constexpr int MaxInputBytes = 64 * 1024;
     zelFuzzStart();
     if (size > size_t(MaxInputBytes))
         return 0;

@@ -4,33 +4,18 @@
 #include "fuzzsupport.h"
 
 #include <core/kcalibrationhc.h>
-
-#include <QFile>
+#include <support/testfiles.h>
 
 #include <cmath>
 
-static constexpr size_t MaxInputBytes = 65536;
-
-static bool writeFile(const QString &name, const QByteArray &bytes)
+ZEL_FUZZ_TARGET(calibrationhc)(const uint8_t *data, size_t size)
 {
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-static QByteArray readFile(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+    constexpr size_t MaxInputBytes = 65536;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
     const QString name = zelFuzzFolder() + QStringLiteral("/cnc-hc-calibration.dat");
-    if (!writeFile(name, zelFuzzBytes(data, size)))
+    if (!writeTestFile(name, zelFuzzBytes(data, size)))
         zelFuzzFail("the input file cannot be written", name);
     KCalibrationHC table;
     table.loadCalibration(name);
@@ -48,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         zelFuzzFail("the table cannot be saved", saved);
     KCalibrationHC back;
     back.loadCalibration(saved);
-    const QByteArray first = readFile(saved);
+    const QByteArray first = readTestFile(saved);
     if (back.size() != table.size())
         zelFuzzFail("a saved table that reads back with another size", QString::fromLocal8Bit(first));
-    if (!back.saveCalibration(saved) || readFile(saved) != first)
+    if (!back.saveCalibration(saved) || readTestFile(saved) != first)
         zelFuzzFail("a saved table that saves otherwise once read back",
                     QString::fromLocal8Bit(first));
     return 0;

@@ -14,7 +14,6 @@
 #include <QImageReader>
 #include <cmath>
 
-static constexpr size_t MaxInputBytes = 65536;
 static constexpr int MaxPatternSide = 1024;
 
 static QByteArray cameraMatchPicture(const QByteArray &bytes, int dx, int dy, int shift)
@@ -26,8 +25,9 @@ static QByteArray cameraMatchPicture(const QByteArray &bytes, int dx, int dy, in
     return picture;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(cameramatch)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 65536;
     if (size < 6 || size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -6,11 +6,11 @@
 
 #include <measure/capture/cffmpeg_cap.h>
 
-static constexpr size_t MaxInputBytes = 262144;
 static constexpr int MaxPictures = 64;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(camerastream)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 262144;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -26,7 +26,6 @@
 namespace
 {
 
-constexpr int MaxInputBytes = 16 * 1024;
 constexpr double Largest = 1e6;
 
 bool numbers(const QList<QByteArray> &words, int count, double *values)
@@ -42,11 +41,6 @@ bool numbers(const QList<QByteArray> &words, int count, double *values)
     return true;
 }
 
-bool finite(double x, double y)
-{
-    return std::isfinite(x) && std::isfinite(y);
-}
-
 void checkSpline(const K3Spline &spline, int perSpan)
 {
     const int n = spline.control_list.size();
@@ -56,7 +50,7 @@ void checkSpline(const K3Spline &spline, int perSpan)
     if (n >= 2 && (points.size() < 2 || points.size() > most))
         zelFuzzFail("a contour approximation of a wrong size", QString::number(points.size()));
     for (const cavc_point &p : points)
-        if (!finite(p.x, p.y))
+        if (!zelFuzzFinite(p.x, p.y))
             zelFuzzFail("a contour point not finite");
 
     QVector<KImport2D *> lines;
@@ -65,20 +59,20 @@ void checkSpline(const K3Spline &spline, int perSpan)
     if (lines.size() > mostLines)
         zelFuzzFail("too many lines", QString::number(lines.size()));
     for (const KImport2D *line : lines)
-        if (line->action != 1 || !finite(line->end.x, line->end.y))
+        if (line->action != 1 || !zelFuzzFinite(line->end.x, line->end.y))
             zelFuzzFail("a line of the approximation not finite");
     qDeleteAll(lines);
 
     for (double s : {0.0, 0.25, 0.5, 1.0}) {
         const cavc_point p = spline.evaluateNURBS(s);
-        if (!finite(p.x, p.y))
+        if (!zelFuzzFinite(p.x, p.y))
             zelFuzzFail("a curve point not finite", QString::number(s));
     }
     KContour contour(false);
     splineToContour(spline, &contour, perSpan);
     QPointF min(Largest, Largest), max(-Largest, -Largest);
     spline.fillBounds(&min, &max);
-    if (!finite(min.x(), min.y()) || !finite(max.x(), max.y()))
+    if (!zelFuzzFinite(min.x(), min.y()) || !zelFuzzFinite(max.x(), max.y()))
         zelFuzzFail("the spline's bounds not finite");
 }
 
@@ -99,7 +93,7 @@ void checkArc(const double *v)
         zelFuzzFail("an arc path of a wrong size", QString::number(path.size()));
     QPointF min(arc.start.x, arc.start.y), max = min;
     arc.updateBound(&min, &max);
-    if (!finite(min.x(), min.y()) || !finite(max.x(), max.y()))
+    if (!zelFuzzFinite(min.x(), min.y()) || !zelFuzzFinite(max.x(), max.y()))
         zelFuzzFail("the arc's bounds not finite");
     if (!std::isfinite(arc.distance2point(v[5] + 1, v[6] - 2)) ||
         !std::isfinite(KEntitySegment(&arc).distance2point(v[1], v[6])) ||
@@ -108,7 +102,7 @@ void checkArc(const double *v)
     QVector<KPoint> crossings;
     arc.intersectionArcLine(KPoint(v[1], v[2]), KPoint(v[5], v[6]), &crossings);
     for (const KPoint &p : crossings)
-        if (!finite(p.x, p.y))
+        if (!zelFuzzFinite(p.x, p.y))
             zelFuzzFail("a crossing not finite");
     KImport2D copy(&arc);
     KImport2D other = copy;
@@ -116,22 +110,23 @@ void checkArc(const double *v)
 
     KImport2D filled = arc;
     filled.fillArcCenter(v[7]);
-    if (!finite(filled.center.x, filled.center.y))
+    if (!zelFuzzFinite(filled.center.x, filled.center.y))
         zelFuzzFail("fillArcCenter's centre not finite", QString::number(v[7]));
     KImport2D bulged;
     bulged.initBulge(v[1], v[2], v[3], v[4], std::max(-1.0, std::min(1.0, v[11])));
-    if (!finite(bulged.center.x, bulged.center.y) || !std::isfinite(bulged.rx))
+    if (!zelFuzzFinite(bulged.center.x, bulged.center.y) || !std::isfinite(bulged.rx))
         zelFuzzFail("initBulge's arc not finite", QString::number(v[11]));
     const cavc_vertex a{v[1], v[2], std::max(-1.0, std::min(1.0, v[11]))}, b{v[3], v[4], 0};
     const auto box = CheckBulgeRect(&a, &b);
-    if (!finite(box.first.x, box.first.y) || !finite(box.second.x, box.second.y))
+    if (!zelFuzzFinite(box.first.x, box.first.y) || !zelFuzzFinite(box.second.x, box.second.y))
         zelFuzzFail("a bulge box not finite");
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(camsegment)(const uint8_t *data, size_t size)
 {
+    constexpr int MaxInputBytes = 16 * 1024;
     zelFuzzStart();
     if (size > size_t(MaxInputBytes))
         return 0;

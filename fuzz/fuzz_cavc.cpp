@@ -54,7 +54,7 @@ void cavcCheckLoops(const std::vector<cavc::Polyline> &loops)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(cavc)(const uint8_t *data, size_t size)
 {
     zelFuzzStart();
     if (size < 1 + CavcVertexBytes)

@@ -22,15 +22,7 @@
 namespace
 {
 
-// Calls of a few hundred lines reach every path; larger ones only take longer.
-constexpr size_t MaxInputBytes = 32 * 1024;
-
-bool finite(const X3Point &p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-void checkLayers()
+void checkCdrLayers()
 {
     for (const KImportLayer *layer : qAsConst(ImportLayers)) {
         for (const KImportPart *part : layer->parts) {
@@ -38,8 +30,8 @@ void checkLayers()
                 zelFuzzFail("a part carries another layer's name", part->layer);
             const KImport2D *previous = nullptr;
             for (const KImport2D *s : *part->import_2d) {
-                if (!finite(s->start) || !finite(s->end) || !finite(s->center) ||
-                    !std::isfinite(s->rx) || !std::isfinite(s->ry))
+                if (!zelFuzzFinite(s->start) || !zelFuzzFinite(s->end) ||
+                    !zelFuzzFinite(s->center) || !std::isfinite(s->rx) || !std::isfinite(s->ry))
                     zelFuzzFail("a segment holds a number that is not finite");
                 if (previous && (previous->end.x != s->start.x || previous->end.y != s->start.y))
                     zelFuzzFail("a segment does not start where the one before it ended");
@@ -51,8 +43,10 @@ void checkLayers()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(cdr)(const uint8_t *data, size_t size)
 {
+    // Calls of a few hundred lines reach every path; larger ones only take longer.
+    constexpr size_t MaxInputBytes = 32 * 1024;
     zelFuzzStart();
     if (size > MaxInputBytes)
         return 0;
@@ -60,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         librevenge::KCdrGenerator generator;
         cdrtest::play(bytes, generator, 10000 / 25.4);
-        checkLayers();
+        checkCdrLayers();
     }
     clearImportLayers();
 
@@ -76,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (result != 0 && (!ImportLayers.isEmpty() || reader.lastError().isEmpty()))
         zelFuzzFail("a failed read left layers or no text");
     if (result == 0)
-        checkLayers();
+        checkCdrLayers();
     if (ImportProgress.load() != -1)
         zelFuzzFail("the read left its progress running");
     clearImportLayers();

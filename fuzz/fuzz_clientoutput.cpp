@@ -19,8 +19,6 @@
 #include <QTextEdit>
 #include <QTimerEvent>
 
-static constexpr size_t MaxInputBytes = 16 * 1024;
-
 namespace
 {
 
@@ -90,8 +88,9 @@ void firmwareDownloadOutput(const QByteArray &output)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(clientoutput)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16 * 1024;
     if (size < 1 || size > MaxInputBytes)
         return 0;
     zelFuzzStart();

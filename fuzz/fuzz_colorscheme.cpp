@@ -1,6 +1,7 @@
 // Fuzz target: a colour scheme file through the colour scheme page. The bytes are imported as
 // the operator's file; a refused file must change nothing, a taken one must give one row per
-// colour line with the line's fields and the shared lists equal to the rows. The rows are then
+// colour line with the line's fields and the shared lists equal to the rows (and after them only
+// the colour keys the delete buttons' skin registered that no row holds). The rows are then
 // exported and imported again twice: every row must come back of its kind, and the second round
 // trip must give exactly the rows and bytes of the first.
 #include "fuzzwidgets.h"
@@ -15,9 +16,6 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <memory>
-
-// Scheme files hold a few dozen lines; longer inputs only cost time.
-static constexpr size_t MaxInputBytes = 16 * 1024;
 
 namespace
 {
@@ -40,6 +38,23 @@ QStringList listLines()
     for (const CZelcolorCode &entry : qAsConst(SVGColors))
         lines << QStringLiteral("2;") + entry.code + QLatin1Char(';') + entry.color;
     return lines;
+}
+
+// Whether `lists` (listLines) are the rows' entries followed only by colour keys that a skin
+// drawn while the rows were made registered, with no colour, because no row holds them.
+bool listsFollowRows(const QStringList &lists, const QStringList &rows)
+{
+    if (lists.mid(0, rows.size()) != rows)
+        return false;
+    for (const QString &line : lists.mid(rows.size())) {
+        if (!line.startsWith(QLatin1String("2;")) || !line.endsWith(QLatin1Char(';')) ||
+            line.count(QLatin1Char(';')) != 2)
+            return false;
+        for (const QString &row : rows)
+            if (row.startsWith(line))
+                return false;
+    }
+    return true;
 }
 
 // The rows the rule makes of the file's lines, as rowLines gives them.
@@ -84,8 +99,10 @@ QByteArray exported(K2TabColors &page, const QString &path)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(colorscheme)(const uint8_t *data, size_t size)
 {
+    // Scheme files hold a few dozen lines; longer inputs only cost time.
+    constexpr size_t MaxInputBytes = 16 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -111,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         zelFuzzFail("a file without colour lines changed the scheme", rows.join('\n'));
     if (!expected.isEmpty() && rows != expected)
         zelFuzzFail("rows that are not the file's colour lines", rows.join('\n'));
-    if (listLines() != rows)
+    if (!listsFollowRows(listLines(), rows))
         zelFuzzFail("colour lists that differ from the rows", listLines().join('\n'));
 
     const QByteArray once = exported(*page, first);

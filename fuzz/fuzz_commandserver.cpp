@@ -19,14 +19,12 @@
 #include <cmath>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 4096;
-
 namespace
 {
 
 // The core object with its loads and runs recorded instead of done, and its mailbox writes
 // checked.
-class RecordingCore : public ZelCNC
+class ServerRecordingCore : public ZelCNC
 {
 public:
     int loads = 0;
@@ -66,13 +64,14 @@ const char *const ProtectedItems[] = {"cnc-server-password", "cnc-server-listen-
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(commandserver)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 4096;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
     // One core object and one server for the process: making them starts threads.
-    static std::unique_ptr<RecordingCore> cnc(new RecordingCore);
+    static std::unique_ptr<ServerRecordingCore> cnc(new ServerRecordingCore);
     static ZelServer *server = new ZelServer(cnc.get(), 0);
     // Every input on a fresh connection's state.
     server->loggedIn = true;

@@ -22,8 +22,6 @@
 #include <QSqlQuery>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 1 << 16;
-
 namespace
 {
 
@@ -78,8 +76,9 @@ void checkList(const std::vector<CCutprocessData> &list)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(customcharts)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 1 << 16;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

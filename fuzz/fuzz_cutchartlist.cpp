@@ -16,12 +16,10 @@
 #include <QFile>
 #include <QListWidget>
 
-static constexpr size_t MaxInputBytes = 1 << 20;
-
 namespace
 {
 
-void checkRows(const KTabCutchart &page)
+void checkCutchartRows(const KTabCutchart &page)
 {
     if (kdb.isOpen())
         zelFuzzFail("the page left the connection open");
@@ -35,8 +33,9 @@ void checkRows(const KTabCutchart &page)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(cutchartlist)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 1 << 20;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -52,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     KTabCutchart page;
     page.loadCutcharts();
-    checkRows(page);
+    checkCutchartRows(page);
     for (ZelListBox *box : {page.processList.get(), page.materialList.get(),
                             page.thicknessList.get(), page.currentList.get(),
                             page.gasesList.get(), page.nozzleList.get()}) {
@@ -61,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         list->clearSelection();
         list->item(0)->setSelected(true);
-        checkRows(page);
+        checkCutchartRows(page);
     }
     for (int row = 0; row < page.cutchartList->count() && row < 8; ++row) {
         page.cutchartList->setCurrentRow(row);

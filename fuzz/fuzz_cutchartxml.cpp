@@ -4,10 +4,9 @@
 // writes belongs to a process of TableCutProcess.
 #include "cutchartimportfuzz.h"
 
-static constexpr size_t MaxInputBytes = 1 << 20;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(cutchartxml)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 1 << 20;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -18,8 +18,6 @@
 namespace
 {
 
-// A few thousand lines reach every path; larger inputs only take longer.
-constexpr size_t MaxInputBytes = 64 * 1024;
 constexpr qint64 JobLimit = qint64(1) << 20;
 
 bool finiteNumber(const QString &text)
@@ -58,8 +56,10 @@ void checkJob(const QByteArray &job)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(cutterfile)(const uint8_t *data, size_t size)
 {
+    // A few thousand lines reach every path; larger inputs only take longer.
+    constexpr size_t MaxInputBytes = 64 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -15,8 +15,6 @@
 #include <QStringList>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 16 * 1024;
-
 namespace
 {
 
@@ -39,8 +37,9 @@ bool knownIdentifier(qint32 id)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(displayids)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

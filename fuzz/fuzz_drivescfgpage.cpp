@@ -18,8 +18,6 @@
 #include <cmath>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 32 * 1024;
-
 namespace
 {
 
@@ -49,7 +47,7 @@ void checkDrives(ZelCNC &cnc, const K2TabDrivesCfg &page)
         zelFuzzFail("a servo output beyond the outputs", QString::number(cnc.servo_on_output));
 }
 
-void checkStored(ZelCNC &cnc)
+void checkDrivesStored(ZelCNC &cnc)
 {
     for (int m = 0; m < 8; ++m) {
         const KXmlItem *motor = cnc.getItem(QStringLiteral("cnc-matrix-motor-%1").arg(m));
@@ -72,8 +70,9 @@ void checkStored(ZelCNC &cnc)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(drivescfgpage)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 32 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -90,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkDrives(*cnc, page);
     page.accept();
     checkDrives(*cnc, page);
-    checkStored(*cnc);
+    checkDrivesStored(*cnc);
     page.hide();
     page.show();
     checkDrives(*cnc, page);

@@ -20,9 +20,6 @@
 namespace
 {
 
-// Larger drawings only repeat what smaller ones reach.
-constexpr size_t MaxInputBytes = 65536;
-
 bool finitePoint(const X3Point &p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
@@ -50,8 +47,10 @@ void checkPart(const KImportPart *part, int depth)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(dxf)(const uint8_t *data, size_t size)
 {
+    // Larger drawings only repeat what smaller ones reach.
+    constexpr size_t MaxInputBytes = 65536;
     zelFuzzStart();
     // Nested blocks multiply; a smaller bound than the program's keeps a run short.
     KDxfGenerator::maxPlacedParts = 20000;

@@ -59,9 +59,6 @@
 namespace
 {
 
-// Drawings of a few hundred records reach every path; larger ones only take longer.
-constexpr size_t MaxInputBytes = 64 * 1024;
-
 bool knownLineWeight(int weightClass)
 {
     return (weightClass >= 0 && weightClass <= 23) || weightClass == KDxfLineWeight::ByLayer ||
@@ -302,7 +299,7 @@ void checkImport(int records)
         zelFuzzFail("the converter made more parts than its bound", QString::number(parts));
 }
 
-void walk(const QByteArray &bytes, bool binary)
+void walkGroups(const QByteArray &bytes, bool binary)
 {
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
@@ -400,8 +397,10 @@ void walk(const QByteArray &bytes, bool binary)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(dxfgroups)(const uint8_t *data, size_t size)
 {
+    // Drawings of a few hundred records reach every path; larger ones only take longer.
+    constexpr size_t MaxInputBytes = 64 * 1024;
     zelFuzzStart();
     // Nested blocks multiply; a smaller bound than the program's keeps a run short.
     KDxfGenerator::maxPlacedParts = 20000;
@@ -409,7 +408,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > MaxInputBytes)
         return 0;
     const QByteArray bytes = zelFuzzBytes(data, size);
-    walk(bytes, false);
-    walk(bytes, true);
+    walkGroups(bytes, false);
+    walkGroups(bytes, true);
     return 0;
 }

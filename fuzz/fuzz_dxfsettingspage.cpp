@@ -22,8 +22,6 @@
 #include <cmath>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 64 * 1024;
-
 namespace
 {
 
@@ -37,7 +35,7 @@ QStringList rows(const K2TabDXFSettings &page)
     return lines;
 }
 
-void checkRange(int value, int low, int high, const char *what)
+void checkBoxRange(int value, int low, int high, const char *what)
 {
     if (value < low || value > high)
         zelFuzzFail(what, QString::number(value));
@@ -45,8 +43,9 @@ void checkRange(int value, int low, int high, const char *what)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(dxfsettingspage)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 64 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -76,15 +75,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         zelFuzzFail("the layer list differs from the rows");
 
     page.accept();
-    checkRange(dxf_config.spline_segments, 8, 32, "spline segments outside the box's range");
-    checkRange(dxf_config.ellipse_segments, 16, 200, "ellipse segments outside the box's range");
-    checkRange(dxf_config.ellipse_mode, 0, 1, "an ellipse mode the box does not offer");
-    checkRange(dxf_config.contour_direction, 0, 2, "a contour direction the box does not offer");
-    checkRange(cnc->dxf_origin, 0, 1, "an origin mode the box does not offer");
-    checkRange(cnc->dxf_tools, 0, 1, "a tool grouping the box does not offer");
-    checkRange(cnc->dxf_tech_data.m_knife_up, 8, 999, "a knife-up number outside the box's range");
-    checkRange(cnc->dxf_tech_data.m_knife_down, 7, 999,
-               "a knife-down number outside the box's range");
+    checkBoxRange(dxf_config.spline_segments, 8, 32, "spline segments outside the box's range");
+    checkBoxRange(dxf_config.ellipse_segments, 16, 200, "ellipse segments outside the box's range");
+    checkBoxRange(dxf_config.ellipse_mode, 0, 1, "an ellipse mode the box does not offer");
+    checkBoxRange(dxf_config.contour_direction, 0, 2, "a contour direction the box does not offer");
+    checkBoxRange(cnc->dxf_origin, 0, 1, "an origin mode the box does not offer");
+    checkBoxRange(cnc->dxf_tools, 0, 1, "a tool grouping the box does not offer");
+    checkBoxRange(cnc->dxf_tech_data.m_knife_up, 8, 999,
+                  "a knife-up number outside the box's range");
+    checkBoxRange(cnc->dxf_tech_data.m_knife_down, 7, 999,
+                  "a knife-down number outside the box's range");
     if (!std::isfinite(dxf_config.spline_segment_length) || !std::isfinite(cnc->merge_tolerance) ||
         !std::isfinite(cnc->hpgl_scale) || !std::isfinite(cnc->hpgl_offset_x) ||
         !std::isfinite(cnc->hpgl_offset_y))

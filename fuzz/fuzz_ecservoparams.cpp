@@ -16,9 +16,6 @@
 #include <QTableWidget>
 #include <memory>
 
-// A file of six columns and ten cells holds a few kilobytes; longer inputs only cost time.
-static constexpr size_t MaxInputBytes = 16 * 1024;
-
 namespace
 {
 
@@ -44,8 +41,10 @@ QString describe(const Cells &cells)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(ecservoparams)(const uint8_t *data, size_t size)
 {
+    // A file of six columns and ten cells holds a few kilobytes; longer inputs only cost time.
+    constexpr size_t MaxInputBytes = 16 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -17,9 +17,8 @@
 #include <memory>
 #include <vector>
 
-static constexpr size_t MaxInputBytes = 4096;
 static constexpr size_t SetupBytes = 8;
-static constexpr int RecordHeader = 4;
+static constexpr int EncoderRecordHeader = 4;
 
 static const char *const BoardNames[] = {"000QX010", "000QX007R04", "000QX015", "000QX006000"};
 
@@ -34,10 +33,10 @@ static void setBoard(ZelCNC &cnc, int major, int minor, const char *name)
     std::vector<unsigned char> record;
     record.push_back(quint8(packet.size()));
     record.insert(record.end(), packet.begin(), packet.end());
-    cnc.unknownData(record.data(), int(record.size()) + RecordHeader);
+    cnc.unknownData(record.data(), int(record.size()) + EncoderRecordHeader);
 }
 
-static void checkFinite(ZelCNC &cnc)
+static void checkEncodersFinite(ZelCNC &cnc)
 {
     for (double v : cnc.error_positions) {
         if (!std::isfinite(v))
@@ -53,8 +52,9 @@ static void checkFinite(ZelCNC &cnc)
     }
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(encoders)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 4096;
     if (size < SetupBytes || size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::vector<unsigned char> record{chunk.size() > 1 ? chunk[1] : quint8(0), 0x82, 'c'};
             if (chunk.size() > 2)
                 record.insert(record.end(), chunk.begin() + 2, chunk.end());
-            cnc->catDataMessage(record.data(), int(record.size()) + RecordHeader);
+            cnc->catDataMessage(record.data(), int(record.size()) + EncoderRecordHeader);
         } else {
             std::vector<unsigned char> packet(chunk.size() + 1);
             packet[0] = 0x82;
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             else
                 cnc->encoderData(packet.data(), int(packet.size()));
         }
-        checkFinite(*cnc);
+        checkEncodersFinite(*cnc);
     }
     return 0;
 }

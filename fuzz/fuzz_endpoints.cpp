@@ -6,11 +6,10 @@
 #include <core/zelendpoints.h>
 #include <support/testfiles.h>
 
-// A settings file is a few lines.
-static constexpr size_t MaxInputBytes = 8 * 1024;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(endpoints)(const uint8_t *data, size_t size)
 {
+    // A settings file is a few lines.
+    constexpr size_t MaxInputBytes = 8 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -9,12 +9,11 @@
 
 #include <QString>
 
-// Program lines are rarely longer than a few hundred characters; the tokeniser looks at the
-// rest of the line for every token, so much longer inputs only cost time.
-static constexpr size_t MaxInputBytes = 1024;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(expression)(const uint8_t *data, size_t size)
 {
+    // Program lines are rarely longer than a few hundred characters; the tokeniser looks at the
+    // rest of the line for every token, so much longer inputs only cost time.
+    constexpr size_t MaxInputBytes = 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -15,11 +15,10 @@
 #include <cstring>
 #include <vector>
 
-// A few dozen packets reach every branch of the decoder.
-static constexpr size_t MaxInputBytes = 4096;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(feedback)(const uint8_t *data, size_t size)
 {
+    // A few dozen packets reach every branch of the decoder.
+    constexpr size_t MaxInputBytes = 4096;
     if (size < 1 || size > MaxInputBytes)
         return 0;
     zelFuzzStart();

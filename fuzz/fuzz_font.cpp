@@ -15,8 +15,6 @@
 namespace
 {
 
-constexpr int MaxInputBytes = 1024 * 1024;
-
 void checkAndFree(QList<KEntityPolyline *> &out)
 {
     for (KEntityPolyline *p : qAsConst(out)) {
@@ -34,8 +32,9 @@ void checkAndFree(QList<KEntityPolyline *> &out)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(font)(const uint8_t *data, size_t size)
 {
+    constexpr int MaxInputBytes = 1024 * 1024;
     zelFuzzStart();
     if (size > size_t(MaxInputBytes))
         return 0;

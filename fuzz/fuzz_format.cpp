@@ -9,10 +9,9 @@
 #include <cmath>
 #include <limits>
 
-static constexpr size_t MaxInputBytes = 256;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(format)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 256;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -17,12 +17,10 @@
 #include <QXmlStreamReader>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 32 * 1024;
-
 namespace
 {
 
-class PagesCore : public ZelCNC
+class GasConsoleCore : public ZelCNC
 {
 public:
     void runReaders() { runSettingsReaders(); }
@@ -61,12 +59,13 @@ int reachable(ZelCNC &cnc, const QString &prefix)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(gasconsole)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 32 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
-    std::unique_ptr<PagesCore> cnc(new PagesCore);
+    std::unique_ptr<GasConsoleCore> cnc(new GasConsoleCore);
     QXmlStreamReader reader(zelFuzzBytes(data, size));
     if (reader.readNextStartElement())
         cnc->parseSettings(reader, cnc->registry().variablesDocument(),

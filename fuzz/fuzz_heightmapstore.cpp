@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-static constexpr size_t MaxInputBytes = 65536;
-
 static void readInto(KHeightMap &map, const QByteArray &bytes)
 {
     QByteArray copy = bytes;
@@ -20,8 +18,9 @@ static void readInto(KHeightMap &map, const QByteArray &bytes)
     map.readStore(buffer);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(heightmapstore)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 65536;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -24,7 +24,7 @@ namespace
 
 const QString CommandLine = QStringLiteral("echo fixed");
 
-class RecordingCore : public ZelCNC
+class DispatchRecordingCore : public ZelCNC
 {
 public:
     void systemCmd(const QString &cmd) override { commands << cmd; }
@@ -50,13 +50,13 @@ protected:
     void passToCoordinator(cmd2core_t *cmd) override { delete cmd; }
 };
 
-RecordingCore *core()
+DispatchRecordingCore *dispatchCore()
 {
-    static std::unique_ptr<RecordingCore> cnc;
+    static std::unique_ptr<DispatchRecordingCore> cnc;
     if (!cnc) {
         kglobal.profilesRoot = zelFuzzFolder() + QStringLiteral("/profiles");
         kglobal.currentProfile = QStringLiteral("fuzz");
-        cnc.reset(new RecordingCore);
+        cnc.reset(new DispatchRecordingCore);
         cnc->setNotConfigured(false);
     }
     return cnc.get();
@@ -84,9 +84,9 @@ void checkParse(const KHotDispatcher &dispatcher, const QString &data, const QSt
         zelFuzzFail("more switch values than \"data\" parts", line);
 }
 
-void runItem(const QString &line)
+void runDispatchItem(const QString &line)
 {
-    RecordingCore *cnc = core();
+    DispatchRecordingCore *cnc = dispatchCore();
     const QStringList fields = line.split(QLatin1Char('\t'));
     const QString action = fields.value(0);
     const QString release = fields.value(1);
@@ -131,14 +131,13 @@ void runItem(const QString &line)
 
 } // namespace
 
-static constexpr size_t MaxInputBytes = 16384;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(hotdispatch)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16384;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
     for (const QString &line : QString::fromUtf8(zelFuzzBytes(data, size)).split(QLatin1Char('\n')))
-        runItem(line);
+        runDispatchItem(line);
     return 0;
 }

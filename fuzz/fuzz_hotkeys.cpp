@@ -25,7 +25,7 @@
 namespace
 {
 
-class CountingCore : public ZelCNC
+class HotKeyCountingCore : public ZelCNC
 {
 public:
     void applyAction(const QString &, int, KXmlItem *, bool) override { ++calls; }
@@ -43,15 +43,15 @@ protected:
     void passToCoordinator(cmd2core_t *cmd) override { delete cmd; }
 };
 
-CountingCore *core()
+HotKeyCountingCore *hotKeyCore()
 {
-    static std::unique_ptr<CountingCore> cnc(new CountingCore);
+    static std::unique_ptr<HotKeyCountingCore> cnc(new HotKeyCountingCore);
     return cnc.get();
 }
 
 const quint32 KnownModifiers = 0x02000000 | 0x04000000 | 0x08000000;
 
-void runItem(const QString &line)
+void runHotKeyItem(const QString &line)
 {
     const QStringList fields = line.split(QLatin1Char('\t'));
     const QString sequence = fields.first();
@@ -73,7 +73,7 @@ void runItem(const QString &line)
     if (usable && (modifiers & ~KnownModifiers) != 0)
         zelFuzzFail("a modifier outside Shift, Control and Alt", sequence);
 
-    CountingCore *cnc = core();
+    HotKeyCountingCore *cnc = hotKeyCore();
     cnc->configItems.clear();
     cnc->HotKeysList.clear();
     KXmlItem item;
@@ -114,7 +114,7 @@ void runItem(const QString &line)
 
 void runWords(const QByteArray &bytes)
 {
-    CountingCore *cnc = core();
+    HotKeyCountingCore *cnc = hotKeyCore();
     if (cnc->key_items.size() != 128) {
         cnc->key_items.clear();
         for (int n = 0; n < 128; ++n) {
@@ -153,20 +153,19 @@ void runWords(const QByteArray &bytes)
 
 } // namespace
 
-static constexpr size_t MaxInputBytes = 16384;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(hotkeys)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16384;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
-    core()->setNotConfigured(false);
+    hotKeyCore()->setNotConfigured(false);
     const QByteArray bytes = zelFuzzBytes(data, size);
     if (bytes.startsWith("words:")) {
         runWords(bytes.mid(6));
         return 0;
     }
     for (const QString &line : QString::fromUtf8(bytes).split(QLatin1Char('\n')))
-        runItem(line);
+        runHotKeyItem(line);
     return 0;
 }

@@ -29,15 +29,7 @@
 namespace
 {
 
-// Drawings of a few hundred commands reach every path; larger ones only take longer.
-constexpr size_t MaxInputBytes = 32 * 1024;
-
-bool finite(const X3Point &p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-void checkLayers()
+void checkHpglLayers()
 {
     for (const KImportLayer *layer : qAsConst(ImportLayers)) {
         for (const KImportPart *part : layer->parts) {
@@ -45,7 +37,7 @@ void checkLayers()
                 zelFuzzFail("a part carries another layer's name", part->layer);
             const KImport2D *previous = nullptr;
             for (const KImport2D *s : *part->import_2d) {
-                if (!finite(s->start) || !finite(s->end) || !finite(s->center))
+                if (!zelFuzzFinite(s->start) || !zelFuzzFinite(s->end) || !zelFuzzFinite(s->center))
                     zelFuzzFail("a segment holds a coordinate that is not finite");
                 if (s->noMove())
                     zelFuzzFail("a segment goes nowhere");
@@ -104,8 +96,10 @@ void checkProgram(QVector<KImportPart *> *imported)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(hpgl)(const uint8_t *data, size_t size)
 {
+    // Drawings of a few hundred commands reach every path; larger ones only take longer.
+    constexpr size_t MaxInputBytes = 32 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -121,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     KHpgl reader;
     if (!reader.openHPGL(path))
         zelFuzzFail("cannot read the drawing", reader.lastError());
-    checkLayers();
+    checkHpglLayers();
     if (ImportProgress.load() != -1)
         zelFuzzFail("the progress of the read stays after it");
 

@@ -20,7 +20,6 @@
 namespace
 {
 
-constexpr int MaxInputBytes = 256 * 1024;
 constexpr int MaxSide = 1024;
 
 void checkPreview(const CADArea *area)
@@ -38,8 +37,9 @@ void checkPreview(const CADArea *area)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(imagetrace)(const uint8_t *data, size_t size)
 {
+    constexpr int MaxInputBytes = 256 * 1024;
     zelFuzzStart();
     if (size > size_t(MaxInputBytes))
         return 0;

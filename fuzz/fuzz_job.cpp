@@ -12,13 +12,13 @@
 
 #include <QDebug>
 
-// The job takes files up to 1 GiB; inputs beyond a few pages of program only cost time.
-static constexpr size_t MaxInputBytes = 16 * 1024;
 // Line lookups per input: enough to reach the start, the middle and the end of every input.
 static constexpr int LineLookups = 64;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(job)(const uint8_t *data, size_t size)
 {
+    // The job takes files up to 1 GiB; inputs beyond a few pages of program only cost time.
+    constexpr size_t MaxInputBytes = 16 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

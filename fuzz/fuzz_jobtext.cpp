@@ -9,11 +9,10 @@
 
 #include <QFile>
 
-// Job files are large, but the codec decides on every byte alike: a few pages show it.
-static constexpr size_t MaxInputBytes = 64 * 1024;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(jobtext)(const uint8_t *data, size_t size)
 {
+    // Job files are large, but the codec decides on every byte alike: a few pages show it.
+    constexpr size_t MaxInputBytes = 64 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

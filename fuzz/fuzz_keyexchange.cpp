@@ -6,11 +6,10 @@
 
 #include <settings/keyexchangefile.h>
 
-// Exchange files hold a few hundred lines; longer inputs only cost time.
-static constexpr size_t MaxInputBytes = 64 * 1024;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(keyexchange)(const uint8_t *data, size_t size)
 {
+    // Exchange files hold a few hundred lines; longer inputs only cost time.
+    constexpr size_t MaxInputBytes = 64 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -12,15 +12,13 @@
 #include <QList>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 16384;
-
 namespace
 {
 
-class CheckedCore : public ZelCNC
+class KeyPanelCore : public ZelCNC
 {
 public:
-    CheckedCore()
+    KeyPanelCore()
     {
         auto device = std::make_unique<ByteSerialPort>();
         port = device.get();
@@ -68,13 +66,14 @@ private:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(keypanel)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16384;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
     // One core object for the process: making one starts its writer thread.
-    static std::unique_ptr<CheckedCore> cnc(new CheckedCore);
+    static std::unique_ptr<KeyPanelCore> cnc(new KeyPanelCore);
     cnc->zelpanel_cfg.panel_enabled = true;
     cnc->zelpanelReOpen();
     if (!cnc->port->isOpen())

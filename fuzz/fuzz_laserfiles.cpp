@@ -15,8 +15,6 @@
 #include <cmath>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 65536;
-
 static QString cutchartFile()
 {
     return kglobal.profileFolder(kglobal.currentProfile) +
@@ -44,8 +42,9 @@ static void loadCounted(ZelCNC &cnc)
         zelFuzzFail("a load of a file that opens without its count");
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(laserfiles)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 65536;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -10,10 +10,9 @@
 #include <cmath>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 16384;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(lasermode)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16384;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -13,8 +13,6 @@
 #include <cstring>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 4096;
-
 namespace
 {
 
@@ -81,8 +79,9 @@ QByteArray modeText(ZelCNC &cnc, laser_cutting_mode_t mode)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(lasermodeframes)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 4096;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

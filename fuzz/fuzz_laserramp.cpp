@@ -15,8 +15,6 @@
 #include <QMouseEvent>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 4096;
-
 static void mouse(SRampPlotView &plot, QEvent::Type type, const QPoint &at,
                   Qt::MouseButtons buttons)
 {
@@ -26,8 +24,9 @@ static void mouse(SRampPlotView &plot, QEvent::Type type, const QPoint &at,
     QApplication::sendEvent(&plot, &event);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(laserramp)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 4096;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

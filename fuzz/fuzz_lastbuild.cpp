@@ -7,13 +7,13 @@
 #include <machine/softwareupdate.h>
 #include <machine/zelglobals.h>
 
-// A build description is one short line.
-static constexpr size_t MaxInputBytes = 4 * 1024;
 // The size a file that is not usable must leave in place.
 static constexpr qint64 LastbuildSizeBefore = 777;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(lastbuild)(const uint8_t *data, size_t size)
 {
+    // A build description is one short line.
+    constexpr size_t MaxInputBytes = 4 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -17,9 +17,6 @@
 #include <memory>
 #include <vector>
 
-// Datagrams of a board are small; a few of the largest frames each reach every parser state.
-static constexpr size_t MaxInputBytes = 16384;
-
 // Runs the three readers over a packet held in a buffer of exactly `count` bytes.
 static void readPacket(const unsigned char *packet, int count)
 {
@@ -66,8 +63,10 @@ public:
     int frames = 0;
 };
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(link)(const uint8_t *data, size_t size)
 {
+    // Datagrams of a board are small; a few of the largest frames each reach every parser state.
+    constexpr size_t MaxInputBytes = 16384;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-static constexpr size_t MaxInputBytes = 8192;
 static constexpr size_t LargestReply = 1100;
 static const char *const LoaderFuzzAddress = "127.0.0.2";
 
@@ -43,8 +42,9 @@ struct LoaderFuzzRig {
 };
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(loaderreply)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 8192;
     if (size < 1 || size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -7,13 +7,13 @@
 #include <devices/lpc/lpccontext.h>
 #include <support/lpcscramble.h>
 
-// A 512 KiB image is about 1.4 MB of text; inputs far past it only cost time.
-static constexpr size_t MaxInputBytes = 2 * 1024 * 1024;
 static constexpr quint32 FuzzSeed = 0x0BADF00Du;
 static constexpr quint32 FuzzStep = 0x00C0FFEEu;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(lpchex)(const uint8_t *data, size_t size)
 {
+    // A 512 KiB image is about 1.4 MB of text; inputs far past it only cost time.
+    constexpr size_t MaxInputBytes = 2 * 1024 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

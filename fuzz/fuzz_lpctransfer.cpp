@@ -12,12 +12,12 @@
 
 #include <QMutexLocker>
 
-static constexpr size_t MaxInputBytes = 64 * 1024;
 // Every receive time-out shrinks to 1 ms, so an input that answers nothing costs little.
 static constexpr int FuzzTimeoutDivisor = 100000;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(lpctransfer)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 64 * 1024;
     if (size < 1 || size > MaxInputBytes)
         return 0;
     zelFuzzStart();

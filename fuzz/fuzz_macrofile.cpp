@@ -9,11 +9,10 @@
 
 #include <QDir>
 
-// A macro holds a few hundred lines; longer inputs only cost time.
-static constexpr size_t MaxInputBytes = 64 * 1024;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(macrofile)(const uint8_t *data, size_t size)
 {
+    // A macro holds a few hundred lines; longer inputs only cost time.
+    constexpr size_t MaxInputBytes = 64 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -7,11 +7,10 @@
 #include <measure/macrogen/macronamelist.h>
 #include <measure/macrogen/macrotext.h>
 
-// A stored list holds a few dozen names; longer inputs only cost time.
-static constexpr size_t MaxInputBytes = 16 * 1024;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(macronames)(const uint8_t *data, size_t size)
 {
+    // A stored list holds a few dozen names; longer inputs only cost time.
+    constexpr size_t MaxInputBytes = 16 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -14,7 +14,6 @@
 #include <cstring>
 #include <vector>
 
-static constexpr size_t MaxInputBytes = 8192;
 // What the link adds to a packet: the sequence, the CRC and two bytes.
 static constexpr size_t Trailer = 5;
 
@@ -31,8 +30,9 @@ static void drain(MarkerDevice &device)
     }
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(marker)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 8192;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

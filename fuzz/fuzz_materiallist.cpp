@@ -14,8 +14,6 @@
 #include <QListWidget>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 4096;
-
 // The place of `text` by hand: the parts without empty ones, `parts` of them, the first four
 // decimal integers.
 static bool expectedPlace(const QString &text, int parts, int place[4])
@@ -32,8 +30,9 @@ static bool expectedPlace(const QString &text, int parts, int place[4])
     return true;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(materiallist)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 4096;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -17,8 +17,6 @@
 
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 16384;
-
 namespace
 {
 
@@ -82,8 +80,9 @@ bool isEngineError(int code)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(modbusframe)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16384;
     if (size < 1 || size > MaxInputBytes)
         return 0;
     zelFuzzStart();

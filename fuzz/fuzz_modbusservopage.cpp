@@ -17,8 +17,6 @@
 #include <QXmlStreamReader>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 32 * 1024;
-
 namespace
 {
 
@@ -48,7 +46,7 @@ QString servoChoices(const K2TabModbusServo &page)
         .join(QLatin1Char(' '));
 }
 
-void checkRange(const KXmlItem *item, const char *name, int lowest, int highest)
+void checkItemRange(const KXmlItem *item, const char *name, int lowest, int highest)
 {
     const QString text = item->attribute(QLatin1String(name));
     bool ok = false;
@@ -59,8 +57,9 @@ void checkRange(const KXmlItem *item, const char *name, int lowest, int highest)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(modbusservopage)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 32 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -82,10 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const KXmlItem *item = cnc->getItem(QStringLiteral("servo-modbus-configuration"));
     if (!item)
         zelFuzzFail("no servo item after accept");
-    checkRange(item, "speed", 0, 10000);
-    checkRange(item, "torque", 100, 8000);
-    checkRange(item, "rs485-speed", -1, 8);
-    checkRange(item, "nservos", -1, 7);
+    checkItemRange(item, "speed", 0, 10000);
+    checkItemRange(item, "torque", 100, 8000);
+    checkItemRange(item, "rs485-speed", -1, 8);
+    checkItemRange(item, "nservos", -1, 7);
     const QString enabled = item->attribute(QStringLiteral("enabled"));
     if (enabled != QLatin1String("yes") && enabled != QLatin1String("no"))
         zelFuzzFail("an enable flag of another text", enabled);

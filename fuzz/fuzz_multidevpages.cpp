@@ -22,8 +22,6 @@
 #include <QXmlStreamReader>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 32 * 1024;
-
 namespace
 {
 
@@ -87,7 +85,7 @@ QStringList pidRows(const K2TabMultidevPidCfg &page)
     return rows;
 }
 
-void checkStored(ZelCNC &cnc)
+void checkDevicesStored(ZelCNC &cnc)
 {
     const QRegularExpression mask(QStringLiteral("^0x[0-9a-f]{1,2}$"));
     for (int n = 1; n <= K2TabMultidevTest::Commands; ++n) {
@@ -115,8 +113,9 @@ void checkStored(ZelCNC &cnc)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(multidevpages)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 32 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -142,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     pid.show();
     const QStringList pidShown = pidRows(pid);
     pid.accept();
-    checkStored(*cnc);
+    checkDevicesStored(*cnc);
 
     inputs.hide();
     inputs.show();

@@ -6,10 +6,9 @@
 #include <nc/nclist.h>
 #include <support/testfiles.h>
 
-static constexpr size_t MaxInputBytes = 256 * 1024;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(nclist)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 256 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -20,8 +20,6 @@
 #include <QStringList>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 4096;
-
 namespace
 {
 
@@ -34,8 +32,9 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(panelfill)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 4096;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

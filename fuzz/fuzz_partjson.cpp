@@ -21,9 +21,6 @@
 namespace
 {
 
-// Projects of a few parts reach every key; larger ones only take longer.
-constexpr size_t MaxInputBytes = 64 * 1024;
-
 // Project files keep Qt's binary JSON representation, which Qt 5.15 marks deprecated.
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
@@ -99,8 +96,10 @@ void readParts(const QJsonDocument &doc)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(partjson)(const uint8_t *data, size_t size)
 {
+    // Projects of a few parts reach every key; larger ones only take longer.
+    constexpr size_t MaxInputBytes = 64 * 1024;
     zelFuzzStart();
     if (size > MaxInputBytes)
         return 0;

@@ -14,13 +14,12 @@
 #include <cmath>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 1024;
 static constexpr int MaxWheels = 4;
 
 namespace
 {
 
-class CheckedCore : public ZelCNC
+class PendantCore : public ZelCNC
 {
 public:
     // The largest travel a step move of any of the wheels may have.
@@ -57,13 +56,14 @@ double largestMove(const ZelPendant &wheel)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(pendant)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
     // One core object for the process: making one starts its writer thread.
-    static std::unique_ptr<CheckedCore> cnc(new CheckedCore);
+    static std::unique_ptr<PendantCore> cnc(new PendantCore);
     cnc->mpg_wheels.clear();
     cnc->soft_pendant_wheel = ZelPendant();
     cnc->largestMove = largestMove(cnc->soft_pendant_wheel);

@@ -22,8 +22,6 @@
 #include <QStringList>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 32 * 1024;
-
 namespace
 {
 
@@ -108,8 +106,9 @@ void checkSlotItems(ZelCNC &cnc)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(pendantpages)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 32 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

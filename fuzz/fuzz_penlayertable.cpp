@@ -29,8 +29,6 @@
 #include <cmath>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 64 * 1024;
-
 namespace
 {
 
@@ -161,8 +159,9 @@ void runPenTable(const QByteArray &input, bool dieBoard)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(penlayertable)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 64 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

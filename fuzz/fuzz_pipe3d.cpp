@@ -16,9 +16,6 @@
 namespace
 {
 
-// Projects of a few cutouts reach every key; larger ones only take longer.
-constexpr size_t MaxInputBytes = 64 * 1024;
-
 // The bytes read over a project that holds a drawn cutout part, then written, read and written
 // again.
 void readAndWriteBack(const QByteArray &bytes)
@@ -50,8 +47,10 @@ void readAndWriteBack(const QByteArray &bytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(pipe3d)(const uint8_t *data, size_t size)
 {
+    // Projects of a few cutouts reach every key; larger ones only take longer.
+    constexpr size_t MaxInputBytes = 64 * 1024;
     zelFuzzStart();
     // The drawn parts' writer writes nothing without a core object.
     static FakeCoreBase core;

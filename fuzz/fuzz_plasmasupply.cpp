@@ -14,14 +14,13 @@
 #include <memory>
 #include <vector>
 
-static constexpr size_t MaxInputBytes = 65536;
-static constexpr size_t LargestChunk = 300;
+static constexpr size_t LargestSupplyChunk = 300;
 
 namespace
 {
 
 // The core object as the link's transport: it counts the frames it is asked to send.
-class CountingCore : public ZelCNC
+class SupplyCountingCore : public ZelCNC
 {
 public:
     void send2Message(quint16, const QString &text) override
@@ -38,13 +37,14 @@ protected:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(plasmasupply)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 65536;
     if (size == 0 || size > MaxInputBytes)
         return 0;
     zelFuzzStart();
     // One core object for the process: making one starts its writer thread.
-    static std::unique_ptr<CountingCore> cnc(new CountingCore);
+    static std::unique_ptr<SupplyCountingCore> cnc(new SupplyCountingCore);
     cnc->plasma_control = 3;
     cnc->setVariable(7156, 130);
     KHyperthermCom link(cnc.get());
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     link.setLinkState(1 + ((data[0] >> 1) & 3));
     size_t pos = 1;
     while (pos < size) {
-        std::vector<unsigned char> chunk = zelFuzzNextChunk(data, size, pos, LargestChunk);
+        std::vector<unsigned char> chunk = zelFuzzNextChunk(data, size, pos, LargestSupplyChunk);
         chunk.push_back(0);
         const int queued = link.queuedCount();
         link.messageHandler(reinterpret_cast<char *>(chunk.data()));

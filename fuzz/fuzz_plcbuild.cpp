@@ -15,6 +15,7 @@
 #include <machine/zelhelperfactories.h>
 #include <plc/kplcbuilder.h>
 #include <plc/zelplccompiler.h>
+#include <support/testfiles.h>
 
 #include <QDir>
 #include <QFile>
@@ -22,23 +23,8 @@
 
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 16 * 1024;
-
 namespace
 {
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void checkPins(const QByteArray &pins)
 {
@@ -61,8 +47,9 @@ void checkPins(const QByteArray &pins)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(plcbuild)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -107,20 +94,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray include = parts.size() > 1 ? parts.at(1) : bytes;
     const QByteArray pins = parts.size() > 2 ? parts.at(2) : bytes;
     QFile::remove(folder + QStringLiteral("/eeprom.rom"));
-    if (!writeFile(folder + QStringLiteral("/P.plc"), program) ||
-        !writeFile(folder + QStringLiteral("/inc.h"), include) ||
-        !writeFile(folder + QStringLiteral("/pins.h"), pins))
+    if (!writeTestFile(folder + QStringLiteral("/P.plc"), program) ||
+        !writeTestFile(folder + QStringLiteral("/inc.h"), include) ||
+        !writeTestFile(folder + QStringLiteral("/pins.h"), pins))
         zelFuzzFail("the PLC folder could not be written");
 
     const bool saved = builder->buildHardPLCShadow();
     if (builder->image())
         zelFuzzFail("a disk image left after the build-all");
-    const QByteArray rom = readFile(folder + QStringLiteral("/eeprom.rom"));
+    const QByteArray rom = readTestFile(folder + QStringLiteral("/eeprom.rom"));
     if (saved != !rom.isEmpty())
         zelFuzzFail("a build-all whose result is not the file", QString::number(saved));
     if (saved && (!rom.startsWith("-rom1fs-") || rom.size() % 256 != 0))
         zelFuzzFail("a saved image that is no whole image", QString::number(rom.size()));
-    checkPins(readFile(folder + QStringLiteral("/pins.h")));
+    checkPins(readTestFile(folder + QStringLiteral("/pins.h")));
 
     // The program's text as the build decoded it, through the expansion alone.
     KPLCBuildReporter quiet;

@@ -12,8 +12,6 @@
 #include <QList>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 64 * 1024;
-
 namespace
 {
 
@@ -36,8 +34,9 @@ protected:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(plcfunctions)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 64 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

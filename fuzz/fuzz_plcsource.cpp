@@ -15,7 +15,7 @@
 
 static constexpr size_t PlcSourceMaxBytes = 16 * 1024;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(plcsource)(const uint8_t *data, size_t size)
 {
     zelFuzzStart();
     if (size > PlcSourceMaxBytes)

@@ -41,7 +41,7 @@ void combineCheckList(const cavc_pline_list *list, const char *which)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(polylinecombine)(const uint8_t *data, size_t size)
 {
     zelFuzzStart();
     if (size > cavcfuzz::MaxInputBytes)

@@ -51,7 +51,7 @@ void offsetMeasure(const cavc_pline *pline, cavc_point probe)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(polylineoffset)(const uint8_t *data, size_t size)
 {
     zelFuzzStart();
     if (size > cavcfuzz::MaxInputBytes)

@@ -9,16 +9,15 @@
 #include <QJsonObject>
 #include <cstring>
 
-static constexpr size_t MaxInputBytes = 16384;
-
 static bool sameValues(const MachinePositionFile::Values &a, const MachinePositionFile::Values &b)
 {
     return std::memcmp(a.counters, b.counters, sizeof a.counters) == 0 &&
            a.plusOffset == b.plusOffset && a.focusOffset == b.focusOffset;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(position)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16384;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -9,7 +9,7 @@
 static constexpr size_t MaxPrfInputBytes = 1 << 20;
 static constexpr int PrfUncompressedCap = 64 * 1024 * 1024;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(prfarchive)(const uint8_t *data, size_t size)
 {
     if (size > MaxPrfInputBytes)
         return 0;

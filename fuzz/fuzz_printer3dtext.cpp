@@ -10,8 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 
-static constexpr size_t MaxInputBytes = 16 * 1024;
-
 static bool samePoints(const QVector<point_2d_t> &a, const QVector<point_2d_t> &b)
 {
     if (a.size() != b.size())
@@ -23,7 +21,7 @@ static bool samePoints(const QVector<point_2d_t> &a, const QVector<point_2d_t> &
     return true;
 }
 
-static void checkFinite(const QVector<point_2d_t> &chart)
+static void checkChartFinite(const QVector<point_2d_t> &chart)
 {
     for (const point_2d_t &p : chart) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
@@ -31,8 +29,9 @@ static void checkFinite(const QVector<point_2d_t> &chart)
     }
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(printer3dtext)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -40,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QString shown;
     const QVector<point_2d_t> stored = Printer3dText::chartFromAttribute(text, &shown);
-    checkFinite(stored);
+    checkChartFinite(stored);
     // The editor splits at line breaks: a stored text holding one (never written by the page,
     // whose lines it joins by "#") shows across lines.
     QString unused;
@@ -50,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QString attribute;
     const QVector<point_2d_t> edited = Printer3dText::chartFromEditor(text, &attribute);
-    checkFinite(edited);
+    checkChartFinite(edited);
     if (!samePoints(Printer3dText::chartFromAttribute(attribute), edited))
         std::abort();
 

@@ -39,9 +39,6 @@
 #include <QVector>
 #include <QXmlStreamReader>
 
-// Profile documents are a few hundred KiB at most; the parsers are linear, so small inputs
-// find the same paths faster.
-static constexpr size_t MaxInputBytes = 32 * 1024;
 static constexpr int MaxOperations = 64;
 // Each include reading appends the input's items to the flat list once more.
 static constexpr int MaxIncludes = 4;
@@ -195,8 +192,11 @@ static void readBack(const KXmlConfig *saved, KXmlConfig *doc, KItemRegistry &re
         zelFuzzFail("saved document reads back with other items", saved->FileName);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(profile)(const uint8_t *data, size_t size)
 {
+    // Profile documents are a few hundred KiB at most; the parsers are linear, so small inputs
+    // find the same paths faster.
+    constexpr size_t MaxInputBytes = 32 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

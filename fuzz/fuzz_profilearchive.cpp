@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QSqlDatabase>
 
-static constexpr size_t MaxInputBytes = 1 << 20;
 static constexpr int MaxRestores = 4;
 
 static QByteArray fileBytes(const QString &path)
@@ -24,8 +23,9 @@ static QByteArray fileBytes(const QString &path)
     return file.readAll();
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(profilearchive)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 1 << 20;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -11,11 +11,10 @@
 #include <QFile>
 #include <memory>
 
-// A description is a line or two; inputs far past the shown 1020 bytes only cost time.
-static constexpr size_t MaxInputBytes = 8 * 1024;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(profiledescription)(const uint8_t *data, size_t size)
 {
+    // A description is a line or two; inputs far past the shown 1020 bytes only cost time.
+    constexpr size_t MaxInputBytes = 8 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

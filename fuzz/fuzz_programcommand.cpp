@@ -7,11 +7,11 @@
 
 #include <machine/zelcnc.h>
 
-static constexpr size_t MaxInputBytes = 8192;
 static const QString FileName = QStringLiteral("/jobs/my job;x #filename.nc");
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(programcommand)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 8192;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

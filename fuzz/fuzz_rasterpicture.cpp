@@ -13,18 +13,17 @@
 #include <QFile>
 #include <QGuiApplication>
 
-static constexpr size_t MaxInputBytes = 65536;
-
 // The image readers and the smooth scaling need a GUI application.
-QCoreApplication *zelFuzzApplication(int &argc, char **argv)
+ZEL_FUZZ_APPLICATION(rasterpicture)(int &argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return new QGuiApplication(argc, argv);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(rasterpicture)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 65536;
     if (size < 1 || size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -8,9 +8,6 @@
 
 #include <QByteArrayList>
 
-// Statistics files of a day are a few hundred lines; longer inputs only cost time.
-static constexpr size_t MaxInputBytes = 64 * 1024;
-
 static bool sameSession(const session_report_record_t &a, const session_report_record_t &b)
 {
     return a.start == b.start && a.runTime == b.runTime && a.cutTime == b.cutTime &&
@@ -34,8 +31,10 @@ static bool sameJob(const dnc_report_record_t &a, const dnc_report_record_t &b)
            a.pierces == b.pierces;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(report)(const uint8_t *data, size_t size)
 {
+    // Statistics files of a day are a few hundred lines; longer inputs only cost time.
+    constexpr size_t MaxInputBytes = 64 * 1024;
     if (size < 1 || size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -17,7 +17,7 @@ static QString romfsFuzzName(const std::vector<unsigned char> &chunk, bool utf8)
     return utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(romfs)(const uint8_t *data, size_t size)
 {
     zelFuzzStart();
     if (size < 2 || size > 256 * 1024)

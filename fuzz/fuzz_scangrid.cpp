@@ -9,11 +9,10 @@
 
 #include <cmath>
 
-// A scan of a sheet is a few thousand lines; beyond that an input only costs time.
-static constexpr size_t MaxInputBytes = 256 * 1024;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(scangrid)(const uint8_t *data, size_t size)
 {
+    // A scan of a sheet is a few thousand lines; beyond that an input only costs time.
+    constexpr size_t MaxInputBytes = 256 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

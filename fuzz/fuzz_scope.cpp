@@ -20,8 +20,6 @@
 #include <QTimerEvent>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 4096;
-
 static void press(ZelScope &scope, int x)
 {
     QMouseEvent event(QEvent::MouseButtonPress, QPointF(x, 100), Qt::LeftButton, Qt::LeftButton,
@@ -29,8 +27,9 @@ static void press(ZelScope &scope, int x)
     QCoreApplication::sendEvent(&scope, &event);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(scope)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 4096;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -20,7 +20,7 @@
 
 static constexpr size_t MaxPacketBytes = 600;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(scopepacket)(const uint8_t *data, size_t size)
 {
     if (size < 2 || size > 2 + MaxPacketBytes)
         return 0;

@@ -17,13 +17,10 @@
 #include <QXmlStreamReader>
 #include <memory>
 
-// A nest of 100,000 elements fits: no walk of the document may recurse.
-static constexpr size_t MaxInputBytes = 1 << 20;
-
 namespace
 {
 
-void walk(KXmlItem *top)
+void walkItems(KXmlItem *top)
 {
     QVector<KXmlItem *> pending{top};
     while (!pending.isEmpty()) {
@@ -38,8 +35,10 @@ void walk(KXmlItem *top)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(screenlayout)(const uint8_t *data, size_t size)
 {
+    // A nest of 100,000 elements fits: no walk of the document may recurse.
+    constexpr size_t MaxInputBytes = 1 << 20;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -64,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (reader.readNextStartElement())
         cnc->parseScreenLayout(reader, size % 2 == 1);
     KXmlConfig *document = cnc->registry().screenDocument();
-    walk(document->Root);
+    walkItems(document->Root);
     if (editor.vscroll && editor.vscroll->parentWidget() != editor.widget.get())
         zelFuzzFail("a scroll bar outside the editor");
     if (document->Tail != document->Root)

@@ -22,11 +22,10 @@
 #include <QTimerEvent>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 4096;
 // The tab texts and the rows and columns a line may ask for, so that one input stays small.
 static constexpr int MaxParts = 64;
 
-static void check(KXmlItem &item)
+static void checkTabItem(KXmlItem &item)
 {
     const QString tabs = item.attribute(QStringLiteral("tabs"));
     const int texts = tabs.isEmpty() ? 0 : tabs.split(QLatin1Char(';')).size();
@@ -69,8 +68,9 @@ static void check(KXmlItem &item)
     }
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(screentabs)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 4096;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         item.parseAttributes();
         if (small)
-            check(item);
+            checkTabItem(item);
     }
     // No compiler takes the G10 L2 batches the table sent.
     ToCompiler.clear();

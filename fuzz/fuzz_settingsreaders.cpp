@@ -20,8 +20,6 @@
 #include <cmath>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 32 * 1024;
-
 namespace
 {
 
@@ -72,16 +70,11 @@ void checkPots(ZelCNC &cnc)
         zelFuzzFail("the written pots read back as other pots");
 }
 
-void checkFinite(double value, const char *what)
-{
-    if (!std::isfinite(value))
-        zelFuzzFail(what);
-}
-
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(settingsreaders)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 32 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -91,30 +84,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     cnc->loadVariables(zelFuzzBytes(data, size));
 
     for (int i = 0; i < 8; ++i) {
-        checkFinite(cnc->axisPulsesPerUnit[i], "pulses per unit not finite");
-        checkFinite(cnc->getFVariable(5530 + i), "a pulses mirror not finite");
-        checkFinite(cnc->axis_max_speed[i], "an axis speed not finite");
-        checkFinite(cnc->backlash[i], "a backlash not finite");
+        zelFuzzCheckFinite(cnc->axisPulsesPerUnit[i], "pulses per unit not finite");
+        zelFuzzCheckFinite(cnc->getFVariable(5530 + i), "a pulses mirror not finite");
+        zelFuzzCheckFinite(cnc->axis_max_speed[i], "an axis speed not finite");
+        zelFuzzCheckFinite(cnc->backlash[i], "a backlash not finite");
         if (cnc->backlash[i] < 0)
             zelFuzzFail("a negative backlash");
     }
     for (const axis_plus_cfg_t &plus : cnc->axes_plus) {
-        checkFinite(plus.plus_pulses_per_unit, "extra axis pulses not finite");
+        zelFuzzCheckFinite(plus.plus_pulses_per_unit, "extra axis pulses not finite");
         if (plus.plus_pulses_per_unit <= 0.001)
             zelFuzzFail("extra axis pulses per unit of 0.001 or less");
     }
     for (double dimension : cnc->qx5_linear_ratio)
-        checkFinite(dimension, "a linear encoder dimension not finite");
+        zelFuzzCheckFinite(dimension, "a linear encoder dimension not finite");
     if (cnc->tool_limits.size() > 128)
         zelFuzzFail("more tool limit rows than items");
     for (const tool_limit_t &row : cnc->tool_limits)
-        checkFinite(row.limit_value, "a tool limit not finite");
-    checkFinite(cnc->arc_override_ratio, "arc override not finite");
+        zelFuzzCheckFinite(row.limit_value, "a tool limit not finite");
+    zelFuzzCheckFinite(cnc->arc_override_ratio, "arc override not finite");
     for (const exhaustcontrol_item_t *section : cnc->exhaust_sections) {
         if (section->section_axis < 0 || section->section_axis > 2)
             zelFuzzFail("an exhaust section on an axis beyond Z");
-        checkFinite(section->section_min, "an exhaust window end not finite");
-        checkFinite(section->section_max, "an exhaust window end not finite");
+        zelFuzzCheckFinite(section->section_min, "an exhaust window end not finite");
+        zelFuzzCheckFinite(section->section_max, "an exhaust window end not finite");
     }
     const KHeightMap &map = *cnc->heightMap();
     if (!HeightMapLogSettings::safeFormat(map.numberFormat, map.axes))

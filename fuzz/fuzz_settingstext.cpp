@@ -12,10 +12,9 @@
 #include <cmath>
 #include <cstdlib>
 
-static constexpr size_t MaxInputBytes = 16 * 1024;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(settingstext)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -33,8 +33,6 @@
 #include <cmath>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 16 * 1024;
-
 namespace
 {
 
@@ -65,16 +63,11 @@ void runLibraryPage(QWidget &host, const QString &base)
     page->updateShape();
     delete page;
 }
-
-bool finitePoint(double a, double b)
-{
-    return std::isfinite(a) && std::isfinite(b);
-}
-
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(shapelibrary)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -122,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const KImport2D *s : *part->import_2d) {
             if (s->action < KImport2D::Line || s->action > KImport2D::ArcCounterClockwise)
                 zelFuzzFail("a segment neither line nor arc", QString::number(s->action));
-            if (!finitePoint(s->start.x, s->start.y) || !finitePoint(s->end.x, s->end.y))
+            if (!zelFuzzFinite(s->start.x, s->start.y) || !zelFuzzFinite(s->end.x, s->end.y))
                 zelFuzzFail("a segment not finite");
         }
     }
@@ -137,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             line->segments.size() > 2)
             zelFuzzFail("a polyline not one piece named cad", line->name);
         for (const KEntitySegment *s : line->segments) {
-            if (!finitePoint(s->start.x, s->start.y) || !finitePoint(s->end.x, s->end.y) ||
+            if (!zelFuzzFinite(s->start.x, s->start.y) || !zelFuzzFinite(s->end.x, s->end.y) ||
                 !std::isfinite(s->bulge))
                 zelFuzzFail("a polyline segment not finite");
         }

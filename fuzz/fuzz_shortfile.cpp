@@ -12,11 +12,10 @@
 
 #include <QDebug>
 
-// Short files are a few lines; inputs beyond a few pages only cost time.
-static constexpr size_t MaxInputBytes = 16 * 1024;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(shortfile)(const uint8_t *data, size_t size)
 {
+    // Short files are a few lines; inputs beyond a few pages only cost time.
+    constexpr size_t MaxInputBytes = 16 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -18,7 +18,6 @@
 #include <cstring>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 16384;
 static constexpr int TicksAfterTheLast = 16;
 
 static void checkAnswers(CPrivodSimulator &sim)
@@ -52,8 +51,9 @@ static void checkState(const CPrivodSimulator &sim)
         zelFuzzFail("a current block outside the program list");
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(simulator)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16384;
     if (size < 1 || size > MaxInputBytes)
         return 0;
     zelFuzzStart();

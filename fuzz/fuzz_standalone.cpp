@@ -23,7 +23,6 @@
 #include <cmath>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 1024;
 static constexpr size_t SetUpBytes = 9;
 static constexpr int Pages = 24;
 static constexpr int OpenKey = 255;
@@ -73,8 +72,9 @@ struct MenuState {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(standalone)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 1024;
     if (size < SetUpBytes || size > MaxInputBytes)
         return 0;
     zelFuzzStart();

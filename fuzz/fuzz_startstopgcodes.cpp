@@ -19,8 +19,6 @@
 #include <cmath>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 64 * 1024;
-
 namespace
 {
 
@@ -53,16 +51,11 @@ QString boxes(const K2TabStartStop &page)
     return on + QString::number(page.gotoMove->currentIndex());
 }
 
-void finite(double value, const char *what)
-{
-    if (!std::isfinite(value))
-        zelFuzzFail(what);
-}
-
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(startstopgcodes)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 64 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -83,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkAxes(*cnc, "cnc-controller-goto-path-axes", cnc->gotoPathAxes());
     if (!(cnc->soft_stop_time >= 0.001) || !(cnc->limit_switch_stop_time >= 0.001))
         zelFuzzFail("a stop time under 1 ms kept");
-    finite(cnc->getFVariable(7020), "a lift height not finite");
+    zelFuzzCheckFinite(cnc->getFVariable(7020), "a lift height not finite");
     {
         K2TabStartStop again;
         again.show();
@@ -102,9 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (mode != (distance == 0 ? 90.0 : 91.0))
         zelFuzzFail("the distance mode variable does not follow the list", QString::number(mode));
     const gcodes_option_t &o = cnc->gcodes_option;
-    finite(o.g23_circle_distance, "a circle distance not finite");
-    finite(o.g83_slow_down_length, "a slow-down length not finite");
-    finite(o.camera_preprocessor_z, "a camera Z not finite");
+    zelFuzzCheckFinite(o.g23_circle_distance, "a circle distance not finite");
+    zelFuzzCheckFinite(o.g83_slow_down_length, "a slow-down length not finite");
+    zelFuzzCheckFinite(o.camera_preprocessor_z, "a camera Z not finite");
     const KXmlItem *options = cnc->getItem(QStringLiteral("cnc-controller-g-codes-options"));
     double circle = 0;
     if (!options ||

@@ -13,8 +13,6 @@
 
 #include <QFile>
 
-static constexpr size_t MaxInputBytes = 4096;
-
 static QString recordsText()
 {
     QString text;
@@ -23,8 +21,9 @@ static QString recordsText()
     return text;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(startup)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 4096;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -18,13 +18,12 @@
 namespace
 {
 
-// Our models are below 64 KiB; a bigger input only costs time.
-constexpr size_t MaxInputBytes = 128 * 1024;
-
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(step)(const uint8_t *data, size_t size)
 {
+    // Our models are below 64 KiB; a bigger input only costs time.
+    constexpr size_t MaxInputBytes = 128 * 1024;
     zelFuzzStart();
     if (size > MaxInputBytes)
         return 0;

@@ -10,17 +10,16 @@
 
 #include <cstring>
 
-// A few hundred facets show every road of the reader and the slicer; more only make each of
-// the hundreds of passes slower.
-static constexpr size_t MaxInputBytes = 16 * 1024;
-
 static bool samePoint(const X3Point &a, const X3Point &b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(stl)(const uint8_t *data, size_t size)
 {
+    // A few hundred facets show every road of the reader and the slicer; more only make each of
+    // the hundreds of passes slower.
+    constexpr size_t MaxInputBytes = 16 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

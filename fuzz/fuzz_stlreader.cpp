@@ -10,11 +10,10 @@
 #include <QtEndian>
 #include <algorithm>
 
-// The largest built-in model is under 80 KiB.
-static constexpr size_t MaxInputBytes = 256 * 1024;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(stlreader)(const uint8_t *data, size_t size)
 {
+    // The largest built-in model is under 80 KiB.
+    constexpr size_t MaxInputBytes = 256 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -20,9 +20,6 @@
 #include <cstring>
 #include <vector>
 
-// Enough packets to walk the device through its states and the resends.
-static constexpr size_t MaxInputBytes = 4096;
-
 namespace
 {
 
@@ -57,8 +54,10 @@ void clearQueues()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(streaming)(const uint8_t *data, size_t size)
 {
+    // Enough packets to walk the device through its states and the resends.
+    constexpr size_t MaxInputBytes = 4096;
     if (size < 1 || size > MaxInputBytes)
         return 0;
     zelFuzzStart();

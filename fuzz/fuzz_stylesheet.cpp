@@ -14,19 +14,18 @@
 #include <QDir>
 #include <QFile>
 
-static constexpr size_t MaxInputBytes = 16384;
-
 // The style sheet is applied to a widget application, on the offscreen platform unless another
 // is asked for.
-QCoreApplication *zelFuzzApplication(int &argc, char **argv)
+ZEL_FUZZ_APPLICATION(stylesheet)(int &argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return new QApplication(argc, argv);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(stylesheet)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16384;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

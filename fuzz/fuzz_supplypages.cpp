@@ -27,14 +27,13 @@
 #include <memory>
 #include <vector>
 
-static constexpr size_t MaxInputBytes = 65536;
-static constexpr size_t LargestChunk = 300;
+static constexpr size_t LargestPageChunk = 300;
 
 namespace
 {
 
 // The core object with the real link as its transport's end: nothing is sent anywhere.
-class PagesCore : public ZelCNC
+class SupplyPagesCore : public ZelCNC
 {
 public:
     void send2Message(quint16, const QString &) override {}
@@ -43,15 +42,15 @@ protected:
     void passToCoordinator(cmd2core_t *cmd) override { delete cmd; }
 };
 
-PagesCore *core()
+SupplyPagesCore *supplyPagesCore()
 {
-    static std::unique_ptr<PagesCore> cnc = [] {
+    static std::unique_ptr<SupplyPagesCore> cnc = [] {
         ZelHelperFactories factories;
         factories.hyperthermCom = [](ZelCNC *c) -> KHyperthermComBase * {
             return new KHyperthermCom(c);
         };
         const ZelHelperFactories previous = setZelHelperFactories(factories);
-        std::unique_ptr<PagesCore> made(new PagesCore);
+        std::unique_ptr<SupplyPagesCore> made(new SupplyPagesCore);
         setZelHelperFactories(previous);
         return made;
     }();
@@ -90,12 +89,13 @@ void checkPoll(KTabHyperthermDiagnose &page, KHyperthermCom &link)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(supplypages)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 65536;
     if (size == 0 || size > MaxInputBytes)
         return 0;
     zelFuzzStart();
-    KHyperthermCom &link = *static_cast<KHyperthermCom *>(core()->hyperthermCom());
+    KHyperthermCom &link = *static_cast<KHyperthermCom *>(supplyPagesCore()->hyperthermCom());
     link.setResendIfNoReply(false);
     while (link.queuedCount() > 0)
         link.hprCheck();
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     size_t pos = 1;
     while (pos < size) {
-        std::vector<unsigned char> chunk = zelFuzzNextChunk(data, size, pos, LargestChunk);
+        std::vector<unsigned char> chunk = zelFuzzNextChunk(data, size, pos, LargestPageChunk);
         chunk.push_back(0);
         link.messageHandler(reinterpret_cast<char *>(chunk.data()));
         checkPoll(page, link);

@@ -7,7 +7,7 @@
 
 static constexpr size_t MaxSupportListInputBytes = 1 << 20;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(supportlist)(const uint8_t *data, size_t size)
 {
     if (size > MaxSupportListInputBytes)
         return 0;

@@ -11,18 +11,17 @@
 #include <QImage>
 #include <QPainter>
 
-static constexpr size_t MaxInputBytes = 16384;
-
 // The pixmaps need a GUI application, on the offscreen platform unless another is asked for.
-QCoreApplication *zelFuzzApplication(int &argc, char **argv)
+ZEL_FUZZ_APPLICATION(svg)(int &argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return new QGuiApplication(argc, argv);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(svg)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16384;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -15,8 +15,6 @@
 #include <QWidget>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 4096;
-
 namespace
 {
 
@@ -26,8 +24,9 @@ constexpr int svgFuzzAttributeCount = int(sizeof svgFuzzAttributes / sizeof *svg
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(svgbuttonaction)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 4096;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -13,13 +13,11 @@
 #include <cmath>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 4096;
-
 namespace
 {
 
 // Checks each record at the coordinator's call point and deletes it.
-class CheckedCore : public ZelCNC
+class TextWritesCore : public ZelCNC
 {
 protected:
     void passToCoordinator(cmd2core_t *cmd) override
@@ -53,13 +51,14 @@ protected:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(textwrites)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 4096;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
     // One core object for the process: making one starts its writer thread.
-    static std::unique_ptr<CheckedCore> cnc(new CheckedCore);
+    static std::unique_ptr<TextWritesCore> cnc(new TextWritesCore);
     const QStringList lines = QString::fromUtf8(zelFuzzBytes(data, size)).split(QLatin1Char('\n'));
     QList<int> written;
     for (const QString &line : lines) {

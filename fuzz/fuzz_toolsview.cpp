@@ -16,8 +16,6 @@
 #include <QApplication>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 4096;
-
 namespace
 {
 
@@ -33,8 +31,9 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(toolsview)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 4096;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

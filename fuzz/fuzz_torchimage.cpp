@@ -9,18 +9,17 @@
 #include <QApplication>
 #include <QImage>
 
-static constexpr size_t MaxInputBytes = 65536;
-
 // The view needs a widget application, on the offscreen platform unless another is asked for.
-QCoreApplication *zelFuzzApplication(int &argc, char **argv)
+ZEL_FUZZ_APPLICATION(torchimage)(int &argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return new QApplication(argc, argv);
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(torchimage)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 65536;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -11,10 +11,9 @@
 #include <QFile>
 #include <QImage>
 
-static constexpr size_t MaxInputBytes = 1 << 20;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(torchpicture)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 1 << 20;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -17,10 +17,7 @@
 namespace
 {
 
-// The built-in W-shape table is some 600 KiB; a fraction of it shows every path.
-constexpr size_t MaxInputBytes = 64 * 1024;
-
-void check(bool condition)
+void checkSizes(bool condition)
 {
     if (!condition)
         std::abort();
@@ -28,8 +25,10 @@ void check(bool condition)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(tubesizes)(const uint8_t *data, size_t size)
 {
+    // The built-in W-shape table is some 600 KiB; a fraction of it shows every path.
+    constexpr size_t MaxInputBytes = 64 * 1024;
     zelFuzzStart();
     if (size > MaxInputBytes)
         return 0;
@@ -42,19 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const int lines = bytes.count('\n') + 1;
 
-    check(loadTubeSizes(path));
-    check(g_aisc_tubes.size() <= lines);
+    checkSizes(loadTubeSizes(path));
+    checkSizes(g_aisc_tubes.size() <= lines);
     for (const AiscTube_t &tube : qAsConst(g_aisc_tubes))
-        check(std::isfinite(tube.width) && std::isfinite(tube.height)
-              && std::isfinite(tube.wall) && std::isfinite(tube.weight));
+        checkSizes(std::isfinite(tube.width) && std::isfinite(tube.height) &&
+                   std::isfinite(tube.wall) && std::isfinite(tube.weight));
 
-    check(loadAiscWShapes(path));
-    check(g_aisc_w_shapes.size() <= lines);
+    checkSizes(loadAiscWShapes(path));
+    checkSizes(g_aisc_w_shapes.size() <= lines);
     for (const AiscW_t &shape : qAsConst(g_aisc_w_shapes))
-        check(std::isfinite(shape.d) && std::isfinite(shape.bf) && std::isfinite(shape.tw)
-              && std::isfinite(shape.tf) && std::isfinite(shape.k1));
+        checkSizes(std::isfinite(shape.d) && std::isfinite(shape.bf) && std::isfinite(shape.tw) &&
+                   std::isfinite(shape.tf) && std::isfinite(shape.k1));
 
     for (const QString &piece : QString::fromUtf8(bytes).split(QRegularExpression("[,\n]")))
-        check(std::isfinite(fraction2double(piece)));
+        checkSizes(std::isfinite(fraction2double(piece)));
     return 0;
 }

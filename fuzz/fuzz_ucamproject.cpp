@@ -15,13 +15,12 @@
 namespace
 {
 
-// A few parts reach every key; larger files only take longer.
-constexpr size_t MaxInputBytes = 64 * 1024;
-
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(ucamproject)(const uint8_t *data, size_t size)
 {
+    // A few parts reach every key; larger files only take longer.
+    constexpr size_t MaxInputBytes = 64 * 1024;
     zelFuzzStart();
     if (size > MaxInputBytes)
         return 0;

@@ -16,10 +16,9 @@
 #include <memory>
 #include <vector>
 
-static constexpr size_t MaxInputBytes = 512;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(viewcolors)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 512;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

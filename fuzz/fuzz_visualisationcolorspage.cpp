@@ -16,12 +16,10 @@
 #include <QXmlStreamReader>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 32 * 1024;
-
 namespace
 {
 
-void checkRows(const K2TabVisualisationColors &page)
+void checkColorRows(const K2TabVisualisationColors &page)
 {
     static const int FixedKinds[] = {0, 1, 2, 1001, 1002, 1003};
     if (page.rows.size() < 7)
@@ -38,8 +36,9 @@ void checkRows(const K2TabVisualisationColors &page)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(visualisationcolorspage)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 32 * 1024;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
@@ -54,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         K2TabVisualisationColors page;
         page.resize(1200, 800);
         page.show();
-        checkRows(page);
+        checkColorRows(page);
         page.accept();
-        checkRows(page);
+        checkColorRows(page);
         static const QRegularExpression colour(QStringLiteral("^#[0-9a-f]{6}$"));
         for (; cnc->getItem(QStringLiteral("cnc-visualisation-color-%1").arg(written)); ++written) {
             const KXmlItem *item =

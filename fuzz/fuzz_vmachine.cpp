@@ -9,10 +9,9 @@
 
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 8192;
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(vmachine)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 8192;
     zelFuzzStart();
     if (size == 0 || size > MaxInputBytes)
         return 0;

@@ -18,8 +18,6 @@
 #include <QXmlStreamReader>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 16384;
-
 namespace
 {
 
@@ -30,8 +28,9 @@ bool onPage(QWidget *widget, QWidget *page)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(workview)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 16384;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

@@ -18,8 +18,6 @@
 #include <QTimerEvent>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 4096;
-
 static void checkPicture(const KXButton &button)
 {
     const QRect picture = button.pictureRect();
@@ -42,8 +40,9 @@ static void paint(KXButton &button)
         button.grab();
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_WIDGETS_TARGET(xbutton)(const uint8_t *data, size_t size)
 {
+    constexpr size_t MaxInputBytes = 4096;
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();

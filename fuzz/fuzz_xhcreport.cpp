@@ -17,7 +17,7 @@
 static constexpr size_t MaxReportBytes = 64;
 static const int Products[] = {0xEB70, 0xEB91, 0xEB92, 0xEB93, 0xEB66, 0xEB6F, 0x10CE};
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+ZEL_FUZZ_TARGET(xhcreport)(const uint8_t *data, size_t size)
 {
     if (size < 1 || size > MaxReportBytes + 1)
         return 0;

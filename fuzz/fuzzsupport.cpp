@@ -7,6 +7,7 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 static bool s_log = false;
 
@@ -21,10 +22,53 @@ static void fuzzMessageHandler(QtMsgType type, const QMessageLogContext &, const
         std::abort();
 }
 
-// Weak default: a target that draws defines its own and makes a GUI application.
+// Weak default: a target's libFuzzer program that draws defines its own and makes a GUI
+// application.
 __attribute__((weak)) QCoreApplication *zelFuzzApplication(int &argc, char **argv)
 {
     return new QCoreApplication(argc, argv);
+}
+
+// Filled before main runs, by the registrations of the targets' files, and only read after.
+static std::map<QString, ZelFuzzTarget> &fuzzTargets()
+{
+    static std::map<QString, ZelFuzzTarget> targets;
+    return targets;
+}
+
+ZelFuzzRegistration::ZelFuzzRegistration(const char *name, ZelFuzzInput input)
+{
+    ZelFuzzTarget &target = fuzzTargets()[QString::fromLatin1(name)];
+    if (target.input)
+        zelFuzzFail("two fuzz targets of one name:", QString::fromLatin1(name));
+    target.input = input;
+}
+
+ZelFuzzRegistration::ZelFuzzRegistration(const char *name, ZelFuzzApplicationMaker application)
+{
+    fuzzTargets()[QString::fromLatin1(name)].application = application;
+}
+
+const ZelFuzzTarget *zelFuzzTargetNamed(const QString &name)
+{
+    const auto found = fuzzTargets().find(name);
+    return found != fuzzTargets().end() && found->second.input ? &found->second : nullptr;
+}
+
+QStringList zelFuzzTargetNames()
+{
+    QStringList names;
+    for (const auto &target : fuzzTargets())
+        if (target.second.input)
+            names << target.first;
+    return names;
+}
+
+static ZelFuzzApplicationMaker s_application = zelFuzzApplication;
+
+void zelFuzzUseApplication(ZelFuzzApplicationMaker application)
+{
+    s_application = application ? application : zelFuzzApplication;
 }
 
 void zelFuzzStart()
@@ -44,7 +88,7 @@ void zelFuzzStart()
         static char name[] = "zel_fuzz";
         static char *argv[] = {name, nullptr};
         // Lives to the end of the process, like the application of the program.
-        zelFuzzApplication(argc, argv);
+        s_application(argc, argv);
     }
 }
 

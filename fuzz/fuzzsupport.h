@@ -1,11 +1,14 @@
 #pragma once
 
 #include <core/kxmlitem.h>
+#include <nc/x3point.h>
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,9 +16,58 @@
 
 // What every fuzz target shares, in the libFuzzer program and in its replay alike.
 
-// The entry point each target defines; the libFuzzer runtime or the replay program calls it
-// with one input at a time, on one thread.
+class QCoreApplication;
+
+// A target's input function: called with one input at a time, on one thread.
+using ZelFuzzInput = int (*)(const uint8_t *data, size_t size);
+// A target's own application (see zelFuzzApplication).
+using ZelFuzzApplicationMaker = QCoreApplication *(*)(int &argc, char **argv);
+
+// The entry point of a libFuzzer program, which the runtime calls.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+
+// Each target defines its input function as
+//     ZEL_FUZZ_TARGET(name)(const uint8_t *data, size_t size) { ... }
+// with the name its test carries. A target that makes widgets defines it with
+// ZEL_FUZZ_WIDGETS_TARGET(name) of fuzzwidgets.h instead; one that needs an application of its
+// own defines it as
+//     ZEL_FUZZ_APPLICATION(name)(int &argc, char **argv) { ... }
+// In the target's libFuzzer program (ZEL_FUZZ_LIBFUZZER) they are LLVMFuzzerTestOneInput and
+// zelFuzzApplication. The replay program holds every target: there they are functions of the
+// target's file, registered under its name before main runs.
+#ifdef ZEL_FUZZ_LIBFUZZER
+#define ZEL_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput
+#define ZEL_FUZZ_APPLICATION(name) QCoreApplication *zelFuzzApplication
+#else
+#define ZEL_FUZZ_TARGET(name)                                                                      \
+    static int zelFuzzInput_##name(const uint8_t *, size_t);                                       \
+    static const ZelFuzzRegistration zelFuzzInputRegistration_##name(#name, zelFuzzInput_##name);  \
+    static int zelFuzzInput_##name
+#define ZEL_FUZZ_APPLICATION(name)                                                                 \
+    static QCoreApplication *zelFuzzApplication_##name(int &, char **);                            \
+    static const ZelFuzzRegistration zelFuzzApplicationRegistration_##name(                        \
+        #name, zelFuzzApplication_##name);                                                         \
+    static QCoreApplication *zelFuzzApplication_##name
+#endif
+
+// A target of the replay program, as its file registered it.
+struct ZelFuzzTarget {
+    ZelFuzzInput input = nullptr;
+    ZelFuzzApplicationMaker application = nullptr; // null: the core application
+};
+
+// Adds a target's input function or application to the replay program's list.
+struct ZelFuzzRegistration {
+    ZelFuzzRegistration(const char *name, ZelFuzzInput input);
+    ZelFuzzRegistration(const char *name, ZelFuzzApplicationMaker application);
+};
+
+// The registered target of that name; null when no file registered its input function.
+const ZelFuzzTarget *zelFuzzTargetNamed(const QString &name);
+// The names of the registered targets, sorted.
+QStringList zelFuzzTargetNames();
+// The application zelFuzzStart makes, from then on (the replay program sets its target's).
+void zelFuzzUseApplication(ZelFuzzApplicationMaker application);
 
 // Sets the process up once for the targets: a core application (the engines start timers and
 // look at the application's thread), operator messages and the debug log silenced so that an
@@ -24,9 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 // ZEL_FUZZ_LOG=1 in the environment keeps the debug log on standard error.
 void zelFuzzStart();
 
-class QCoreApplication;
 // The application zelFuzzStart makes when none exists: a core application, unless the target
-// defines this function (a target that draws makes a GUI application on the offscreen platform).
+// defines its own (a target that draws makes a GUI application on the offscreen platform).
 QCoreApplication *zelFuzzApplication(int &argc, char **argv);
 
 // A folder of the process for the files a target writes, removed at exit.
@@ -54,6 +105,25 @@ inline bool zelFuzzScreenItem(const uint8_t *data, size_t size, KXmlItem &item)
 // Ends the process with a message when an invariant of a target does not hold: the fuzzer
 // reports it like a crash, and the replay fails.
 [[noreturn]] void zelFuzzFail(const char *what, const QString &detail = QString());
+
+// Whether both coordinates are finite numbers.
+inline bool zelFuzzFinite(double x, double y)
+{
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+// Whether the three coordinates of a point in space are finite numbers.
+inline bool zelFuzzFinite(const X3Point &p)
+{
+    return zelFuzzFinite(p.x, p.y) && std::isfinite(p.z);
+}
+
+// Fails with `what` when the value is not a finite number.
+inline void zelFuzzCheckFinite(double value, const char *what)
+{
+    if (!std::isfinite(value))
+        zelFuzzFail(what);
+}
 
 // The next chunk of an input read as a sequence of chunks, each a length byte and that many
 // bytes; a length of 0 or one past the input's end takes the rest of the input, at most

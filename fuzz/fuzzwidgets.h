@@ -1,8 +1,8 @@
 #pragma once
 
-// For a target that makes widgets: included by its one source file, it defines the application
-// hook of fuzzsupport.h, a widget application on the offscreen platform unless another is asked
-// for.
+// For a target that makes widgets: its source file defines its input function with
+// ZEL_FUZZ_WIDGETS_TARGET(name) in place of ZEL_FUZZ_TARGET(name), which gives the target a
+// widget application on the offscreen platform, unless another platform is asked for.
 #include "fuzzsupport.h"
 
 #include <QApplication>
@@ -13,12 +13,26 @@
 
 #include <memory>
 
-QCoreApplication *zelFuzzApplication(int &argc, char **argv)
+inline QCoreApplication *zelFuzzWidgetApplication(int &argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return new QApplication(argc, argv);
 }
+
+#ifdef ZEL_FUZZ_LIBFUZZER
+#define ZEL_FUZZ_WIDGETS_TARGET(name)                                                              \
+    QCoreApplication *zelFuzzApplication(int &argc, char **argv)                                   \
+    {                                                                                              \
+        return zelFuzzWidgetApplication(argc, argv);                                               \
+    }                                                                                              \
+    ZEL_FUZZ_TARGET(name)
+#else
+#define ZEL_FUZZ_WIDGETS_TARGET(name)                                                              \
+    static const ZelFuzzRegistration zelFuzzApplicationRegistration_##name(                        \
+        #name, zelFuzzWidgetApplication);                                                          \
+    ZEL_FUZZ_TARGET(name)
+#endif
 
 // A new page of `Page`, a window of its own of `size`, shown (which builds and loads it).
 template <class Page>

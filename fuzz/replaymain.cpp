@@ -1,7 +1,8 @@
-// The replay program of a fuzz target: runs every file of the folders (or the files) named on
-// the command line through the target once, in name order, so that a seed corpus guards the
-// target in every test run and a reproducer replays without libFuzzer. Each file is named on
-// standard output before it runs: a crash or a hang shows which one it was.
+// The replay program of the fuzz targets: runs every file of the folders (or the files) named
+// on the command line after the target's name through that target once, in name order, so that
+// a seed corpus guards the target in every test run and a reproducer replays without
+// libFuzzer. Each file is named on standard output before it runs: a crash or a hang shows
+// which one it was.
 #include "fuzzsupport.h"
 #include "replaywatchdog.h"
 
@@ -18,7 +19,7 @@
 static constexpr std::chrono::seconds InputTimeLimit(60);
 static constexpr long SizeLimitMb = 2048;
 
-static bool runFile(const QString &path, ReplayWatchdog &watchdog)
+static bool runFile(ZelFuzzInput input, const QString &path, ReplayWatchdog &watchdog)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -33,22 +34,28 @@ static bool runFile(const QString &path, ReplayWatchdog &watchdog)
     std::unique_ptr<uint8_t[]> copy(new uint8_t[size ? size : 1]);
     std::memcpy(copy.get(), bytes.constData(), size);
     watchdog.start(path);
-    LLVMFuzzerTestOneInput(copy.get(), size);
+    input(copy.get(), size);
     watchdog.stop();
     return true;
 }
 
 int main(int argc, char **argv)
 {
-    zelFuzzStart();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s folder-or-file...\n", argv[0]);
+    const ZelFuzzTarget *target =
+        argc < 3 ? nullptr : zelFuzzTargetNamed(QString::fromLocal8Bit(argv[1]));
+    if (!target) {
+        if (argc >= 3)
+            std::fprintf(stderr, "no fuzz target named %s\n", argv[1]);
+        std::fprintf(stderr, "usage: %s target folder-or-file...\ntargets: %s\n", argv[0],
+                     qPrintable(zelFuzzTargetNames().join(QLatin1Char(' '))));
         return 2;
     }
+    zelFuzzUseApplication(target->application);
+    zelFuzzStart();
     ReplayWatchdog watchdog(InputTimeLimit, SizeLimitMb);
     int runs = 0;
     int failures = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const QFileInfo info(arg);
         QStringList files;
@@ -63,7 +70,7 @@ int main(int argc, char **argv)
             ++failures;
         }
         for (const QString &path : qAsConst(files)) {
-            if (runFile(path, watchdog))
+            if (runFile(target->input, path, watchdog))
                 ++runs;
             else
                 ++failures;
