@@ -1,4 +1,4 @@
-# Fuzz targets: each target's input function builds into the replay program, which runs the
+# Fuzz targets: each target's input function builds into a replay program, which runs the
 # target's seed corpus as a test with every compiler, and, with ZEL_BUILD_FUZZ on clang, into a
 # libFuzzer program of its own as well.
 
@@ -19,7 +19,8 @@ endif()
 
 # zel_add_fuzz_target(name SOURCES ... [LIBS ...] [CORPUS folder] [TIMEOUT seconds])
 # `SOURCES` define the target's input function (ZEL_FUZZ_TARGET(name), fuzz/fuzzsupport.h). They
-# join the replay program fuzz_replay (zel_add_fuzz_replay), and the test fuzz_<name> (label
+# join the replay program of the targets that link the same `LIBS`, fuzz_replay_<libs> (the
+# names without "zel_", joined by "_"; zel_add_fuzz_replays), and the test fuzz_<name> (label
 # "fuzz") replays every file of the corpus folder (default corpus/<name> beside the calling
 # CMakeLists.txt) through the target; with ZEL_BUILD_FUZZ they also build the libFuzzer program
 # fuzz_<name>.
@@ -37,10 +38,20 @@ function(zel_add_fuzz_target name)
         get_filename_component(source ${source} ABSOLUTE)
         list(APPEND sources ${source})
     endforeach()
-    set_property(GLOBAL APPEND PROPERTY ZEL_FUZZ_SOURCES ${sources})
-    set_property(GLOBAL APPEND PROPERTY ZEL_FUZZ_LIBS ${ARG_LIBS})
+    string(REPLACE ";" "_" program "${ARG_LIBS}")
+    string(REGEX REPLACE "(^|_)zel_" "\\1" program "${program}")
+    if(NOT program)
+        set(program support)
+    endif()
+    set(program fuzz_replay_${program})
+    get_property(programs GLOBAL PROPERTY ZEL_FUZZ_REPLAYS)
+    if(NOT program IN_LIST programs)
+        set_property(GLOBAL APPEND PROPERTY ZEL_FUZZ_REPLAYS ${program})
+        set_property(GLOBAL PROPERTY ZEL_FUZZ_LIBS_${program} ${ARG_LIBS})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY ZEL_FUZZ_SOURCES_${program} ${sources})
 
-    add_test(NAME fuzz_${name} COMMAND fuzz_replay ${name} ${ARG_CORPUS})
+    add_test(NAME fuzz_${name} COMMAND ${program} ${name} ${ARG_CORPUS})
     set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT ${ARG_TIMEOUT})
     # Under UndefinedBehaviorSanitizer the first report ends the replay with its stack: the
     # fuzz build compiles its checks without recovery, a ZEL_SANITIZE build recovers unless
@@ -77,24 +88,37 @@ function(zel_add_fuzz_target name)
     endif()
 endfunction()
 
-# zel_add_fuzz_replay(): the replay program of every target added before it, called once after
-# the last. Its files compile as a test program's do, in unity batches, so the Qt templates and
-# inline functions the targets share are generated once a batch and not once a target, and it
-# links once where a program per target linked the same libraries again and again. A target
-# picks its own input function and application by name at start (fuzz/replaymain.cpp).
-function(zel_add_fuzz_replay)
-    get_property(sources GLOBAL PROPERTY ZEL_FUZZ_SOURCES)
-    get_property(libs GLOBAL PROPERTY ZEL_FUZZ_LIBS)
-    list(REMOVE_DUPLICATES libs)
-    add_executable(fuzz_replay ${PROJECT_SOURCE_DIR}/fuzz/replaymain.cpp
-        ${PROJECT_SOURCE_DIR}/fuzz/replaywatchdog.cpp ${sources})
-    # The targets declare no meta-objects: no moc run, no collected meta-objects to compile.
-    set_target_properties(fuzz_replay PROPERTIES AUTOMOC OFF)
-    target_link_libraries(fuzz_replay PRIVATE zel_fuzz_support ${libs})
-    zel_own_warnings(fuzz_replay)
-    zel_precompile_test(fuzz_replay LIBS zel_fuzz_support ${libs})
-    zel_unity_test(fuzz_replay)
-    zel_test_linker(fuzz_replay)
-    zel_sanitizer_support(fuzz_replay)
-    set_property(GLOBAL APPEND PROPERTY ZEL_FUZZ_OBJECTS fuzz_replay zel_fuzz_support)
+# zel_add_fuzz_replays(): the replay programs of the targets added before it, called once
+# after the last. The targets that link the same libraries share one, whose files compile as a
+# test program's do, in unity batches: the Qt templates and inline functions they share are
+# generated once a batch and not once a target, and the program links once. A program of every
+# target would load every shared library the targets reach (some 340, OpenCASCADE's and the
+# camera's among them) for each replay, which cost 0.3 to 0.7 s of the dynamic loader's symbol
+# lookups a test; a program per set of libraries loads what its targets' own programs loaded.
+# A target picks its own input function and application by name at start
+# (fuzz/replaymain.cpp).
+function(zel_add_fuzz_replays)
+    # The replay's main and watchdog are the same in every replay program: compiled once.
+    add_library(zel_fuzz_replay OBJECT ${PROJECT_SOURCE_DIR}/fuzz/replaymain.cpp
+        ${PROJECT_SOURCE_DIR}/fuzz/replaywatchdog.cpp)
+    target_link_libraries(zel_fuzz_replay PUBLIC zel_fuzz_support)
+    set_target_properties(zel_fuzz_replay PROPERTIES AUTOMOC OFF)
+    zel_own_warnings(zel_fuzz_replay)
+    zel_precompile_test(zel_fuzz_replay LIBS zel_fuzz_support)
+    set_property(GLOBAL APPEND PROPERTY ZEL_FUZZ_OBJECTS zel_fuzz_replay zel_fuzz_support)
+    get_property(programs GLOBAL PROPERTY ZEL_FUZZ_REPLAYS)
+    foreach(program IN LISTS programs)
+        get_property(sources GLOBAL PROPERTY ZEL_FUZZ_SOURCES_${program})
+        get_property(libs GLOBAL PROPERTY ZEL_FUZZ_LIBS_${program})
+        add_executable(${program} ${sources})
+        # The targets declare no meta-objects: no moc run, no collected meta-objects to compile.
+        set_target_properties(${program} PROPERTIES AUTOMOC OFF)
+        target_link_libraries(${program} PRIVATE zel_fuzz_replay zel_fuzz_support ${libs})
+        zel_own_warnings(${program})
+        zel_precompile_test(${program} LIBS zel_fuzz_support ${libs})
+        zel_unity_test(${program})
+        zel_test_linker(${program})
+        zel_sanitizer_support(${program})
+        set_property(GLOBAL APPEND PROPERTY ZEL_FUZZ_OBJECTS ${program})
+    endforeach()
 endfunction()

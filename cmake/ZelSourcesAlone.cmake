@@ -1,7 +1,7 @@
 # cmake -DSOURCE=... -DBINARY=... -DGENERATOR=... -DCOMPILER=... -P ZelSourcesAlone.cmake
 # Configures the suite without precompiled headers in BINARY and compiles every product and
 # fuzz source once, each on its own (no unity batches: neither the libraries' nor the fuzz
-# replay's), unoptimised and without debug information (the test
+# replays'), unoptimised and without debug information (the test
 # "sources_without_precompiled_headers", cmake/ZelLinkCheck.cmake). A file that does not include
 # what it uses fails here with the compiler's message.
 execute_process(

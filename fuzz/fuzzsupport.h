@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 // own defines it as
 //     ZEL_FUZZ_APPLICATION(name)(int &argc, char **argv) { ... }
 // In the target's libFuzzer program (ZEL_FUZZ_LIBFUZZER) they are LLVMFuzzerTestOneInput and
-// zelFuzzApplication. The replay program holds every target: there they are functions of the
+// zelFuzzApplication. A replay program holds several targets: there they are functions of the
 // target's file, registered under its name before main runs.
 #ifdef ZEL_FUZZ_LIBFUZZER
 #define ZEL_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput

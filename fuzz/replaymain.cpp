@@ -1,4 +1,4 @@
-// The replay program of the fuzz targets: runs every file of the folders (or the files) named
+// A replay program of fuzz targets: runs every file of the folders (or the files) named
 // on the command line after the target's name through that target once, in name order, so that
 // a seed corpus guards the target in every test run and a reproducer replays without
 // libFuzzer. Each file is named on standard output before it runs: a crash or a hang shows
